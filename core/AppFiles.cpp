@@ -1,0 +1,181 @@
+#include "AppFiles.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<OpenFile*>& Registry() {
+  static std::vector<OpenFile*> files;
+  return files;
+}
+}  // namespace
+
+OpenFile::OpenFile() { Registry().push_back(this); }
+
+OpenFile::~OpenFile() {
+  auto& files = Registry();
+  files.erase(std::remove(files.begin(), files.end(), this), files.end());
+}
+
+bool CloseAllFiles() {
+  bool ok = true;
+  // Copy first: closing never unregisters, but keep the walk independent of it.
+  const std::vector<OpenFile*> files = Registry();
+  for (OpenFile* f : files) ok = f->close() && ok;
+  return ok;
+}
+
+int OpenFileCount() { return static_cast<int>(Registry().size()); }
+
+// ---------------------------------------------------------------------------
+
+class RandomFile::Impl : public OpenFile {
+ public:
+  QFile file;
+  bool close() override {
+    file.close();
+    return true;
+  }
+};
+
+RandomFile::RandomFile(const QString& path, int recordLength)
+    : d_(std::make_unique<Impl>()), recordLength_(recordLength) {
+  d_->file.setFileName(path);
+  if (recordLength > 0) d_->file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+RandomFile::~RandomFile() = default;
+RandomFile::RandomFile(RandomFile&&) noexcept = default;
+RandomFile& RandomFile::operator=(RandomFile&&) noexcept = default;
+
+bool RandomFile::isOpen() const { return d_ && d_->file.isOpen(); }
+
+QString RandomFile::errorString() const {
+  if (!d_) return QStringLiteral("No file");
+  if (recordLength_ <= 0) return QStringLiteral("Bad record length");
+  return d_->file.errorString();
+}
+
+qint64 RandomFile::byteSize() const { return isOpen() ? d_->file.size() : 0; }
+
+int RandomFile::wholeRecords() const {
+  if (recordLength_ <= 0) return 0;
+  return static_cast<int>(std::min<qint64>(byteSize() / recordLength_, INT_MAX));
+}
+
+bool RandomFile::hasPartialRecord() const {
+  return recordLength_ > 0 && byteSize() % recordLength_ != 0;
+}
+
+bool RandomFile::read(int n, char* out) const {
+  if (!isOpen() || n < 1) return false;
+  const qint64 offset = static_cast<qint64>(n - 1) * recordLength_;
+  if (offset + recordLength_ > d_->file.size()) return false;
+  if (!d_->file.seek(offset)) return false;
+  return d_->file.read(out, recordLength_) == recordLength_;
+}
+
+QByteArray RandomFile::read(int n) const {
+  QByteArray bytes(recordLength_ > 0 ? recordLength_ : 0, Qt::Uninitialized);
+  if (!read(n, bytes.data())) return {};
+  return bytes;
+}
+
+QByteArray RandomFile::readAll() const {
+  if (!isOpen() || !d_->file.seek(0)) return {};
+  const qint64 whole = static_cast<qint64>(wholeRecords()) * recordLength_;
+  QByteArray bytes(whole, Qt::Uninitialized);
+  if (d_->file.read(bytes.data(), whole) != whole) return {};
+  return bytes;
+}
+
+bool RandomFile::write(int n, const char* in) {
+  if (!isOpen() || n < 1) return false;
+  const qint64 offset = static_cast<qint64>(n - 1) * recordLength_;
+  return d_->file.seek(offset) && d_->file.write(in, recordLength_) == recordLength_;
+}
+
+bool RandomFile::write(int n, const QByteArray& record) {
+  return record.size() == recordLength_ && write(n, record.constData());
+}
+
+bool RandomFile::append(const QByteArray& record) {
+  if (!isOpen() || record.size() != recordLength_ || wholeRecords() == INT_MAX) return false;
+  const qint64 oldSize = d_->file.size();
+  if (write(wholeRecords() + 1, record.constData())) return true;
+  d_->file.resize(oldSize);
+  return false;
+}
+
+void RandomFile::close() {
+  if (d_) d_->close();
+}
+
+// ---------------------------------------------------------------------------
+
+TextInputFile::TextInputFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error_ = file.errorString();
+    return;
+  }
+  setContent(file.readAll());
+  if (file.error() != QFileDevice::NoError) {
+    error_ = file.errorString();
+    setContent({});
+    return;
+  }
+  open_ = true;
+}
+
+// ---------------------------------------------------------------------------
+
+class TextOutputFile::Impl : public OpenFile {
+ public:
+  QSaveFile file;
+  bool failed = false;
+  bool done = false;
+  bool close() override {
+    if (done) return !failed;
+    done = true;
+    if (failed) {
+      file.cancelWriting();  // a write went wrong: the old file stays as it was
+    } else if (!file.isOpen() || !file.commit()) {
+      failed = true;
+    }
+    return !failed;
+  }
+};
+
+TextOutputFile::TextOutputFile(const QString& path) : d_(std::make_unique<Impl>()) {
+  d_->file.setFileName(path);
+  if (!d_->file.open(QIODevice::WriteOnly)) {
+    d_->failed = true;
+    d_->done = true;
+  }
+}
+
+TextOutputFile::~TextOutputFile() {
+  if (d_) d_->close();
+}
+TextOutputFile::TextOutputFile(TextOutputFile&&) noexcept = default;
+TextOutputFile& TextOutputFile::operator=(TextOutputFile&& other) noexcept {
+  if (this != &other) {
+    if (d_) d_->close();
+    d_ = std::move(other.d_);
+  }
+  return *this;
+}
+
+bool TextOutputFile::isOpen() const { return d_ && !d_->done; }
+
+QString TextOutputFile::errorString() const { return d_ ? d_->file.errorString() : QString(); }
+
+bool TextOutputFile::close() { return d_ && d_->close(); }
+
+void TextOutputFile::put(const QByteArray& bytes) {
+  if (!d_) return;
+  if (d_->done || d_->file.write(bytes) != bytes.size()) d_->failed = true;
+}

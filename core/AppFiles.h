@@ -1,0 +1,117 @@
+#pragma once
+
+#include "RecordCodec.h"
+#include "TextFiles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+// The program's open files. Every file opened through the file routines is
+// known here, so that "close all files" (CloseAllFiles, and every delete or
+// rename of the file routines) leaves no file of the program open. A file
+// object also closes itself when it goes out of scope.
+
+class OpenFile {
+ public:
+  OpenFile();
+  virtual ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  // Closes the file; false when data could not be written.
+  virtual bool close() = 0;
+};
+
+// Closes every open file of the program. False when one of them failed to
+// write its data.
+bool CloseAllFiles();
+int OpenFileCount();
+
+// A fixed-length-record file, records numbered from 1.
+class RandomFile {
+ public:
+  RandomFile() = default;
+  RandomFile(const QString& path, int recordLength);  // created empty when missing
+  ~RandomFile();
+  RandomFile(RandomFile&&) noexcept;
+  RandomFile& operator=(RandomFile&&) noexcept;
+
+  bool isOpen() const;
+  QString errorString() const;
+  int recordLength() const { return recordLength_; }
+  qint64 byteSize() const;
+
+  // Records wholly present in the file.
+  int wholeRecords() const;
+  // True when the file ends in part of a record (a torn write): that part is
+  // never read as a record.
+  bool hasPartialRecord() const;
+
+  // Reads record n; false when it is not wholly present in the file.
+  bool read(int n, char* out) const;
+  QByteArray read(int n) const;
+  // Every whole record, in file order, in one read.
+  QByteArray readAll() const;
+  bool write(int n, const char* in);
+  bool write(int n, const QByteArray& record);
+  // Writes the record after the last whole record. A write that fails is cut
+  // back to the file's old length.
+  bool append(const QByteArray& record);
+
+  template <class R>
+  bool get(int n, const RecordLayout<R>& layout, R& r) const {
+    const QByteArray bytes = read(n);
+    return layout.decode(bytes, r);
+  }
+  template <class R>
+  bool put(int n, const RecordLayout<R>& layout, const R& r) {
+    return write(n, layout.encode(r));
+  }
+
+  void close();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> d_;
+  int recordLength_ = 0;
+};
+
+// A text file opened for sequential input: read whole at open, so it holds
+// nothing open afterwards.
+class TextInputFile : public TextReader {
+ public:
+  TextInputFile() = default;
+  explicit TextInputFile(const QString& path);
+  bool isOpen() const { return open_; }
+  QString errorString() const { return error_; }
+
+ private:
+  bool open_ = false;
+  QString error_;
+};
+
+// A text file opened for sequential output. The text goes to a temporary
+// file beside it, which takes the file's name only when the file is closed
+// whole: a crash or a failed write leaves the old file as it was.
+class TextOutputFile : public TextWriter {
+ public:
+  TextOutputFile() = default;
+  explicit TextOutputFile(const QString& path);
+  ~TextOutputFile();
+  TextOutputFile(TextOutputFile&&) noexcept;
+  TextOutputFile& operator=(TextOutputFile&&) noexcept;
+
+  bool isOpen() const;
+  QString errorString() const;
+  // Puts the file in place. False, and the old file untouched, when anything
+  // failed; closing twice is harmless.
+  bool close();
+
+ protected:
+  void put(const QByteArray& bytes) override;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> d_;
+};

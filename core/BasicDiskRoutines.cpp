@@ -1,0 +1,206 @@
+#include "BasicDiskRoutines.h"
+
+#include "AppFolder.h"
+#include "DecimalText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+QString PathOf(const QString& name) { return AppFolder::Resolve(name).value_or(QString()); }
+
+QString BackupName(const QString& name) { return QStringLiteral("/Backup") + name; }
+
+bool IsFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// Copies a file through a temporary file beside the destination, which takes
+// the destination's name only once the copy is complete.
+bool CopyPath(const QString& from, const QString& to) {
+  if (from.isEmpty() || to.isEmpty()) return false;
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(to);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  QByteArray chunk(1 << 16, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = in.read(chunk.data(), chunk.size());
+    if (got < 0) {
+      out.cancelWriting();
+      return false;
+    }
+    if (got == 0) break;
+    if (out.write(chunk.constData(), got) != got) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  return out.commit();
+}
+
+// Puts a complete new file in place of `path` in one step.
+bool ReplacePath(const QString& from, const QString& to) {
+  if (from.isEmpty() || to.isEmpty() || !IsFile(from)) return false;
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool ApplyBackupCopy(const QString& name, BasicDiskRoutines::BackupCopy backup) {
+  using BasicDiskRoutines::BackupCopy;
+  switch (backup) {
+    case BackupCopy::Keep:
+      return true;
+    case BackupCopy::Remove:
+      return BasicDiskRoutines::DeleteAppFile(BackupName(name));
+    case BackupCopy::Refresh:
+      return BasicDiskRoutines::CopyAppFile(name, BackupName(name));
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace BasicDiskRoutines {
+
+bool FileExists(const QString& name) {
+  const QString path = PathOf(name);
+  if (path.isEmpty()) return false;
+  if (IsFile(path)) return true;
+  const QString copy = PathOf(BackupName(name));
+  return IsFile(copy) && CopyPath(copy, path);
+}
+
+bool CopyAppFile(const QString& source, const QString& destination) {
+  return CopyPath(PathOf(source), PathOf(destination));
+}
+
+int GetRecordCount(const QString& name, int recordLength) {
+  if (recordLength <= 0 || !FileExists(name)) return 0;
+  const qint64 size = QFileInfo(PathOf(name)).size();
+  const qint64 count = DecimalText::DivideRounded(size, recordLength, DecimalText::Rounding::HalfEven);
+  return static_cast<int>(std::min<qint64>(count, INT_MAX));
+}
+
+TextInputFile OpenForInput(const QString& name) { return TextInputFile(PathOf(name)); }
+
+TextOutputFile OpenForOutput(const QString& name) { return TextOutputFile(PathOf(name)); }
+
+RandomFile OpenRandomFile(const QString& name, int recordLength) {
+  return RandomFile(PathOf(name), recordLength);
+}
+
+RandomFile OpenSecondRandomFile(const QString& name, int recordLength) {
+  return OpenRandomFile(name, recordLength);
+}
+
+bool DeleteAppFile(const QString& name) {
+  CloseAllFiles();
+  const QString path = PathOf(name);
+  if (!IsFile(path)) return !path.isEmpty();
+  return QFile::remove(path);
+}
+
+bool DeleteFileAndBackup(const QString& name) {
+  const bool copyGone = DeleteAppFile(BackupName(name));
+  return DeleteAppFile(name) && copyGone;
+}
+
+bool EnsureAppFolder(const QString& folder) {
+  const QString path = PathOf(folder);
+  if (path.isEmpty()) return false;
+  if (QFileInfo::exists(path)) return true;
+  return QDir().mkdir(path);
+}
+
+bool RenameAppFile(const QString& oldName, const QString& newName) {
+  CloseAllFiles();
+  const QString from = PathOf(oldName);
+  const QString to = PathOf(newName);
+  if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to)) return false;
+  return QFile::rename(from, to);
+}
+
+bool ReplaceWithTemporaryFile(const QString& name) {
+  CloseAllFiles();
+  if (!ReplacePath(PathOf(kTemporaryFile), PathOf(name))) return false;
+  return DeleteAppFile(BackupName(name));
+}
+
+const QStringList& ExitBackupList() {
+  static const QStringList names = {
+      QStringLiteral("CompanyLogo.txt"),    QStringLiteral("CustomerData.txt"),
+      QStringLiteral("AuxHeadings.txt"),    QStringLiteral("LogoSettings.txt"),
+      QStringLiteral("Phone.txt"),          QStringLiteral("MyBusinessData.txt"),
+      QStringLiteral("PrintColors.txt"),    QStringLiteral("SoldItems.txt"),
+      QStringLiteral("MyWebSite.txt"),      QStringLiteral("TaxRecords.txt"),
+      QStringLiteral("SpeedNumbers.txt"),
+  };
+  return names;
+}
+
+int BackupDataFiles() { return CopyDataFilesToBackup(); }
+
+int CopyDataFilesToBackup() {
+  int failures = 0;
+  for (const QString& file : ExitBackupList()) {
+    CloseAllFiles();
+    const QString name = u'\\' + file;
+    if (!IsFile(PathOf(name))) continue;
+    if (!CopyAppFile(name, BackupName(name))) ++failures;
+  }
+  return failures;
+}
+
+bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>& write,
+                     BackupCopy backup) {
+  TextOutputFile out = OpenForOutput(name);
+  if (!out.isOpen()) return false;
+  write(out);
+  if (!out.close()) return false;
+  return ApplyBackupCopy(name, backup);
+}
+
+RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
+                                     const std::function<bool(int, const char*)>& keep,
+                                     BackupCopy backup) {
+  RecordRewrite result;
+  if (recordLength <= 0) return result;
+  if (!FileExists(name)) {
+    result.ok = true;
+    return result;
+  }
+  CloseAllFiles();
+
+  QByteArray kept;
+  {
+    RandomFile file = OpenRandomFile(name, recordLength);
+    if (!file.isOpen()) return result;
+    const QByteArray all = file.readAll();
+    const int count = static_cast<int>(all.size() / recordLength);
+    if (count != file.wholeRecords()) return result;  // the read failed
+    result.droppedPartialRecord = file.hasPartialRecord();
+    kept.reserve(all.size());
+    for (int i = 0; i < count; ++i) {
+      const char* record = all.constData() + static_cast<qsizetype>(i) * recordLength;
+      if (keep(i + 1, record)) {
+        kept.append(record, recordLength);
+        ++result.kept;
+      } else {
+        ++result.removed;
+      }
+    }
+  }
+
+  QSaveFile out(PathOf(name));
+  if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit()) {
+    result.kept = result.removed = 0;
+    return result;
+  }
+  result.ok = ApplyBackupCopy(name, backup);
+  return result;
+}
+
+}  // namespace BasicDiskRoutines

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "AppFiles.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The file routines every part of the program reaches its data through. All
+// names are relative names of the application folder (see AppFolder). A
+// routine that fails reports it by its result and leaves the files as they were.
+namespace BasicDiskRoutines {
+
+// True when the name is an existing file. When it is missing but "/Backup"
+// holds a copy, the copy is put back first (the copy stays) and the answer is True.
+bool FileExists(const QString& name);
+
+// Copies the source over the destination. The destination is replaced only
+// when the copy is complete.
+bool CopyAppFile(const QString& source, const QString& destination);
+
+// Records in a fixed-length-record file: its length / the record length,
+// halves rounded to even; 0 when the file is missing (after FileExists,
+// which may restore it).
+int GetRecordCount(const QString& name, int recordLength);
+
+TextInputFile OpenForInput(const QString& name);
+TextOutputFile OpenForOutput(const QString& name);
+// Opens for reading and writing records; a missing file is created empty.
+RandomFile OpenRandomFile(const QString& name, int recordLength);
+RandomFile OpenSecondRandomFile(const QString& name, int recordLength);
+
+// Closes every open file of the program, then deletes the file when there is one.
+bool DeleteAppFile(const QString& name);
+// Deletes the copy under "/Backup", then the file.
+bool DeleteFileAndBackup(const QString& name);
+// Creates the folder when nothing of that name exists; its parent must exist.
+bool EnsureAppFolder(const QString& folder);
+// Renames a file; refused when the new name exists. Closes all files.
+bool RenameAppFile(const QString& oldName, const QString& newName);
+
+inline const QString kTemporaryFile = QStringLiteral("/TemporaryFile.txt");
+
+// "/TemporaryFile.txt" takes the name of the file, replacing it in one step,
+// and the file's copy under "/Backup" is then deleted. When "/TemporaryFile.txt"
+// cannot take its place, the file and its copy stay as they were.
+bool ReplaceWithTemporaryFile(const QString& name);
+
+// The data files copied to "/Backup" when the program ends, in order.
+const QStringList& ExitBackupList();
+
+// Copies the files of the exit backup list into "/Backup". A file missing in
+// the application folder leaves its old copy alone. Errors are skipped; the
+// result is the number of files that could not be copied.
+int BackupDataFiles();
+int CopyDataFilesToBackup();
+
+// What becomes of a file's copy under "/Backup" once the file is rewritten.
+enum class BackupCopy { Keep, Remove, Refresh };
+
+// Rewrites a whole text file: the new text is written beside it and takes its
+// place only when complete, and only then is the copy under "/Backup" removed
+// or refreshed. False, with the old file and its copy untouched, on failure.
+bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>& write,
+                     BackupCopy backup);
+
+// Deletes records from a fixed-length-record file by rewriting it with the
+// records `keep` accepts, in their order. The file is replaced in one step,
+// then its copy under "/Backup" is dealt with as asked. A partial record at
+// the end of the file (a torn write) is never kept.
+struct RecordRewrite {
+  bool ok = false;
+  int kept = 0;
+  int removed = 0;
+  bool droppedPartialRecord = false;
+};
+RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
+                                     const std::function<bool(int recordNo, const char* record)>& keep,
+                                     BackupCopy backup);
+
+template <class R>
+RecordRewrite DeleteRecordsByRewrite(const QString& name, const RecordLayout<R>& layout,
+                                     const std::function<bool(int recordNo, const R&)>& keep,
+                                     BackupCopy backup) {
+  R record{};
+  return DeleteRecordsByRewrite(
+      name, layout.length(),
+      [&](int n, const char* bytes) {
+        layout.decode(bytes, record);
+        return keep(n, record);
+      },
+      backup);
+}
+
+}  // namespace BasicDiskRoutines

@@ -1,0 +1,356 @@
+#include "DataFolderTest.h"
+
+#include <AppFolder.h>
+#include <BasicDiskRoutines.h>
+
+#include <QDir>
+
+using namespace BasicDiskRoutines;
+
+namespace {
+
+using FileExistsTest = DataFolderTest;
+
+TEST_F(FileExistsTest, RestoresAMissingFileFromItsBackupCopy) {
+  writeFile("/Backup/Holidays.txt", "#2026-12-25#\r\n");
+  EXPECT_TRUE(FileExists("/Holidays.txt"));
+  EXPECT_EQ(readFile("/Holidays.txt"), QByteArray("#2026-12-25#\r\n"));
+  EXPECT_EQ(readFile("/Backup/Holidays.txt"), QByteArray("#2026-12-25#\r\n"));
+  // Either separator finds the same copy.
+  writeFile("/Backup/Settings.txt", "8\r\n");
+  EXPECT_TRUE(FileExists("\\Settings.txt"));
+  EXPECT_TRUE(exists("/Settings.txt"));
+}
+
+TEST_F(FileExistsTest, AnswersFalseAndCreatesNothingWhenNeitherExists) {
+  EXPECT_FALSE(FileExists("/Holidays.txt"));
+  EXPECT_FALSE(exists("/Holidays.txt"));
+  EXPECT_FALSE(exists("/Backup"));
+  // A folder is not a file, and a name leading outside is never looked at.
+  QDir(path("/")).mkdir("Templates");
+  EXPECT_FALSE(FileExists("/Templates"));
+  EXPECT_FALSE(FileExists("/../Holidays.txt"));
+}
+
+using RecordCountTest = DataFolderTest;
+
+TEST_F(RecordCountTest, LengthOverRecordLengthWithHalvesToEven) {
+  struct Case {
+    int bytes;
+    int recordLength;
+    int count;
+  };
+  const Case cases[] = {{0, 328, 0}, {656, 328, 2}, {492, 328, 2}, {164, 328, 0},
+                        {820, 328, 2}, {1148, 328, 4}, {329, 328, 1}};
+  for (const Case& c : cases) {
+    writeFile("/CustomerData.txt", QByteArray(c.bytes, 'x'));
+    EXPECT_EQ(GetRecordCount("/CustomerData.txt", c.recordLength), c.count) << c.bytes;
+  }
+  EXPECT_EQ(GetRecordCount("/Missing.txt", 328), 0);
+  writeFile("/Backup/Vehicles.txt", QByteArray(274, 'v'));
+  EXPECT_EQ(GetRecordCount("/Vehicles.txt", 137), 2);  // restored first
+}
+
+using RandomFileTest = DataFolderTest;
+
+TEST_F(RandomFileTest, ReadsWritesAndAppendsByRecordNumber) {
+  RandomFile f = OpenRandomFile("/Vehicles.txt", 4);
+  ASSERT_TRUE(f.isOpen());
+  EXPECT_TRUE(exists("/Vehicles.txt"));  // created empty
+  EXPECT_TRUE(f.append("AAAA"));
+  EXPECT_TRUE(f.append("BBBB"));
+  EXPECT_TRUE(f.write(1, QByteArray("aaaa")));
+  EXPECT_FALSE(f.write(0, QByteArray("zzzz")));
+  EXPECT_FALSE(f.write(1, QByteArray("too long")));
+  EXPECT_EQ(f.read(1), QByteArray("aaaa"));
+  EXPECT_EQ(f.read(2), QByteArray("BBBB"));
+  EXPECT_TRUE(f.read(3).isEmpty());
+  EXPECT_EQ(f.readAll(), QByteArray("aaaaBBBB"));
+  f.close();
+  EXPECT_EQ(readFile("/Vehicles.txt"), QByteArray("aaaaBBBB"));
+}
+
+TEST_F(RandomFileTest, APartialRecordIsNeverReadAndAnAppendReplacesIt) {
+  writeFile("/SoldItems.txt", QByteArray("1111222"));  // a torn second record
+  RandomFile f = OpenRandomFile("/SoldItems.txt", 4);
+  EXPECT_EQ(f.wholeRecords(), 1);
+  EXPECT_TRUE(f.hasPartialRecord());
+  EXPECT_TRUE(f.read(2).isEmpty());
+  EXPECT_EQ(f.readAll(), QByteArray("1111"));
+  EXPECT_TRUE(f.append("3333"));
+  EXPECT_FALSE(f.hasPartialRecord());
+  f.close();
+  EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("11113333"));
+}
+
+TEST_F(RandomFileTest, FilesPastThe16BitLimitWork) {
+  const int count = 40000;
+  QByteArray content;
+  for (int i = 1; i <= count; ++i) content += QByteArray::number(i).rightJustified(5, '0');
+  writeFile("/Big.txt", content);
+  EXPECT_EQ(GetRecordCount("/Big.txt", 5), count);
+  RandomFile f = OpenRandomFile("/Big.txt", 5);
+  EXPECT_EQ(f.read(count), QByteArray("40000"));
+  EXPECT_EQ(f.read(32768), QByteArray("32768"));
+  EXPECT_TRUE(f.append("40001"));
+  EXPECT_EQ(f.wholeRecords(), count + 1);
+}
+
+TEST_F(RandomFileTest, TypedRecordsThroughALayout) {
+  struct Rec {
+    QString name;
+    Money price;
+  };
+  const auto layout = RecordLayout<Rec>().text(&Rec::name, 6).currency(&Rec::price);
+  RandomFile f = OpenRandomFile("/Items.txt", layout.length());
+  ASSERT_TRUE(f.put(1, layout, Rec{QStringLiteral("Milk"), Money::FromCents(250)}));
+  Rec back;
+  ASSERT_TRUE(f.get(1, layout, back));
+  EXPECT_EQ(back.name, QStringLiteral("Milk"));
+  EXPECT_EQ(back.price, Money::FromCents(250));
+  EXPECT_FALSE(f.get(2, layout, back));
+}
+
+using OpenFilesTest = DataFolderTest;
+
+TEST_F(OpenFilesTest, DeleteAppFileClosesEveryOpenFileFirst) {
+  RandomFile a = OpenRandomFile("/A.txt", 4);
+  RandomFile b = OpenSecondRandomFile("/B.txt", 4);
+  ASSERT_TRUE(a.isOpen() && b.isOpen());
+  EXPECT_TRUE(DeleteAppFile("/NotThere.txt"));  // nothing to delete, files still closed
+  EXPECT_FALSE(a.isOpen());
+  EXPECT_FALSE(b.isOpen());
+  EXPECT_FALSE(a.append("late"));  // a closed file takes no more writes
+  EXPECT_TRUE(DeleteAppFile("/A.txt"));
+  EXPECT_FALSE(exists("/A.txt"));
+  EXPECT_TRUE(exists("/B.txt"));
+}
+
+TEST_F(OpenFilesTest, OutputReplacesTheOldFileOnlyWhenClosedWhole) {
+  writeFile("/Settings.txt", "old\r\n");
+  {
+    TextOutputFile out = OpenForOutput("\\Settings.txt");
+    ASSERT_TRUE(out.isOpen());
+    out.writeLine({qint64(8), qint64(61), false, true, true});
+    EXPECT_EQ(readFile("/Settings.txt"), QByteArray("old\r\n"));  // not yet
+    EXPECT_TRUE(out.close());
+  }
+  EXPECT_EQ(readFile("/Settings.txt"), QByteArray("8,61,#FALSE#,#TRUE#,#TRUE#\r\n"));
+
+  // Close-all-files puts an open output file in place too.
+  TextOutputFile out = OpenForOutput("/Prompts.txt");
+  out.writeLine({true, true});
+  EXPECT_TRUE(CloseAllFiles());
+  EXPECT_EQ(readFile("/Prompts.txt"), QByteArray("#TRUE#,#TRUE#\r\n"));
+  out.printLine("written after the close");
+  EXPECT_FALSE(out.close());
+  EXPECT_EQ(readFile("/Prompts.txt"), QByteArray("#TRUE#,#TRUE#\r\n"));
+
+  // A folder that does not exist: nothing opens, nothing is written.
+  TextOutputFile lost = OpenForOutput("/NoSuchFolder/File.txt");
+  EXPECT_FALSE(lost.isOpen());
+  lost.printLine("x");
+  EXPECT_FALSE(lost.close());
+  EXPECT_FALSE(exists("/NoSuchFolder"));
+}
+
+TEST_F(OpenFilesTest, InputOfAMissingFileIsReportedAndReadsNothing) {
+  TextInputFile in = OpenForInput("/Missing.txt");
+  EXPECT_FALSE(in.isOpen());
+  EXPECT_FALSE(in.lineInput().has_value());
+  writeFile("/Phone.txt", "#FALSE#\r\n2\r\n");
+  TextInputFile phone = OpenForInput("/Phone.txt");
+  ASSERT_TRUE(phone.isOpen());
+  bool daisy = true;
+  qint16 port = 0;
+  EXPECT_TRUE(phone.input(daisy) && phone.input(port));
+  EXPECT_FALSE(daisy);
+  EXPECT_EQ(port, 2);
+  EXPECT_EQ(OpenFileCount(), 0);  // reading holds no file open
+}
+
+using FileRoutinesTest = DataFolderTest;
+
+TEST_F(FileRoutinesTest, DeleteFileAndBackupRemovesBoth) {
+  writeFile("/Holidays.txt", "a");
+  writeFile("/Backup/Holidays.txt", "b");
+  EXPECT_TRUE(DeleteFileAndBackup("/Holidays.txt"));
+  EXPECT_FALSE(exists("/Holidays.txt"));
+  EXPECT_FALSE(exists("/Backup/Holidays.txt"));
+  EXPECT_TRUE(DeleteFileAndBackup("/Holidays.txt"));  // silent when there is nothing to do
+}
+
+TEST_F(FileRoutinesTest, EnsureAppFolderNeedsItsParent) {
+  EXPECT_TRUE(EnsureAppFolder("/Templates"));
+  EXPECT_TRUE(EnsureAppFolder("/Templates"));
+  EXPECT_FALSE(EnsureAppFolder("/Missing/Child"));
+  EXPECT_FALSE(exists("/Missing"));
+  EXPECT_FALSE(EnsureAppFolder("/../Escape"));
+}
+
+TEST_F(FileRoutinesTest, CopyAppFileReplacesTheDestinationOnlyWhenComplete) {
+  writeFile("/CustomerData.txt", "new");
+  writeFile("/Backup/CustomerData.txt", "old");
+  EXPECT_TRUE(CopyAppFile("/CustomerData.txt", "/Backup/CustomerData.txt"));
+  EXPECT_EQ(readFile("/Backup/CustomerData.txt"), QByteArray("new"));
+  EXPECT_FALSE(CopyAppFile("/Missing.txt", "/Backup/CustomerData.txt"));
+  EXPECT_EQ(readFile("/Backup/CustomerData.txt"), QByteArray("new"));
+  EXPECT_FALSE(CopyAppFile("/CustomerData.txt", "/NoFolder/CustomerData.txt"));
+  QDir(path("/")).mkdir("Folder");
+  EXPECT_FALSE(CopyAppFile("/CustomerData.txt", "/Folder"));
+  EXPECT_TRUE(QFileInfo(path("/Folder")).isDir());
+}
+
+TEST_F(FileRoutinesTest, RenameAppFileRefusesAnExistingName) {
+  writeFile("/TemporaryFile.txt", "new");
+  writeFile("/SoldItems.txt", "old");
+  EXPECT_FALSE(RenameAppFile("/TemporaryFile.txt", "/SoldItems.txt"));
+  EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("old"));
+  EXPECT_EQ(readFile("/TemporaryFile.txt"), QByteArray("new"));
+  ASSERT_TRUE(DeleteAppFile("/SoldItems.txt"));
+  EXPECT_TRUE(RenameAppFile("/TemporaryFile.txt", "/SoldItems.txt"));
+  EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("new"));
+  EXPECT_FALSE(exists("/TemporaryFile.txt"));
+}
+
+TEST_F(FileRoutinesTest, ReplaceWithTemporaryFileSwapsInOneStep) {
+  writeFile("/TaxRecords.txt", "old");
+  writeFile("/Backup/TaxRecords.txt", "old copy");
+  writeFile("/TemporaryFile.txt", "new");
+  EXPECT_TRUE(ReplaceWithTemporaryFile("/TaxRecords.txt"));
+  EXPECT_EQ(readFile("/TaxRecords.txt"), QByteArray("new"));
+  EXPECT_FALSE(exists("/Backup/TaxRecords.txt"));
+  EXPECT_FALSE(exists("/TemporaryFile.txt"));
+}
+
+TEST_F(FileRoutinesTest, AFailedReplaceLeavesTheOriginalAndItsCopy) {
+  writeFile("/TaxRecords.txt", "old");
+  writeFile("/Backup/TaxRecords.txt", "old copy");
+  // No temporary file at all.
+  EXPECT_FALSE(ReplaceWithTemporaryFile("/TaxRecords.txt"));
+  EXPECT_EQ(readFile("/TaxRecords.txt"), QByteArray("old"));
+  EXPECT_EQ(readFile("/Backup/TaxRecords.txt"), QByteArray("old copy"));
+  // The rename itself fails: the target is a non-empty folder.
+  writeFile("/TemporaryFile.txt", "new");
+  writeFile("/Journal/inside.txt", "x");
+  EXPECT_FALSE(ReplaceWithTemporaryFile("/Journal"));
+  EXPECT_EQ(readFile("/TemporaryFile.txt"), QByteArray("new"));
+  EXPECT_EQ(readFile("/Journal/inside.txt"), QByteArray("x"));
+}
+
+TEST_F(FileRoutinesTest, RewriteTextFileDropsTheCopyOnlyAfterTheNewFileIsInPlace) {
+  writeFile("/WorkDays.txt", "5\r\n");
+  writeFile("/Backup/WorkDays.txt", "5\r\n");
+  EXPECT_TRUE(RewriteTextFile("\\WorkDays.txt", [](TextWriter& w) { w.writeLine({qint64(61)}); },
+                              BackupCopy::Remove));
+  EXPECT_EQ(readFile("/WorkDays.txt"), QByteArray("61\r\n"));
+  EXPECT_FALSE(exists("/Backup/WorkDays.txt"));
+
+  writeFile("/Backup/Sub/WorkDays.txt", "copy");
+  EXPECT_FALSE(RewriteTextFile("/Sub/WorkDays.txt", [](TextWriter& w) { w.writeLine({qint64(7)}); },
+                               BackupCopy::Remove));
+  EXPECT_EQ(readFile("/Backup/Sub/WorkDays.txt"), QByteArray("copy"));  // the only copy stays
+
+  EXPECT_TRUE(RewriteTextFile("/Holidays.txt", [](TextWriter& w) { w.writeLine({QDate(2026, 12, 25)}); },
+                              BackupCopy::Refresh));
+  EXPECT_EQ(readFile("/Backup/Holidays.txt"), QByteArray("#2026-12-25#\r\n"));
+}
+
+class ExitBackupTest : public DataFolderTest {};
+
+TEST_F(ExitBackupTest, CopiesTheElevenFilesAndLeavesOldCopiesOfMissingOnes) {
+  ASSERT_EQ(ExitBackupList().size(), 11);
+  EXPECT_EQ(ExitBackupList().first(), QStringLiteral("CompanyLogo.txt"));
+  EXPECT_EQ(ExitBackupList().last(), QStringLiteral("SpeedNumbers.txt"));
+  QDir(path("/")).mkdir("Backup");
+  writeFile("/CustomerData.txt", "customers now");
+  writeFile("/Backup/CustomerData.txt", "customers before");
+  writeFile("/Backup/SoldItems.txt", "sold before");  // SoldItems.txt itself is missing
+  writeFile("/Settings.txt", "not on the list");
+  RandomFile open = OpenRandomFile("/TaxRecords.txt", 75);
+  open.append(QByteArray(75, 't'));
+
+  EXPECT_EQ(BackupDataFiles(), 0);
+  EXPECT_FALSE(open.isOpen());  // closed before copying
+  EXPECT_EQ(readFile("/Backup/CustomerData.txt"), QByteArray("customers now"));
+  EXPECT_EQ(readFile("/Backup/SoldItems.txt"), QByteArray("sold before"));
+  EXPECT_FALSE(exists("/SoldItems.txt"));
+  EXPECT_EQ(readFile("/Backup/TaxRecords.txt"), QByteArray(75, 't'));
+  EXPECT_FALSE(exists("/Backup/Settings.txt"));
+}
+
+TEST_F(ExitBackupTest, GoesOnPastAFileThatCannotBeCopied) {
+  writeFile("/Backup/CompanyLogo.txt/blocker", "a folder where the copy should go");
+  writeFile("/CompanyLogo.txt", "logo");
+  writeFile("/SpeedNumbers.txt", "numbers");
+  EXPECT_EQ(BackupDataFiles(), 1);
+  EXPECT_EQ(readFile("/Backup/SpeedNumbers.txt"), QByteArray("numbers"));
+}
+
+class RecordRewriteTest : public DataFolderTest {};
+
+TEST_F(RecordRewriteTest, KeepsTheChosenRecordsInOrder) {
+  writeFile("/SoldItems.txt", "AAAABBBBCCCCDDDD");
+  writeFile("/Backup/SoldItems.txt", "stale");
+  std::vector<int> seen;
+  const auto r = DeleteRecordsByRewrite(
+      "/SoldItems.txt", 4,
+      [&](int n, const char* rec) {
+        seen.push_back(n);
+        return rec[0] != 'B' && rec[0] != 'D';
+      },
+      BackupCopy::Refresh);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.kept, 2);
+  EXPECT_EQ(r.removed, 2);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("AAAACCCC"));
+  EXPECT_EQ(readFile("/Backup/SoldItems.txt"), QByteArray("AAAACCCC"));
+}
+
+TEST_F(RecordRewriteTest, TypedRecordsAndTheBackupCopyRemoved) {
+  struct Item {
+    QString name;
+    qint16 stock = 0;
+  };
+  const auto layout = RecordLayout<Item>().text(&Item::name, 4).int16(&Item::stock);
+  {
+    RandomFile f = OpenRandomFile("/OMInventoriedItems.txt", layout.length());
+    f.append(layout.encode(Item{"Milk", 3}));
+    f.append(layout.encode(Item{"Eggs", 0}));
+    f.append(layout.encode(Item{"Jam", 7}));
+  }
+  writeFile("/Backup/OMInventoriedItems.txt", "old copy");
+  const auto r = DeleteRecordsByRewrite<Item>(
+      "/OMInventoriedItems.txt", layout, [](int n, const Item&) { return n != 2; }, BackupCopy::Remove);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(readFile("/OMInventoriedItems.txt"), QByteArray("Milk\x03\x00Jam \x07\x00", 12));
+  EXPECT_FALSE(exists("/Backup/OMInventoriedItems.txt"));
+}
+
+TEST_F(RecordRewriteTest, DropsATornLastRecordAndIgnoresAStaleScratchFile) {
+  writeFile("/TaxRecords.txt", "AAAABB");
+  writeFile("/TemporaryFile.txt", "ZZZZZZZZZZZZ");
+  const auto r = DeleteRecordsByRewrite("/TaxRecords.txt", 4, [](int, const char*) { return true; },
+                                        BackupCopy::Keep);
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.droppedPartialRecord);
+  EXPECT_EQ(readFile("/TaxRecords.txt"), QByteArray("AAAA"));
+}
+
+TEST_F(RecordRewriteTest, KeepingNothingLeavesAnEmptyFileAndAMissingFileIsLeftMissing) {
+  writeFile("/InvoiceSalesJournal.txt", "AAAABBBB");
+  QDir(path("/")).mkdir("Backup");
+  auto r = DeleteRecordsByRewrite("/InvoiceSalesJournal.txt", 4, [](int, const char*) { return false; },
+                                  BackupCopy::Refresh);
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(exists("/InvoiceSalesJournal.txt"));
+  EXPECT_EQ(readFile("/InvoiceSalesJournal.txt"), QByteArray());
+  EXPECT_EQ(readFile("/Backup/InvoiceSalesJournal.txt"), QByteArray());
+
+  r = DeleteRecordsByRewrite("/Missing.txt", 4, [](int, const char*) { return true; }, BackupCopy::Keep);
+  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(exists("/Missing.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "DataFolderTest.h"
+
+#include <AppFiles.h>
+#include <AppFolder.h>
+#include <Clock.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+void DataFolderTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  AppFolder::Set(dir_.path());
+  Clock::SetToday(Today());
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void DataFolderTest::TearDown() {
+  CloseAllFiles();
+  Clock::UseSystemClock();
+}
+
+QString DataFolderTest::path(const QString& name) const {
+  QString relative = name;
+  relative.replace(u'\\', u'/');
+  return QDir::cleanPath(dir_.path() + u'/' + relative);
+}
+
+void DataFolderTest::writeFile(const QString& name, const QByteArray& bytes) const {
+  QFileInfo(path(name)).dir().mkpath(QStringLiteral("."));
+  QFile f(path(name));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray DataFolderTest::readFile(const QString& name) const {
+  QFile f(path(name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+bool DataFolderTest::exists(const QString& name) const { return QFileInfo::exists(path(name)); }

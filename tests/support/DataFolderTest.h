@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+
+// A test with a data folder of its own, a fixed "today" (14 December 2026) and
+// the English (United States) locale.
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static QDate Today() { return QDate(2026, 12, 14); }
+
+  // Full path of a relative name inside the test's data folder.
+  QString path(const QString& name) const;
+  void writeFile(const QString& name, const QByteArray& bytes) const;
+  QByteArray readFile(const QString& name) const;
+  bool exists(const QString& name) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Readable QString values in test failures.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
