@@ -1,25 +1,34 @@
 #include <AppFolder.h>
+#include <Forms.h>
+#include <LayoutStore.h>
+#include <MessageService.h>
+#include <OmbrelDeliveryMasterModule.h>
 #include <ProgramUniqueRoutines.h>
 #include <RegionalText.h>
+#include <frmStartup.h>
 
 #include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QLatin1String(AppFolder::kProgramName));
+  QApplication::setQuitOnLastWindowClosed(false);
   RegionalText::UseProgramLocale();
+
+  QtMessageService messages;
+  InstallMessageService(&messages);
 
   QString error;
   if (!AppFolder::UseDefault(&error)) {
-    QMessageBox::critical(nullptr, QLatin1String(AppFolder::kProgramName), error);
+    MsgBox(error, MsgButtons::Ok, QString(), MsgIcon::Critical);
     return 1;
   }
-  const QStringList failed = ProgramUniqueRoutines::CreateDataFolders();
-  if (!failed.isEmpty()) {
-    QMessageBox::critical(nullptr, QLatin1String(AppFolder::kProgramName),
-                          QStringLiteral("These data folders cannot be created:\n") + failed.join(u'\n'));
-    return 1;
-  }
-  return 0;
+  LayoutStore::SetFile(AppFolder::Path() + QStringLiteral("/WindowLayout.ini"));
+  Forms::SetCloseBoxHandler(OmbrelDeliveryMasterModule::ExitApplication);
+
+  if (!ProgramUniqueRoutines::Main()) return 0;
+
+  // The splash window leads on to the main menu; until it does, the menu shows at once.
+  Forms::ShowForm(Forms::Get<frmStartup>());
+  return app.exec();
 }

@@ -4,7 +4,15 @@
 #include "BasicDiskRoutines.h"
 #include "CommonDiskRoutines.h"
 
+#include "OmbrelDeliveryMasterModule.h"
+#include "frmStartup.h"
+
 #include <Clock.h>
+#include <DeliverySlipRoutines.h>
+#include <Forms.h>
+#include <MessageService.h>
+#include <SingleInstance.h>
+
 #include <QDir>
 #include <QSet>
 
@@ -17,6 +25,68 @@ void Ensure(const QString& folder, QStringList& failed) {
 }  // namespace
 
 namespace ProgramUniqueRoutines {
+
+bool CheckPrevInstance() {
+  const QString lock = AppFolder::Path() + u'/' + QLatin1String(AppFolder::kProgramName) + QStringLiteral(".lock");
+  if (SingleInstance::Acquire(lock)) return true;
+  MsgBox(ProgramTitle() + QStringLiteral(" is already Running!") + u'\n' + QStringLiteral("Look for it on the Task Bar"));
+  return false;
+}
+
+bool Main() {
+  // 1. One running copy per data folder.
+  if (!CheckPrevInstance()) return false;
+
+  // 2. The set-up window loads here, hidden, and reads every settings file.
+  // 3. The splash window shows here.
+
+  // 4. The data folder tree.
+  const QStringList failed = CreateDataFolders();
+  if (!failed.isEmpty()) {
+    MsgBox(QStringLiteral("These data folders could not be created:") + u'\n' + failed.join(u'\n') + u'\n' +
+               QStringLiteral("The program cannot keep your records without them."),
+           MsgButtons::Ok, QString(), MsgIcon::Critical);
+    return false;
+  }
+
+  // 5. Settings.txt decides the work week, alarms, prompts and caller ID for the run.
+  OmbrelDeliveryMasterModule::LoadSettings();
+
+  // 6. The print window loads here, hidden.
+
+  // 7. The scheduled deliveries, with those dated before today handled.
+  DeliverySlipRoutines::LoadDeliveries(true);
+
+  // 8. The customer window loads here, hidden.
+  // 9. The splash window is repainted here.
+
+  // 10. The main menu, hidden; the vehicle window and its vehicle lists follow it.
+  Forms::Get<frmStartup>();
+
+  // 11. The item lists of the windows fill here from the item files.
+
+  // 12. The delivery time lists.
+  BuildTimeLists();
+  return true;
+}
+
+const QStringList& DeliveryTimeTexts() {
+  static const QStringList times = [] {
+    QStringList t;
+    const char* const hours[] = {"07", "08", "09", "10", "11", "01", "02", "03", "04", "05", "06"};
+    const char* const minutes[] = {":00", ".15", ":30", ":45"};
+    for (int h = 0; h < 11; ++h) {
+      for (const char* m : minutes) t << QLatin1String(hours[h]) + QLatin1String(m) + QLatin1String(h < 5 ? "am" : "pm");
+    }
+    return t;
+  }();
+  return times;
+}
+
+void BuildTimeLists() {
+  // The delivery and scheduled-deliveries windows take DeliveryTimeTexts()
+  // into their time lists here, with kDefaultTimeIndex selected.
+}
 
 RandomFile OpenCustomerDataFile() {
   return OpenRandomFile(QStringLiteral("\\CustomerData.txt"), CommonDiskRoutines::kCustomerRecordLength);

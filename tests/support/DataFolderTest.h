@@ -30,3 +30,5 @@ class DataFolderTest : public ::testing::Test {
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
+
+#include <ostream>

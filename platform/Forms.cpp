@@ -1,0 +1,117 @@
+#include "Forms.h"
+
+#include "LayoutStore.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <unordered_map>
+
+struct FormsAccess {
+  static void setUnloading(Form& f) { f.unloading_ = true; }
+  static bool unloading(const Form& f) { return f.unloading_; }
+};
+
+namespace {
+
+struct Registry {
+  std::unordered_map<std::type_index, Form*> byType;
+  std::vector<Form*> order;
+  std::vector<QString> history;
+  Form* active = nullptr;
+  std::function<void()> closeBox;
+};
+
+Registry& R() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+Form::Form(const QString& name, const QString& layoutKey) : name_(name), layoutKey_(layoutKey) {
+  setObjectName(name);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  if (FormsAccess::unloading(*this)) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (R().closeBox) R().closeBox();
+}
+
+namespace Forms {
+
+Form* Find(std::type_index type) {
+  const auto it = R().byType.find(type);
+  return it == R().byType.end() ? nullptr : it->second;
+}
+
+Form& Load(std::type_index type, const std::function<Form*()>& create) {
+  Form* form = create();
+  R().byType[type] = form;
+  R().order.push_back(form);
+  R().history.push_back(form->formName());
+  LayoutStore::Restore(form, form->layoutGroup());
+  form->Form_Load();
+  return *form;
+}
+
+void ShowForm(Form& form) {
+  Registry& r = R();
+  if (r.active && r.active != &form) {
+    Form* previous = r.active;
+    r.active = nullptr;
+    previous->Form_Deactivate();
+  }
+  form.show();
+  form.raise();
+  form.activateWindow();
+  if (r.active != &form) {
+    r.active = &form;
+    form.Form_Activate();
+  }
+}
+
+void HideForm(Form& form) {
+  form.hide();
+  if (R().active == &form) {
+    R().active = nullptr;
+    LayoutStore::Save(&form, form.layoutGroup());
+    form.Form_Deactivate();
+  }
+}
+
+Form* ActiveForm() { return R().active; }
+
+void Unload(Form& form) {
+  Registry& r = R();
+  FormsAccess::setUnloading(form);
+  if (r.active == &form) r.active = nullptr;
+  form.Form_Unload();
+  LayoutStore::Save(&form, form.layoutGroup());
+  for (auto it = r.byType.begin(); it != r.byType.end(); ++it) {
+    if (it->second == &form) {
+      r.byType.erase(it);
+      break;
+    }
+  }
+  r.order.erase(std::remove(r.order.begin(), r.order.end(), &form), r.order.end());
+  form.hide();
+  // Deleted once control is back in the event loop: the handler that asked
+  // for the unload may still be running on this window.
+  form.deleteLater();
+}
+
+void UnloadAll() {
+  while (!R().order.empty()) Unload(*R().order.back());
+}
+
+std::vector<Form*> LoadOrder() { return R().order; }
+
+const std::vector<QString>& LoadHistory() { return R().history; }
+
+void SetCloseBoxHandler(std::function<void()> handler) { R().closeBox = std::move(handler); }
+
+}  // namespace Forms

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+#include <vector>
+
+// A window of the program. Each window class has one instance for the run,
+// created through Forms::Get on first use; its Form_Load runs once then. The
+// program's own navigation (Forms::ShowForm / HideForm) runs Form_Activate and
+// Form_Deactivate, never Qt's activation events, which also fire after every
+// message box and on every switch to another application.
+class Form : public QWidget {
+ public:
+  // `name` is the window's name ("frmDelivery"); its layout is kept under
+  // `layoutKey` joined with the name, as several windows share one key.
+  Form(const QString& name, const QString& layoutKey);
+
+  const QString& formName() const { return name_; }
+  QString layoutGroup() const { return layoutKey_ + u'/' + name_; }
+
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_Deactivate() {}
+  virtual void Form_Unload() {}
+
+ protected:
+  // The close box: the program ends through the installed close-box handler.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend struct FormsAccess;
+  QString name_;
+  QString layoutKey_;
+  bool unloading_ = false;
+};
+
+namespace Forms {
+
+// The window of type F, loaded (created, layout restored, Form_Load run) when
+// it is not loaded yet. Loading does not show it.
+template <class F>
+F& Get();
+
+template <class F>
+bool IsLoaded();
+
+// Shows a window and runs its Form_Activate; the window that was active
+// before runs its Form_Deactivate.
+void ShowForm(Form& form);
+// Hides a window; when it was the active one, its Form_Deactivate runs.
+void HideForm(Form& form);
+Form* ActiveForm();
+
+// Unloads one window: Form_Unload, layout saved, window gone (it loads anew
+// on its next use).
+void Unload(Form& form);
+// Unloads every loaded window, the most recently loaded first.
+void UnloadAll();
+
+// The loaded windows in the order in which they were loaded.
+std::vector<Form*> LoadOrder();
+// The names of the windows loaded during the run, in order, unloaded ones included.
+const std::vector<QString>& LoadHistory();
+
+// What the close box of any window does (the program's exit routine).
+void SetCloseBoxHandler(std::function<void()> handler);
+
+// Internal: registration used by Get.
+Form* Find(std::type_index type);
+Form& Load(std::type_index type, const std::function<Form*()>& create);
+
+template <class F>
+F& Get() {
+  if (Form* f = Find(typeid(F))) return static_cast<F&>(*f);
+  return static_cast<F&>(Load(typeid(F), [] { return new F(); }));
+}
+
+template <class F>
+bool IsLoaded() {
+  return Find(typeid(F)) != nullptr;
+}
+
+}  // namespace Forms

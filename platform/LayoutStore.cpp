@@ -1,0 +1,43 @@
+#include "LayoutStore.h"
+
+#include <QSettings>
+#include <QWidget>
+#include <memory>
+
+namespace {
+QString file;
+std::unique_ptr<QSettings> settings;
+
+QSettings* Store() {
+  if (file.isEmpty()) return nullptr;
+  if (!settings) settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+  return settings.get();
+}
+}  // namespace
+
+namespace LayoutStore {
+
+void SetFile(const QString& path) {
+  if (settings) settings->sync();
+  settings.reset();
+  file = path;
+}
+
+QString File() { return file; }
+
+void Restore(QWidget* window, const QString& key) {
+  QSettings* s = Store();
+  if (!s) return;
+  const QByteArray geometry = s->value(key + QStringLiteral("/geometry")).toByteArray();
+  if (!geometry.isEmpty()) window->restoreGeometry(geometry);
+}
+
+void Save(const QWidget* window, const QString& key) {
+  if (QSettings* s = Store()) s->setValue(key + QStringLiteral("/geometry"), window->saveGeometry());
+}
+
+void Flush() {
+  if (settings) settings->sync();
+}
+
+}  // namespace LayoutStore

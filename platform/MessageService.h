@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+// Every message box, question, input box, beep and standard dialog of the
+// program goes through one service, so that tests can answer them.
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct MessagePrompt {
+  QString text;
+  QString title;  // already resolved: the program's title when none was given
+  MsgButtons buttons = MsgButtons::Ok;
+  MsgIcon icon = MsgIcon::None;
+};
+
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  virtual MsgAnswer message(const MessagePrompt& prompt) = 0;
+  // nullopt when the operator cancels.
+  virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                          const QString& defaultText) = 0;
+  virtual void beep() = 0;
+  virtual std::optional<QString> openFileDialog(const QString& title, const QString& filter,
+                                                const QString& folder) = 0;
+  virtual std::optional<QColor> colorDialog(const QColor& initial) = 0;
+  virtual std::optional<QFont> fontDialog(const QFont& initial) = 0;
+};
+
+// The program's title, the caption of a message box given none of its own.
+QString ProgramTitle();
+
+// The service in use. The program installs the Qt one at start; tests install their own.
+MessageService& Messages();
+void InstallMessageService(MessageService* service);  // not owned
+
+// A message box; an empty title shows the program's title.
+MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, const QString& title = QString(),
+                 MsgIcon icon = MsgIcon::None);
+std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(),
+                                const QString& defaultText = QString());
+void Beep();
+
+// The Qt implementation: QMessageBox, QInputDialog, QApplication::beep and the
+// standard dialogs. Where nobody can answer (no screen: the "offscreen"
+// platform), a box is written to the standard error instead and answered with
+// its safe choice (OK, No or Cancel), so that the program never waits for ever.
+class QtMessageService : public MessageService {
+ public:
+  MsgAnswer message(const MessagePrompt& prompt) override;
+  std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  void beep() override;
+  std::optional<QString> openFileDialog(const QString& title, const QString& filter, const QString& folder) override;
+  std::optional<QColor> colorDialog(const QColor& initial) override;
+  std::optional<QFont> fontDialog(const QFont& initial) override;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+// The scheduled deliveries: one delivery file and one delivery items file per
+// delivery, named by its slip number, and the table of scheduled deliveries
+// that a scan of the deliveries folder fills.
+//
+// Delivery file "/OmbrelDelivery/Deliveries/<slip>.txt", 22 lines: 1 slip
+// number, 2 date (short date text), 3 time (a time-list text), 4 recurring
+// ("True"/"False"), 5 frequency code, 6 vehicle, 7 account number, 8 account
+// name, 9 reference, 10 attention, as plain lines; 11-16 the sold-to block and
+// 17-22 the deliver-to block (name, street, apt, city, state, zip), each a
+// quoted string on a comma-separated line.
+//
+// Items file "/OmbrelDelivery/DeliveryItems/<slip>.txt": the slip number, the
+// number of item lines n, then per item line its units, description, unit
+// price and amount as four plain lines, and last the items total as a quoted
+// string on a comma-separated line.
+
+// One entry of the table: lines 1 to 10 of a delivery file as they stand.
+struct ScheduledDelivery {
+  QString FileStem;  // the file's name without ".txt": every later rewrite or delete uses it
+  QString SlipNo;
+  QString Date;
+  QString Time;
+  QString Recurring;
+  QString Frequency;
+  QString Vehicle;
+  QString AccountNo;
+  QString AccountName;
+  QString Reference;
+  QString Attention;
+};
+
+namespace DeliverySlipRoutines {
+
+QString DeliveryFileName(QStringView slip);  // "/OmbrelDelivery/Deliveries/<slip>.txt"
+QString ItemsFileName(QStringView slip);     // "/OmbrelDelivery/DeliveryItems/<slip>.txt"
+QString ScratchFileName();                   // "/OmbrelDelivery/Deliveries/TempFile.txt"
+
+// A slip number names files, so it must be digits only.
+bool IsSlipNumber(QStringView text);
+
+// The table, in numeric slip order, as the last scan left it.
+const std::vector<ScheduledDelivery>& Scheduled();
+int ScheduledCount();
+
+// Rescans the deliveries folder into the table. A file that is no delivery
+// (a name that is not a slip number, fewer than ten lines, a line 2 that is no
+// date) is left out with a line in the program log. With processPast, every
+// delivery dated before today is then handed to the past-delivery handler.
+void LoadDeliveries(bool processPast);
+
+// What is done with a delivery dated before today during LoadDeliveries(true).
+void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handler);
+
+// Replaces line 2 of the slip's delivery file by the date, and, unless
+// keepTimeAndCode, line 3 by the time and line 5 by the code; with a vehicle
+// given, line 6 too. Every other line stays byte for byte. The file is
+// replaced whole in one step; a file with fewer than 22 lines is refused.
+bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QString& date, const QString& time,
+                         const QString& code, const QString* vehicle = nullptr);
+
+struct ItemRow {
+  QString units;
+  QString description;
+  QString price;
+  QString amount;
+};
+
+// Writes the slip's items file from the item rows. An empty amount becomes the
+// currency text of 0, and the caller's amount shows it.
+bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QString& amount);
+
+struct DeliveryItems {
+  bool found = false;  // a missing items file reads as no items
+  std::vector<ItemRow> rows;
+  QString amount;
+};
+DeliveryItems ReadDeliveryItems(const QString& slip);
+
+// The slip of another scheduled delivery (not `movingSlip`) on the same date
+// at the same time with the same vehicle; empty when there is none.
+QString IsDeliveryScheduled(const QDate& date, const QString& time, const QString& vehicle,
+                            const QString& movingSlip = QString());
+
+// The rank of a two-digit hour text for sorting: "07" is "1" up to "06" (pm)
+// as "11"; empty for any other text.
+QString HourSortKey(QStringView hour);
+
+}  // namespace DeliverySlipRoutines

@@ -1,0 +1,117 @@
+#include "ProgramTest.h"
+
+#include <Forms.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+namespace {
+
+// Windows that write what happens to them into one shared journal.
+std::vector<std::string> journal;
+
+template <int N>
+class TestForm : public Form {
+ public:
+  TestForm() : Form(QStringLiteral("frmTest%1").arg(N), QStringLiteral("TestKey")) {}
+  void Form_Load() override { note("load"); }
+  void Form_Activate() override { note("activate"); }
+  void Form_Deactivate() override { note("deactivate"); }
+  void Form_Unload() override { note("unload"); }
+
+ private:
+  void note(const char* what) { journal.push_back(formName().toStdString() + " " + what); }
+};
+using FormA = TestForm<1>;
+using FormB = TestForm<2>;
+using FormC = TestForm<3>;
+
+class FormsTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    journal.clear();
+  }
+};
+
+TEST_F(FormsTest, AWindowLoadsOnceOnFirstUseAndLoadingDoesNotShowIt) {
+  FormA& a = Forms::Get<FormA>();
+  FormA& again = Forms::Get<FormA>();
+  EXPECT_EQ(&a, &again);
+  EXPECT_FALSE(a.isVisible());
+  Forms::Get<FormB>();
+  EXPECT_EQ(journal, (std::vector<std::string>{"frmTest1 load", "frmTest2 load"}));
+  const auto order = Forms::LoadOrder();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0]->formName(), QStringLiteral("frmTest1"));
+  EXPECT_EQ(order[1]->formName(), QStringLiteral("frmTest2"));
+}
+
+TEST_F(FormsTest, ShowingAndHidingRunActivateAndDeactivateOnce) {
+  FormA& a = Forms::Get<FormA>();
+  FormB& b = Forms::Get<FormB>();
+  journal.clear();
+  Forms::ShowForm(a);
+  Forms::ShowForm(a);  // already the active window: nothing runs again
+  Forms::ShowForm(b);  // a menu opening a routine window ...
+  Forms::HideForm(a);  // ... and hiding itself
+  Forms::HideForm(b);
+  Forms::ShowForm(a);
+  EXPECT_EQ(journal, (std::vector<std::string>{"frmTest1 activate", "frmTest1 deactivate", "frmTest2 activate",
+                                               "frmTest2 deactivate", "frmTest1 activate"}));
+  EXPECT_TRUE(a.isVisible());
+  EXPECT_FALSE(b.isVisible());
+  EXPECT_EQ(Forms::ActiveForm(), &a);
+}
+
+TEST_F(FormsTest, UnloadAllGoesFromTheLastLoadedToTheFirst) {
+  Forms::Get<FormB>();
+  Forms::Get<FormA>();
+  Forms::Get<FormC>();
+  journal.clear();
+  Forms::UnloadAll();
+  EXPECT_EQ(journal, (std::vector<std::string>{"frmTest3 unload", "frmTest1 unload", "frmTest2 unload"}));
+  EXPECT_TRUE(Forms::LoadOrder().empty());
+  EXPECT_FALSE(Forms::IsLoaded<FormA>());
+  ProcessDeletes();
+  // A window used again after its unload loads anew.
+  journal.clear();
+  Forms::Get<FormA>();
+  EXPECT_EQ(journal, (std::vector<std::string>{"frmTest1 load"}));
+}
+
+TEST_F(FormsTest, TheCloseBoxEndsTheProgramThroughTheExitRoutine) {
+  FormA& a = Forms::Get<FormA>();
+  Forms::Get<FormB>();
+  Forms::ShowForm(a);
+  journal.clear();
+  a.close();
+  EXPECT_EQ(programEnds, 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"frmTest2 unload", "frmTest1 unload"}));
+  EXPECT_TRUE(Forms::LoadOrder().empty());
+}
+
+TEST_F(FormsTest, LayoutIsKeptUnderTheKeyJoinedWithTheWindowName) {
+  FormA& a = Forms::Get<FormA>();
+  EXPECT_EQ(a.layoutGroup(), QStringLiteral("TestKey/frmTest1"));
+  a.setGeometry(40, 60, 333, 222);
+  Forms::Unload(a);
+  ProcessDeletes();
+  FormA& again = Forms::Get<FormA>();
+  EXPECT_EQ(again.size(), QSize(333, 222));
+  // Another window of the same key keeps a layout of its own.
+  EXPECT_NE(Forms::Get<FormB>().size(), QSize(333, 222));
+}
+
+TEST_F(FormsTest, AMessageBoxWithNoTitleShowsTheProgramsTitle) {
+  messages.expect(MsgAnswer::Ok);
+  messages.expect(MsgAnswer::No);
+  MsgBox(QStringLiteral("Saved"));
+  EXPECT_EQ(MsgBox(QStringLiteral("Delete?"), MsgButtons::YesNo, QStringLiteral("Delete Verification")), MsgAnswer::No);
+  ASSERT_EQ(messages.prompts.size(), 2u);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("OmbrelDeliveryScheduler"));
+  EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Delete Verification"));
+  EXPECT_EQ(messages.prompts[1].buttons, MsgButtons::YesNo);
+}
+
+}  // namespace

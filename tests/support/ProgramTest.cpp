@@ -1,0 +1,40 @@
+#include "ProgramTest.h"
+
+#include <DeliverySlipRoutines.h>
+#include <Forms.h>
+#include <LayoutStore.h>
+#include <OmbrelDeliveryMasterModule.h>
+#include <SingleInstance.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+void ProgramTest::SetUp() {
+  DataFolderTest::SetUp();
+  InstallMessageService(&messages);
+  LayoutStore::SetFile(path("/WindowLayout.ini"));
+  OmbrelDeliveryMasterModule::SetProgramEnd([this] { ++programEnds; });
+  Forms::SetCloseBoxHandler(OmbrelDeliveryMasterModule::ExitApplication);
+}
+
+void ProgramTest::TearDown() {
+  OmbrelDeliveryMasterModule::SetProgramEnd({});
+  Forms::UnloadAll();
+  ProcessDeletes();
+  Forms::SetCloseBoxHandler({});
+  LayoutStore::SetFile(QString());
+  SingleInstance::Release();
+  DeliverySlipRoutines::SetPastDeliveryHandler({});
+  namespace M = OmbrelDeliveryMasterModule;
+  M::ReservedSetting = 8;
+  M::WorkDays = 5;
+  M::AlarmsOn = true;
+  M::PromptsOn = true;
+  M::CallerIdOn = false;
+  M::MenuChoice = 0;
+  EXPECT_EQ(messages.pending(), 0) << "scripted answers left unused";
+  InstallMessageService(nullptr);
+  DataFolderTest::TearDown();
+}
+
+void ProgramTest::ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -1,0 +1,45 @@
+#include "ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+std::optional<ScriptedMessages::Answer> ScriptedMessages::next(const QString& what) {
+  if (answers_.empty()) {
+    if (!allowUnscripted_) ADD_FAILURE() << "Unexpected prompt: " << what.toStdString();
+    return std::nullopt;
+  }
+  std::optional<Answer> a(std::move(answers_.front()));
+  answers_.pop_front();
+  return a;
+}
+
+MsgAnswer ScriptedMessages::message(const MessagePrompt& prompt) {
+  prompts.push_back(prompt);
+  if (const auto a = next(prompt.text)) return a->button;
+  switch (prompt.buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    default: return MsgAnswer::Cancel;
+  }
+}
+
+std::optional<QString> ScriptedMessages::inputBox(const QString& prompt, const QString& title, const QString&) {
+  prompts.push_back(MessagePrompt{prompt, title, MsgButtons::OkCancel, MsgIcon::None});
+  if (const auto a = next(prompt)) return a->input;
+  return std::nullopt;
+}
+
+std::optional<QString> ScriptedMessages::openFileDialog(const QString& title, const QString&, const QString&) {
+  prompts.push_back(MessagePrompt{QStringLiteral("<file dialog>"), title, MsgButtons::OkCancel, MsgIcon::None});
+  if (const auto a = next(title)) return a->input;
+  return std::nullopt;
+}
+
+std::optional<QColor> ScriptedMessages::colorDialog(const QColor&) {
+  ADD_FAILURE() << "Unexpected colour dialog";
+  return std::nullopt;
+}
+
+std::optional<QFont> ScriptedMessages::fontDialog(const QFont&) {
+  ADD_FAILURE() << "Unexpected font dialog";
+  return std::nullopt;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <MessageService.h>
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+// The message service of the tests: records every prompt and answers from a
+// queue. A prompt with no answer waiting fails the test (and is answered with
+// the safe choice so the code under test can go on).
+class ScriptedMessages : public MessageService {
+ public:
+  struct Answer {
+    MsgAnswer button = MsgAnswer::Ok;
+    std::optional<QString> input;  // for input boxes
+  };
+
+  void expect(MsgAnswer answer) { answers_.push_back({answer, std::nullopt}); }
+  void expectInput(std::optional<QString> text) { answers_.push_back({MsgAnswer::Ok, std::move(text)}); }
+  void allowUnscripted(bool allow) { allowUnscripted_ = allow; }
+
+  std::vector<MessagePrompt> prompts;
+  int beeps = 0;
+  int pending() const { return static_cast<int>(answers_.size()); }
+
+  MsgAnswer message(const MessagePrompt& prompt) override;
+  std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  void beep() override { ++beeps; }
+  std::optional<QString> openFileDialog(const QString& title, const QString&, const QString&) override;
+  std::optional<QColor> colorDialog(const QColor&) override;
+  std::optional<QFont> fontDialog(const QFont&) override;
+
+ private:
+  std::optional<Answer> next(const QString& what);
+  std::deque<Answer> answers_;
+  bool allowUnscripted_ = false;
+};
