@@ -1,0 +1,89 @@
+// Times the scan of the deliveries folder (LoadDeliveries without handling
+// past deliveries) beside a floor measured in the same run: listing the same
+// folder and reading every file whole with no parsing. One line per number of
+// delivery files, then "scan_vs_floor <ratio at 10,000 files>".
+//
+//   bench_scan [counts...]      (default 1000 10000 50000)
+
+#include <AppFolder.h>
+#include <DeliverySlipRoutines.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void MakeDeliveries(int count) {
+  const QString folder = AppFolder::Path();
+  QDir(folder).mkpath(QStringLiteral("OmbrelDelivery/Deliveries"));
+  QDir(folder).mkpath(QStringLiteral("OmbrelDelivery/DeliveryItems"));
+  for (int i = 0; i < count; ++i) {
+    const QByteArray slip = QByteArray::number(20260001 + i);
+    QByteArray d = slip + "\r\n" + QByteArray::number(1 + i % 12) + "/" + QByteArray::number(1 + i % 28) +
+                   "/2027\r\n08:00am\r\nTrue\r\n0000001\r\nVan " + QByteArray::number(i % 5) +
+                   "\r\nA" + QByteArray::number(i) + "\r\nHarbour Bakery\r\nPO 77\r\n\r\n";
+    for (int l = 0; l < 12; ++l) d += "\"Harbour Bakery, 12 Quay Street\"\r\n";
+    QFile f(folder + "/OmbrelDelivery/Deliveries/" + slip + ".txt");
+    f.open(QIODevice::WriteOnly);
+    f.write(d);
+    QFile items(folder + "/OmbrelDelivery/DeliveryItems/" + slip + ".txt");
+    items.open(QIODevice::WriteOnly);
+    items.write(slip + "\r\n1\r\n2\r\nBread\r\n$3.50\r\n$7.00\r\n\"$7.00\"\r\n");
+  }
+}
+
+double FloorMs() {
+  QElapsedTimer t;
+  t.start();
+  qint64 bytes = 0;
+  QDirIterator it(AppFolder::Path() + "/OmbrelDelivery/Deliveries", {QStringLiteral("*.txt")}, QDir::Files);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly)) bytes += f.readAll().size();
+  }
+  if (bytes == 0) std::printf("nothing read\n");
+  return t.nsecsElapsed() / 1e6;
+}
+
+double ScanMs(int expected) {
+  QElapsedTimer t;
+  t.start();
+  DeliverySlipRoutines::LoadDeliveries(false);
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (DeliverySlipRoutines::ScheduledCount() != expected) std::printf("scan FAILED: %d entries\n", DeliverySlipRoutines::ScheduledCount());
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {1000, 10000, 50000};
+
+  double ratioAt10k = 0;
+  for (int n : counts) {
+    QTemporaryDir dir;
+    AppFolder::Set(dir.path());
+    MakeDeliveries(n);
+    double floor = 1e18, scan = 1e18;
+    for (int round = 0; round < 3; ++round) {  // best of three, warm cache
+      floor = std::min(floor, FloorMs());
+      scan = std::min(scan, ScanMs(n));
+    }
+    std::printf("files %6d   scan %9.1f ms   floor %9.1f ms   ratio %.2f   per file %.1f us\n", n, scan, floor,
+                scan / floor, scan * 1000 / n);
+    if (n == 10000) ratioAt10k = scan / floor;
+  }
+  std::printf("scan_vs_floor %.2f\n", ratioAt10k);
+  return 0;
+}
