@@ -5,6 +5,7 @@
 #include "CommonDiskRoutines.h"
 
 #include "OmbrelDeliveryMasterModule.h"
+#include "SetupSettings.h"
 #include "frmStartup.h"
 
 #include <Clock.h>
@@ -37,7 +38,10 @@ bool Main() {
   // 1. One running copy per data folder.
   if (!CheckPrevInstance()) return false;
 
-  // 2. The set-up window loads here, hidden, and reads every settings file.
+  // 2. The live settings from every set-up file (the set-up window loads
+  //    here, hidden, and shows them).
+  SetupFiles::LoadSetupFiles();
+
   // 3. The splash window shows here.
 
   // 4. The data folder tree.

@@ -1,5 +1,7 @@
 #include "DeliverySlipRoutines.h"
 
+#include "DeliveryDates.h"
+
 #include <AppFiles.h>
 #include <AppFolder.h>
 #include <BasicDiskRoutines.h>
@@ -105,13 +107,22 @@ void LoadDeliveries(bool processPast) {
   std::sort(table.begin(), table.end(),
             [](const ScheduledDelivery& a, const ScheduledDelivery& b) { return SlipLess(a.FileStem, b.FileStem); });
 
-  if (!processPast || !pastHandler) return;
+  if (!processPast) return;
   const QDate today = Clock::Today();
-  // The handler may rescan; work from a copy so the walk is not disturbed.
+  bool handled = false;
+  // The handling deletes and rewrites files; walk a copy of the table.
   const std::vector<ScheduledDelivery> entries = table;
   for (const ScheduledDelivery& e : entries) {
-    if (RegionalText::ParseDate(e.Date) < today) pastHandler(e);
+    if (RegionalText::ParseDate(e.Date) >= today) continue;
+    if (pastHandler) {
+      pastHandler(e);
+    } else {
+      RescheduleOrDeleteDelivery(e.FileStem, e.Date, e.Recurring, e.Frequency);
+    }
+    handled = true;
   }
+  // No reader may see an entry of a delivery that was just deleted or moved.
+  if (handled) LoadDeliveries(false);
 }
 
 void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handler) {

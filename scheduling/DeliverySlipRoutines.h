@@ -53,10 +53,12 @@ int ScheduledCount();
 // Rescans the deliveries folder into the table. A file that is no delivery
 // (a name that is not a slip number, fewer than ten lines, a line 2 that is no
 // date) is left out with a line in the program log. With processPast, every
-// delivery dated before today is then handed to the past-delivery handler.
+// delivery dated before today is then handled (RescheduleOrDeleteDelivery),
+// in table order, and the folder is scanned again.
 void LoadDeliveries(bool processPast);
 
-// What is done with a delivery dated before today during LoadDeliveries(true).
+// Replaces what LoadDeliveries(true) does with a past delivery (for tests and
+// measurements); an empty handler restores RescheduleOrDeleteDelivery.
 void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handler);
 
 // Replaces line 2 of the slip's delivery file by the date, and, unless

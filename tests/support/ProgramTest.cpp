@@ -4,6 +4,7 @@
 #include <Forms.h>
 #include <LayoutStore.h>
 #include <OmbrelDeliveryMasterModule.h>
+#include <SetupSettings.h>
 #include <SingleInstance.h>
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ void ProgramTest::TearDown() {
   M::PromptsOn = true;
   M::CallerIdOn = false;
   M::MenuChoice = 0;
+  LiveSettings() = SetupSettings{};
   EXPECT_EQ(messages.pending(), 0) << "scripted answers left unused";
   InstallMessageService(nullptr);
   DataFolderTest::TearDown();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+
+// The date rules that keep a delivery off days outside the work week and off
+// the business's holidays. Weekdays count Sunday = 1 to Saturday = 7.
+namespace ProgramUniqueRoutines {
+
+int Weekday(const QDate& date);
+
+// b moved onto the weekday of a, within b's own Sunday-to-Saturday week.
+QDate AlignToWeekday(const QDate& a, const QDate& b);
+
+// d moved off the days outside the work week (WorkDays); the moved date is
+// also left in d.
+QDate NextWorkDay(QDate& d);
+
+// d moved past every holiday of Holidays.txt it falls on, telling the
+// operator of each, and off the days outside the work week; a day reached
+// that way is checked again until the date stops moving. The moved date is
+// also left in d.
+QDate CheckHoliday(QDate& d);
+
+}  // namespace ProgramUniqueRoutines

@@ -1,0 +1,332 @@
+#include "SetupSettings.h"
+
+#include "BasicDiskRoutines.h"
+#include "OmbrelDeliveryMasterModule.h"
+#include "ProgramLog.h"
+
+#include <QFileInfo>
+
+using namespace BasicDiskRoutines;
+namespace M = OmbrelDeliveryMasterModule;
+
+SetupSettings& LiveSettings() {
+  static SetupSettings settings;
+  return settings;
+}
+
+namespace {
+
+// A check box stored as a number: anything but 0 or 1 counts as unticked.
+quint8 CheckValue(qint16 v) { return v == 1 ? 1 : 0; }
+
+void NoteDamaged(const QString& file, const TextReader& in) {
+  if (in.failures() > 0)
+    ProgramLog::Line(QStringLiteral("%1 is incomplete or damaged; defaults stand in for what could not be read.").arg(file));
+}
+
+QString CurrencyTextOf(const QString& text) {
+  return Money::Parse(text).value_or(Money()).toCurrencyText();
+}
+
+const QString kBusiness = QStringLiteral("\\MyBusinessData.txt");
+const QString kPrompts = QStringLiteral("/Prompts.txt");
+const QString kPrintColors = QStringLiteral("/PrintColors.txt");
+const QString kTaxes = QStringLiteral("/TaxSettings.txt");
+const QString kLogoRead = QStringLiteral("\\CompanyLogo.txt");
+const QString kLogoWrite = QStringLiteral("/CompanyLogo.txt");
+const QString kLogoSize = QStringLiteral("/LogoSettings.txt");
+const QString kDelivery = QStringLiteral("/DeliverySettings.txt");
+const QString kWorkDays = QStringLiteral("\\WorkDays.txt");
+const QString kPhone = QStringLiteral("/Phone.txt");
+
+QString* BusinessFields(SetupSettings& s, int i) {
+  QString* fields[9] = {&s.BusinessName,  &s.BusinessAddress1, &s.BusinessAddress2,
+                        &s.BusinessCity,  &s.BusinessState,    &s.BusinessZip,
+                        &s.BusinessPhone, &s.BusinessContact,  &s.BusinessTaxId};
+  return fields[i];
+}
+
+}  // namespace
+
+namespace SetupFiles {
+
+void LoadBusinessData() {
+  if (!FileExists(kBusiness)) return;
+  TextInputFile in = OpenForInput(kBusiness);
+  for (int i = 0; i < 9; ++i) in.input(*BusinessFields(LiveSettings(), i));
+  NoteDamaged(QStringLiteral("MyBusinessData.txt"), in);
+  ShowBusinessData();
+}
+
+void ShowBusinessData() {
+  for (int i = 0; i < 9; ++i) LiveSettings().txtBusiness[i] = *BusinessFields(LiveSettings(), i);
+}
+
+bool SaveBusinessData() {
+  SetupSettings& s = LiveSettings();
+  for (int i = 0; i < 9; ++i) *BusinessFields(s, i) = s.txtBusiness[i];
+  return RewriteTextFile(
+      kBusiness,
+      [&](TextWriter& out) {
+        out.writeLine({s.BusinessName, s.BusinessAddress1, s.BusinessAddress2, s.BusinessCity, s.BusinessState,
+                       s.BusinessZip, s.BusinessPhone, s.BusinessContact, s.BusinessTaxId});
+      },
+      BackupCopy::Keep);
+}
+
+void LoadPrompts() {
+  M::PromptsOn = true;
+  M::AlarmsOn = true;
+  if (FileExists(kPrompts)) {
+    TextInputFile in = OpenForInput(kPrompts);
+    in.input(M::PromptsOn);
+    in.input(M::AlarmsOn);
+    NoteDamaged(QStringLiteral("Prompts.txt"), in);
+  }
+  LiveSettings().ckPrompts = M::PromptsOn ? 1 : 0;
+  LiveSettings().ckAlarms = M::AlarmsOn ? 1 : 0;
+}
+
+bool SavePrompts() {
+  M::AlarmsOn = LiveSettings().ckAlarms != 0;
+  M::PromptsOn = LiveSettings().ckPrompts != 0;
+  return RewriteTextFile(
+      kPrompts, [](TextWriter& out) { out.writeLine({M::PromptsOn, M::AlarmsOn}); }, BackupCopy::Keep);
+}
+
+void LoadPrintColors() {
+  SetupSettings& s = LiveSettings();
+  qint32 border = 0, text = 0;
+  QString font = QStringLiteral("Arial");
+  bool inColor = true;
+  qint16 copies = 3;
+  if (FileExists(kPrintColors)) {
+    TextInputFile in = OpenForInput(kPrintColors);
+    in.input(border);
+    in.input(text);
+    in.input(font);
+    in.input(inColor);
+    in.input(copies);
+    NoteDamaged(QStringLiteral("PrintColors.txt"), in);
+  }
+  s.txtBorders = static_cast<quint32>(border);
+  s.txtData = static_cast<quint32>(text);
+  s.BorderColor = s.txtBorders;
+  s.lblFont = font;
+  s.PrintInColor = inColor;
+  s.PrintCopies = (copies >= 1 && copies <= 5) ? static_cast<quint8>(copies) : 3;
+  s.ckColor = s.PrintInColor ? 1 : 0;
+  s.cboCopies = QString::number(s.PrintCopies);
+}
+
+bool SavePrintColors() {
+  SetupSettings& s = LiveSettings();
+  s.BorderColor = s.txtBorders;
+  return RewriteTextFile(
+      kPrintColors,
+      [&](TextWriter& out) {
+        out.writeLine({qint64(static_cast<qint32>(s.txtBorders))});
+        out.writeLine({qint64(static_cast<qint32>(s.txtData))});
+        out.writeLine({s.lblFont});
+        out.writeLine({s.PrintInColor});
+        out.writeLine({qint64(s.PrintCopies)});
+      },
+      BackupCopy::Remove);
+}
+
+void LoadTaxSettings() {
+  SetupSettings& s = LiveSettings();
+  s.cboTaxHeading1 = QStringLiteral("Sales Tax");
+  s.cboTaxHeading2 = QStringLiteral("Tax");
+  s.ckApply1stTax = 0;
+  s.ckApply2ndTax = 0;
+  if (!FileExists(kTaxes)) return;  // the rates keep the tax lists' selection
+  TextInputFile in = OpenForInput(kTaxes);
+  qint16 first = 0, second = 0;
+  in.input(s.cboTaxHeading1);
+  in.input(s.cboTaxHeading2);
+  in.input(s.cboRate1);
+  in.input(s.cboRate2);
+  in.input(first);
+  in.input(second);
+  s.ckApply1stTax = CheckValue(first);
+  s.ckApply2ndTax = CheckValue(second);
+  NoteDamaged(QStringLiteral("TaxSettings.txt"), in);
+}
+
+bool SaveTaxSettings() {
+  const SetupSettings& s = LiveSettings();
+  return RewriteTextFile(
+      kTaxes,
+      [&](TextWriter& out) {
+        out.writeLine({s.cboTaxHeading1, s.cboTaxHeading2, s.cboRate1, s.cboRate2, qint64(s.ckApply1stTax),
+                       qint64(s.ckApply2ndTax)});
+      },
+      BackupCopy::Remove);
+}
+
+void LoadLogo() {
+  if (!FileExists(kLogoRead)) return;
+  TextInputFile in = OpenForInput(kLogoRead);
+  QString path;
+  if (!in.input(path)) return;
+  SetupSettings& s = LiveSettings();
+  s.LogoPath = path;
+  if (!QFileInfo(path).isFile()) return;  // a logo moved away leaves both pictures empty
+  s.Image2 = QImage(path);
+  s.Image3 = s.Image2;
+}
+
+bool SaveLogoFile(const QString& fileName) {
+  if (fileName.isEmpty()) return true;
+  if (!RewriteTextFile(
+          kLogoWrite, [&](TextWriter& out) { out.writeLine({fileName}); }, BackupCopy::Remove))
+    return false;
+  LiveSettings().LogoPath = fileName;
+  return SaveLogoSettings();
+}
+
+void LoadLogoSettings() {
+  SetupSettings& s = LiveSettings();
+  if (!FileExists(kLogoSize)) {
+    s.Image3Width = 1440;
+    s.Image3Height = 1440;
+    SaveLogoSettings();
+    return;
+  }
+  TextInputFile in = OpenForInput(kLogoSize);
+  // Stored as numbers, read back as text and converted; nothing usable gives 1440.
+  auto size = [&in]() -> float {
+    QString text;
+    if (!in.input(text)) return 1440;
+    bool ok = false;
+    const float v = text.trimmed().toFloat(&ok);
+    if (!ok || !(v > 0) || v > 2880) return 1440;
+    return v;
+  };
+  s.Image3Width = size();
+  s.Image3Height = size();
+  NoteDamaged(QStringLiteral("LogoSettings.txt"), in);
+}
+
+bool SaveLogoSettings() {
+  const SetupSettings& s = LiveSettings();
+  if (s.Image3.isNull()) return true;  // nothing is written without a logo
+  return RewriteTextFile(
+      kLogoSize, [&](TextWriter& out) { out.writeLine({s.Image3Width, s.Image3Height}); }, BackupCopy::Keep);
+}
+
+void LoadDeliverySettings() {
+  SetupSettings& s = LiveSettings();
+  const QString zero = Money().toCurrencyText();
+  qint16 color = 0, del = 1, graduated = 0, onDay = 1, populate = 0, charge = 0;
+  bool plain = true, ret = false;
+  QString low = zero, surcharge = zero, deliveryCharge = zero;
+  if (FileExists(kDelivery)) {
+    TextInputFile in = OpenForInput(kDelivery);
+    in.input(color);
+    in.input(del);
+    in.input(graduated);
+    in.input(onDay);
+    in.input(populate);
+    in.input(charge);
+    in.input(plain);
+    in.input(ret);
+    in.input(low);
+    in.input(surcharge);
+    in.input(deliveryCharge);
+    NoteDamaged(QStringLiteral("DeliverySettings.txt"), in);
+  }
+  s.ckColor = CheckValue(color);
+  s.ckDelete = CheckValue(del);
+  s.ckApplyGraduated = CheckValue(graduated);
+  s.ckOnDay = CheckValue(onDay);
+  s.ckPopulateInvoices = CheckValue(populate);
+  s.ckDeliveryCharge = CheckValue(charge);
+  // Two option buttons of one group: exactly one is set.
+  s.optReturn = ret;
+  s.optPlain = !ret;
+  s.txtGradulated[0] = low;
+  s.txtGradulated[1] = surcharge;
+  s.txtDeliveryCharge = CurrencyTextOf(deliveryCharge);
+}
+
+bool SaveAppSettings() {
+  const SetupSettings& s = LiveSettings();
+  const bool ok = RewriteTextFile(
+      kDelivery,
+      [&](TextWriter& out) {
+        out.writeLine({qint64(s.ckColor), qint64(s.ckDelete), qint64(s.ckApplyGraduated), qint64(s.ckOnDay),
+                       qint64(s.ckPopulateInvoices), qint64(s.ckDeliveryCharge), s.optPlain, s.optReturn,
+                       s.txtGradulated[0], s.txtGradulated[1], CurrencyTextOf(s.txtDeliveryCharge)});
+      },
+      BackupCopy::Remove);
+  LoadDeliverySettings();
+  return ok;
+}
+
+void SelectWorkWeek(int code) {
+  SetupSettings& s = LiveSettings();
+  if (!M::IsWorkWeekCode(code)) code = 5;
+  s.optMF = code == 5;
+  s.optMS = code == 61;
+  s.optSF = code == 62;
+  s.optSS = code == 7;
+  M::WorkDays = static_cast<qint16>(code);
+}
+
+void LoadWorkDays() {
+  qint16 code = 5;
+  if (FileExists(kWorkDays)) {
+    TextInputFile in = OpenForInput(kWorkDays);
+    in.input(code);
+    NoteDamaged(QStringLiteral("WorkDays.txt"), in);
+  }
+  SelectWorkWeek(code);
+}
+
+bool SaveWorkDay() {
+  return RewriteTextFile(
+      kWorkDays, [](TextWriter& out) { out.writeLine({qint64(M::WorkDays)}); }, BackupCopy::Remove);
+}
+
+void LoadPhoneSettings() {
+  SetupSettings& s = LiveSettings();
+  if (FileExists(kPhone)) {
+    TextInputFile in = OpenForInput(kPhone);
+    in.input(s.PhoneDaisyChained);
+    in.input(s.ModemPort);
+    NoteDamaged(QStringLiteral("Phone.txt"), in);
+    s.ckPhone = s.PhoneDaisyChained ? 1 : 0;
+  } else {
+    s.ckPhone = 0;
+    s.PhoneDaisyChained = false;
+  }
+  SavePhoneSettings();
+}
+
+bool SavePhoneSettings() {
+  SetupSettings& s = LiveSettings();
+  s.PhoneDaisyChained = s.ckPhone == 1;
+  return RewriteTextFile(
+      kPhone,
+      [&](TextWriter& out) {
+        out.writeLine({s.PhoneDaisyChained});
+        out.writeLine({qint64(s.ModemPort)});
+      },
+      BackupCopy::Remove);
+}
+
+void LoadSetupFiles() {
+  LoadBusinessData();
+  LoadPhoneSettings();
+  LoadPrompts();
+  LoadPrintColors();
+  LoadTaxSettings();
+  LoadLogo();
+  LoadLogoSettings();
+  LoadDeliverySettings();
+  LoadWorkDays();
+}
+
+}  // namespace SetupFiles

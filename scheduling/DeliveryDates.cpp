@@ -1,0 +1,120 @@
+#include "DeliveryDates.h"
+
+#include "DeliverySlipRoutines.h"
+
+#include <BasicDiskRoutines.h>
+#include <Clock.h>
+#include <DateRules.h>
+#include <MessageService.h>
+#include <RegionalText.h>
+#include <SetupSettings.h>
+
+using ProgramUniqueRoutines::AlignToWeekday;
+using ProgramUniqueRoutines::CheckHoliday;
+using ProgramUniqueRoutines::Weekday;
+
+namespace {
+
+// The step number of a fixed code ("0000000" to "0000006"), or -1 for a mask.
+int FixedStep(const QString& code) {
+  if (code.size() == 7 && code.startsWith(QLatin1String("000000")) && code[6] >= u'0' && code[6] <= u'6')
+    return code[6].unicode() - u'0';
+  return -1;
+}
+
+QDate Step(const QDate& d, int step) {
+  switch (step) {
+    case 0: return d.addDays(1);
+    case 1: return d.addDays(7);
+    case 2: return d.addDays(14);
+    case 3: return d.addMonths(1);
+    case 4: return d.addMonths(3);
+    case 5: return d.addMonths(6);
+    default: return d.addYears(1);
+  }
+}
+
+}  // namespace
+
+namespace DeliverySlipRoutines {
+
+QString FrequencyName(const QString& code) {
+  static const char* const names[] = {"Daily",     "Weekly",        "Bi-Monthly", "Monthly",
+                                      "Quarterly", "Semi-Annually", "Annually"};
+  if (code.isEmpty()) return QStringLiteral("One Time");
+  const int step = FixedStep(code);
+  return step >= 0 ? QLatin1String(names[step]) : QStringLiteral("Multiple Days");
+}
+
+bool HasNextDate(const QString& code) {
+  return FixedStep(code) >= 0 || code.left(7).contains(u'1');
+}
+
+std::optional<QString> NextDeliveryDate(const QString& start, const QString& code) {
+  const QDate today = Clock::Today();
+  QDate prev = RegionalText::ParseDate(start);
+  if (!prev.isValid() || !HasNextDate(code)) return std::nullopt;
+
+  const int step = FixedStep(code);
+  QDate next;
+  if (step < 0) {
+    // The first flagged weekday from the later of today and the day after the
+    // delivery's own date: a delivery done on its day moves on, never back.
+    next = std::max(today, prev.addDays(1));
+    while (code.size() < Weekday(next) || code[Weekday(next) - 1] != u'1') next = next.addDays(1);
+  } else if (step <= 2) {
+    // Day and week steps: straight to the first date of the series from today on.
+    const qint64 days = step == 0 ? 1 : step == 1 ? 7 : 14;
+    const qint64 behind = prev.daysTo(today);
+    const qint64 steps = behind > 0 ? (behind + days - 1) / days : 1;
+    next = prev.addDays(std::max<qint64>(steps, 1) * days);
+  } else {
+    // Month steps go one at a time: each keeps the day of the month of the one
+    // before it (31 January, 28 February, 28 March ...).
+    next = Step(prev, step);
+    while (next < today) {
+      prev = next;
+      next = Step(prev, step);
+    }
+    if (LiveSettings().ckOnDay == 1) {
+      next = AlignToWeekday(prev, next);
+      if (next < today) next = next.addDays(7);
+    }
+  }
+  CheckHoliday(next);
+  return RegionalText::FormatShortDate(next);
+}
+
+void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const QString& recurring,
+                                const QString& code) {
+  using namespace BasicDiskRoutines;
+  bool remove = false;
+  if (recurring != u"False") {
+    const MsgAnswer answer = MsgBox(QStringLiteral("Would you like to DELETE the Recurring Slip?"),
+                                    MsgButtons::YesNo, QStringLiteral("Delete a Recurring Slip"));
+    if (answer != MsgAnswer::Yes) {
+      const std::optional<QString> next = NextDeliveryDate(date, code);
+      if (!next) {
+        MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a frequency that cannot be read (\"") +
+               code + QStringLiteral("\"); it has been left as it is."));
+        return;
+      }
+      if (!RewriteDeliveryFile(slip, true, *next, QString(), QString())) {
+        MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
+        return;
+      }
+      MsgBox(QStringLiteral("The Recurring Delivery Slip has been Rescheduled"));
+      return;
+    }
+    remove = true;
+  } else {
+    remove = LiveSettings().ckDelete == 1;
+  }
+  if (!remove || !IsSlipNumber(slip)) return;
+  DeleteAppFile(DeliveryFileName(slip));
+  DeleteAppFile(ItemsFileName(slip));
+  MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" scheduled for ") + date +
+         QStringLiteral(" has been Deleted"));
+}
+
+}  // namespace DeliverySlipRoutines

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Frequency codes and the moving on of recurring deliveries.
+//
+// A frequency code is empty (one time), "000000" followed by a digit 0-6
+// (daily, weekly, every two weeks, monthly, quarterly, semi-annually,
+// annually), or a Sunday-first mask of seven "0"/"1" characters for several
+// weekdays.
+namespace DeliverySlipRoutines {
+
+QString FrequencyName(const QString& code);
+
+// Whether a code names a next date at all: one of the seven fixed codes, or a
+// mask with a "1" among its first seven characters.
+bool HasNextDate(const QString& code);
+
+// The next date of a recurring delivery whose stored date is `start`, as short
+// date text: its series stepped on to today or later, kept on the same weekday
+// for monthly and longer steps when ckOnDay is ticked, then off holidays and
+// the days outside the work week. nullopt when the code or the start date
+// cannot give one.
+std::optional<QString> NextDeliveryDate(const QString& start, const QString& code);
+
+// Handles one delivery whose date has passed or whose invoice was confirmed:
+// a recurring one is offered for deletion and otherwise moved to its next
+// date; a one-time one is deleted when ckDelete is ticked. `slip` names the
+// delivery's files.
+void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const QString& recurring,
+                                const QString& code);
+
+}  // namespace DeliverySlipRoutines
