@@ -3,10 +3,17 @@
 // folder and reading every file whole with no parsing. One line per number of
 // delivery files, then "scan_vs_floor <ratio at 10,000 files>".
 //
-//   bench_scan [counts...]      (default 1000 10000 50000)
+// Then the start-up handling of past deliveries: N recurring deliveries dated
+// before today, a holiday list of 365 dates, every question answered at once
+// (No: move it on). One line per N, then "past_per_delivery_us <at 10,000>".
+//
+//   bench_scan [counts...]      (default 1000 10000 50000; past: 1000 10000)
 
 #include <AppFolder.h>
+#include <Clock.h>
 #include <DeliverySlipRoutines.h>
+#include <MessageService.h>
+#include <OmbrelDeliveryMasterModule.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +26,29 @@
 #include <cstdio>
 
 namespace {
+
+// Answers every question with No and every message with OK, without waiting.
+class AnswerAtOnce : public MessageService {
+ public:
+  int boxes = 0;
+  MsgAnswer message(const MessagePrompt& p) override {
+    ++boxes;
+    return p.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+  }
+  std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  void beep() override {}
+  std::optional<QString> openFileDialog(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QColor> colorDialog(const QColor&) override { return {}; }
+  std::optional<QFont> fontDialog(const QFont&) override { return {}; }
+};
+
+void MakeHolidays() {
+  QFile f(AppFolder::Path() + "/Holidays.txt");
+  f.open(QIODevice::WriteOnly);
+  // Tuesdays and Thursdays from the week the deliveries move into, 365 dates.
+  QDate d(2028, 1, 4);
+  for (int i = 0; i < 365; ++i, d = d.addDays(i % 2 ? 2 : 5)) f.write("#" + d.toString(Qt::ISODate).toLatin1() + "#\r\n");
+}
 
 void MakeDeliveries(int count) {
   const QString folder = AppFolder::Path();
@@ -85,5 +115,26 @@ int main(int argc, char** argv) {
     if (n == 10000) ratioAt10k = scan / floor;
   }
   std::printf("scan_vs_floor %.2f\n", ratioAt10k);
+
+  AnswerAtOnce answers;
+  InstallMessageService(&answers);
+  OmbrelDeliveryMasterModule::WorkDays = 5;
+  Clock::SetToday(QDate(2028, 1, 3));  // every delivery made above lies before it
+  double perDeliveryAt10k = 0;
+  for (int n : {1000, 10000}) {
+    QTemporaryDir dir;
+    AppFolder::Set(dir.path());
+    MakeDeliveries(n);
+    MakeHolidays();
+    answers.boxes = 0;
+    QElapsedTimer t;
+    t.start();
+    DeliverySlipRoutines::LoadDeliveries(true);
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("past   %6d   handled %9.1f ms   per delivery %.1f us   (%d message boxes)\n", n, ms, ms * 1000 / n,
+                answers.boxes);
+    if (n == 10000) perDeliveryAt10k = ms * 1000 / n;
+  }
+  std::printf("past_per_delivery_us %.1f\n", perDeliveryAt10k);
   return 0;
 }
