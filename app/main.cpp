@@ -5,7 +5,6 @@
 #include <OmbrelDeliveryMasterModule.h>
 #include <ProgramUniqueRoutines.h>
 #include <RegionalText.h>
-#include <frmStartup.h>
 
 #include <QApplication>
 
@@ -27,8 +26,5 @@ int main(int argc, char* argv[]) {
   Forms::SetCloseBoxHandler(OmbrelDeliveryMasterModule::ExitApplication);
 
   if (!ProgramUniqueRoutines::Main()) return 0;
-
-  // The splash window leads on to the main menu; until it does, the menu shows at once.
-  Forms::ShowForm(Forms::Get<frmStartup>());
   return app.exec();
 }

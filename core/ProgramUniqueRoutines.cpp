@@ -6,6 +6,7 @@
 
 #include "OmbrelDeliveryMasterModule.h"
 #include "SetupSettings.h"
+#include "frmSplash.h"
 #include "frmStartup.h"
 
 #include <Clock.h>
@@ -42,7 +43,8 @@ bool Main() {
   //    here, hidden, and shows them).
   SetupFiles::LoadSetupFiles();
 
-  // 3. The splash window shows here.
+  // 3. The splash window, shown while the rest of the start-up runs.
+  Forms::ShowForm(Forms::Get<frmSplash>());
 
   // 4. The data folder tree.
   const QStringList failed = CreateDataFolders();
@@ -62,7 +64,8 @@ bool Main() {
   DeliverySlipRoutines::LoadDeliveries(true);
 
   // 8. The customer window loads here, hidden.
-  // 9. The splash window is repainted here.
+  // 9. The splash window catches up with its painting.
+  if (Forms::IsLoaded<frmSplash>()) Forms::Get<frmSplash>().repaint();
 
   // 10. The main menu, hidden; the vehicle window and its vehicle lists follow it.
   Forms::Get<frmStartup>();

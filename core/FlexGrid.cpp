@@ -1,0 +1,43 @@
+#include "FlexGrid.h"
+
+#include <DataGrid.h>
+#include <Forms.h>
+
+#include <QPointer>
+
+namespace {
+QPointer<DataGrid> hookedGrid;
+QPointer<Form> hookedForm;
+}  // namespace
+
+namespace ProgramUniqueRoutines {
+
+void ClearGrid(DataGrid& grid) {
+  grid.setRedraw(false);
+  for (int r = 1; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Cols(); ++c) grid.setTextMatrix(r, c, QString());
+  grid.setRows(2);
+  grid.setRedraw(true);
+}
+
+}  // namespace ProgramUniqueRoutines
+
+namespace FlexGrid {
+
+void HookGrid(Form* form, DataGrid* grid) {
+  UnhookGrid();
+  hookedForm = form;
+  hookedGrid = grid;
+  if (grid) grid->setWheelScrolls(true);
+}
+
+void UnhookGrid() {
+  if (hookedGrid) hookedGrid->setWheelScrolls(false);
+  hookedGrid = nullptr;
+  hookedForm = nullptr;
+}
+
+DataGrid* HookedGrid() { return hookedGrid; }
+Form* HookedForm() { return hookedForm; }
+
+}  // namespace FlexGrid

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QTableView>
+#include <vector>
+
+class DataGridModel;
+
+// The data grid of the windows: a heading row 0 and data rows 1 to Rows() - 1,
+// cells addressed by row and column, columns of width 0 hidden (used as sort
+// keys), sorting by a column as text or as number, a current row and column,
+// a top row, and click and key events that tell the row and column. Built on
+// a model and view, so a grid of tens of thousands of rows fills and sorts
+// quickly.
+class DataGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit DataGrid(QWidget* parent = nullptr);
+
+  int Rows() const;
+  void setRows(int rows);  // at least 1 (the heading row)
+  int Cols() const;
+  void setCols(int cols);
+
+  QString TextMatrix(int row, int col) const;
+  void setTextMatrix(int row, int col, const QString& text);
+  // Appends a data row holding the texts (missing ones empty).
+  void AddItem(const QStringList& texts);
+  // Removes data row `row` (1 or more).
+  void RemoveItem(int row);
+
+  // Column widths in pixels; 0 hides the column.
+  int ColWidth(int col) const;
+  void setColWidth(int col, int width);
+  void setColAlignment(int col, Qt::Alignment alignment);
+
+  enum class SortKind { TextAscending, TextDescending, NumberAscending, NumberDescending };
+  // Sorts the data rows by one column; rows with equal keys keep their order.
+  void Sort(int col, SortKind kind);
+
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  void setRow(int row);
+  void setCol(int col);
+  int TopRow() const;
+  void setTopRow(int row);
+
+  // While off, cell changes are not shown; turning it on shows them all at
+  // once. Fast filling of large grids.
+  void setRedraw(bool on);
+
+  // The rows the grid shows at once, as the mouse wheel counts them.
+  int VisibleRows() const;
+  // The wheel moves the top row when the grid is the one hooked for the wheel.
+  void setWheelScrolls(bool on) { wheelScrolls_ = on; }
+  bool wheelScrolls() const { return wheelScrolls_; }
+
+ signals:
+  void cellClicked(int row, int col);
+  void cellDoubleClicked(int row, int col);
+  void keyPressed(int key, int row, int col);
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void syncCurrent(const QModelIndex& index);
+
+  DataGridModel* model_;
+  int row_ = 0;
+  int col_ = 0;
+  bool wheelScrolls_ = false;
+};
+
+// Mouse wheel rule of the grids: the rows that fit in the grid (its height
+// over the height of its heading row, truncated) per notch, at least 10, the
+// top row kept between row 1 and the last row.
+namespace GridWheel {
+int Step(int gridHeight, int headingRowHeight);
+int NewTopRow(int topRow, int delta, int step, int rows);
+}  // namespace GridWheel
