@@ -1,50 +1,95 @@
 #include "KeyFilter.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
+#include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 
-// Works on the difference between the box's last text and the edited one, so
-// typing, pasting and replacing a selection are all seen as "these characters
-// inserted here".
-class FilteringValidator : public QValidator {
+// Watches one entry box: each typed character goes through the filter before
+// the box sees it, and every way of pasting is replaced by a paste that feeds
+// the filter one character at a time. Text set by the program is left alone.
+class KeyFilterWatcher : public QObject {
  public:
-  FilteringValidator(QLineEdit* box, KeyFilterFunction filter)
-      : QValidator(box), filter_(std::move(filter)), last_(box->text()) {
-    connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
+  KeyFilterWatcher(QLineEdit* box, KeyFilterFunction filter) : QObject(box), box_(box), filter_(std::move(filter)) {
+    box->setAcceptDrops(false);
+    box->installEventFilter(this);
   }
 
-  State validate(QString& input, int& pos) const override {
-    const QString& old = last_;
-    if (input == old) return Acceptable;
-    qsizetype prefix = 0;
-    const qsizetype shorter = std::min(old.size(), input.size());
-    while (prefix < shorter && old[prefix] == input[prefix]) ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == input[input.size() - 1 - suffix]) ++suffix;
-    const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
-    if (inserted.isEmpty()) return Acceptable;  // only deleted
-
+  void paste(const QString& text) {
+    if (box_->isReadOnly() || text.isEmpty()) return;
+    // The characters go in where the selection or cursor is, each judged
+    // against the text as it would stand before it.
+    const QString before = box_->text();
+    const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
     QString accepted;
-    for (QChar c : inserted) {
-      const QString context = old.left(prefix) + accepted + old.mid(prefix);
-      const int code = filter_(c.unicode(), context);
+    for (QChar c : text) {
+      if (c == u'\r' || c == u'\n') continue;
+      const int code = filter_(c.unicode(), before.left(at) + accepted + before.mid(at));
       if (code != 0) accepted += QChar(static_cast<char16_t>(code));
     }
-    if (accepted.isEmpty()) return Invalid;  // nothing changes, a selection included
-    input = old.left(prefix) + accepted + old.right(suffix);
-    pos = static_cast<int>(prefix + accepted.size());
-    return Acceptable;
+    if (!accepted.isEmpty()) box_->insert(accepted);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
+      case QEvent::ContextMenu: return contextMenu(static_cast<QContextMenuEvent*>(event));
+      case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::MiddleButton) return false;
+        paste(QApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+      }
+      default: return false;
+    }
   }
 
  private:
+  bool keyPress(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Paste)) {
+      paste(QApplication::clipboard()->text());
+      return true;
+    }
+    if (e->key() == Qt::Key_Backspace) return filter_(8, box_->text()) == 0;
+    const QString t = e->text();
+    if (t.size() != 1 || !t[0].isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+      return false;  // arrows, Delete, Tab, shortcuts
+    return filter_(t[0].unicode(), box_->text()) == 0;
+  }
+
+  bool contextMenu(QContextMenuEvent* e) {
+    QMenu* menu = box_->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() != u"edit-paste") continue;
+      action->disconnect();
+      connect(action, &QAction::triggered, this, [this] { paste(QApplication::clipboard()->text()); });
+    }
+    menu->exec(e->globalPos());
+    delete menu;
+    return true;
+  }
+
+  QLineEdit* box_;
   KeyFilterFunction filter_;
-  QString last_;
 };
 
 }  // namespace
 
-void InstallKeyFilter(QLineEdit* box, KeyFilterFunction filter) {
-  box->setValidator(new FilteringValidator(box, std::move(filter)));
+void InstallKeyFilter(QLineEdit* box, KeyFilterFunction filter) { new KeyFilterWatcher(box, std::move(filter)); }
+
+void PasteThroughKeyFilter(QLineEdit* box, const QString& text) {
+  for (QObject* child : box->children()) {
+    if (auto* watcher = dynamic_cast<KeyFilterWatcher*>(child)) {
+      watcher->paste(text);
+      return;
+    }
+  }
+  box->insert(text);
 }

@@ -9,9 +9,13 @@ class QLineEdit;
 // code to enter, or 0 to discard the character.
 using KeyFilterFunction = std::function<int(int code, const QString& text)>;
 
-// Puts a filter on an entry box. Every character that reaches the box by
-// typing, pasting or dropping goes through it, one character at a time, with
-// the text as it stands before that character; a keystroke whose characters
-// are all refused changes nothing (a selection stays). Deleting is never
-// filtered. Text set by the program is not filtered.
+// Puts a filter on an entry box. Every character typed or pasted (keyboard,
+// context menu, middle button) goes through it, one character at a time,
+// with the text as it stands before that character; a refused key changes
+// nothing (a selection stays). Backspace is offered to the filter as code 8;
+// arrows, Delete, Tab and shortcuts pass. Dropping text on the box is off.
+// Text set by the program is not filtered.
 void InstallKeyFilter(QLineEdit* box, KeyFilterFunction filter);
+
+// Pastes text into a filtered box as the operator's paste does.
+void PasteThroughKeyFilter(QLineEdit* box, const QString& text);

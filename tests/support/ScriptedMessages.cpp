@@ -2,19 +2,20 @@
 
 #include <gtest/gtest.h>
 
-std::optional<ScriptedMessages::Answer> ScriptedMessages::next(const QString& what) {
+bool ScriptedMessages::next(const QString& what, Answer& answer) {
   if (answers_.empty()) {
     if (!allowUnscripted_) ADD_FAILURE() << "Unexpected prompt: " << what.toStdString();
-    return std::nullopt;
+    return false;
   }
-  std::optional<Answer> a(std::move(answers_.front()));
+  answer = std::move(answers_.front());
   answers_.pop_front();
-  return a;
+  return true;
 }
 
 MsgAnswer ScriptedMessages::message(const MessagePrompt& prompt) {
   prompts.push_back(prompt);
-  if (const auto a = next(prompt.text)) return a->button;
+  Answer a;
+  if (next(prompt.text, a)) return a.button;
   switch (prompt.buttons) {
     case MsgButtons::Ok: return MsgAnswer::Ok;
     case MsgButtons::YesNo: return MsgAnswer::No;
@@ -24,13 +25,15 @@ MsgAnswer ScriptedMessages::message(const MessagePrompt& prompt) {
 
 std::optional<QString> ScriptedMessages::inputBox(const QString& prompt, const QString& title, const QString&) {
   prompts.push_back(MessagePrompt{prompt, title, MsgButtons::OkCancel, MsgIcon::None});
-  if (const auto a = next(prompt)) return a->input;
+  Answer a;
+  if (next(prompt, a)) return a.input;
   return std::nullopt;
 }
 
 std::optional<QString> ScriptedMessages::openFileDialog(const QString& title, const QString&, const QString&) {
   prompts.push_back(MessagePrompt{QStringLiteral("<file dialog>"), title, MsgButtons::OkCancel, MsgIcon::None});
-  if (const auto a = next(title)) return a->input;
+  Answer a;
+  if (next(title, a)) return a.input;
   return std::nullopt;
 }
 

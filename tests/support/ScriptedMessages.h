@@ -32,7 +32,7 @@ class ScriptedMessages : public MessageService {
   std::optional<QFont> fontDialog(const QFont&) override;
 
  private:
-  std::optional<Answer> next(const QString& what);
+  bool next(const QString& what, Answer& answer);
   std::deque<Answer> answers_;
   bool allowUnscripted_ = false;
 };

@@ -1,0 +1,133 @@
+#include "ProgramTest.h"
+
+#include <DataGrid.h>
+#include <FlexGrid.h>
+#include <Forms.h>
+
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+using DataGridTest = ProgramTest;
+
+void Fill(DataGrid& g, const std::vector<QStringList>& rows) {
+  g.setCols(static_cast<int>(rows.front().size()));
+  g.setRows(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    for (int c = 0; c < rows[r].size(); ++c) g.setTextMatrix(r, c, rows[r][c]);
+}
+
+QStringList Column(const DataGrid& g, int col) {
+  QStringList out;
+  for (int r = 1; r < g.Rows(); ++r) out << g.TextMatrix(r, col);
+  return out;
+}
+
+TEST_F(DataGridTest, CellsByRowAndColumnWithAHeadingRow) {
+  DataGrid g;
+  Fill(g, {{"Item", "Price"}, {"Milk", "$2.50"}, {"Eggs", "$3.10"}});
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.Cols(), 2);
+  EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Price"));
+  EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Price"));
+  EXPECT_EQ(g.model()->rowCount(), 2);
+  EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("Eggs"));
+  EXPECT_EQ(g.TextMatrix(9, 0), QString());  // outside the grid
+  g.AddItem({"Jam", "$4.00", "ignored"});
+  EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.TextMatrix(3, 0), QStringLiteral("Jam"));
+  g.RemoveItem(1);
+  EXPECT_EQ(Column(g, 0), (QStringList{"Eggs", "Jam"}));
+  g.setRows(6);
+  EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("Jam"));  // growing keeps the cells
+  EXPECT_EQ(g.TextMatrix(5, 1), QString());
+}
+
+TEST_F(DataGridTest, SortsByAHiddenColumnAsNumberOrText) {
+  DataGrid g;
+  Fill(g, {{"Name", "Key"}, {"ten", "10"}, {"two", "2"}, {"Alpha", "2"}, {"one", "1"}});
+  g.setColWidth(1, 0);
+  EXPECT_EQ(g.ColWidth(1), 0);
+  EXPECT_TRUE(g.isColumnHidden(1));
+  g.Sort(1, DataGrid::SortKind::NumberAscending);
+  EXPECT_EQ(Column(g, 0), (QStringList{"one", "two", "Alpha", "ten"}));  // equal keys keep their order
+  g.Sort(1, DataGrid::SortKind::TextAscending);
+  EXPECT_EQ(Column(g, 1), (QStringList{"1", "10", "2", "2"}));
+  g.Sort(0, DataGrid::SortKind::TextAscending);
+  EXPECT_EQ(Column(g, 0), (QStringList{"Alpha", "one", "ten", "two"}));  // letter case does not count
+  g.Sort(1, DataGrid::SortKind::NumberDescending);
+  EXPECT_EQ(Column(g, 1), (QStringList{"10", "2", "2", "1"}));
+  EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Name"));  // the heading row never moves
+  g.setColWidth(1, 80);
+  EXPECT_FALSE(g.isColumnHidden(1));
+}
+
+TEST_F(DataGridTest, ClearGridLeavesTheHeadingAndOneEmptyRow) {
+  DataGrid g;
+  Fill(g, {{"A", "B", "C", "D"}, {"1", "2", "3", "4"}, {"5", "6", "7", "8"}, {"9", "0", "1", "2"}, {"3", "4", "5", "6"}});
+  ProgramUniqueRoutines::ClearGrid(g);
+  EXPECT_EQ(g.Rows(), 2);
+  EXPECT_EQ(g.Cols(), 4);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(g.TextMatrix(1, c), QString());
+  EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("D"));
+}
+
+TEST_F(DataGridTest, CurrentCellFollowsClicksAndKeys) {
+  DataGrid g;
+  Fill(g, {{"A", "B"}, {"1", "2"}, {"3", "4"}});
+  g.resize(300, 200);
+  g.show();
+  std::vector<std::pair<int, int>> clicks;
+  QObject::connect(&g, &DataGrid::cellClicked, [&](int r, int c) { clicks.push_back({r, c}); });
+  const QRect cell = g.visualRect(g.model()->index(1, 1));
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], std::make_pair(2, 1));
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 1);
+  int keyRow = -1;
+  QObject::connect(&g, &DataGrid::keyPressed, [&](int, int r, int) { keyRow = r; });
+  QTest::keyClick(&g, Qt::Key_Up);
+  EXPECT_EQ(keyRow, 1);
+  EXPECT_EQ(g.Row(), 1);
+}
+
+TEST(GridWheelTest, RowsThatFitPerNotchAtLeastTen) {
+  EXPECT_EQ(GridWheel::Step(3000, 250), 12);
+  EXPECT_EQ(GridWheel::Step(3000, 400), 10);
+  EXPECT_EQ(GridWheel::Step(3000, 0), 10);
+  struct Case {
+    int top, delta, step, rows, expected;
+  };
+  const Case cases[] = {
+      {30, 120, 12, 100, 18}, {5, 120, 12, 100, 1}, {1, 120, 12, 100, 1},
+      {30, -120, 12, 100, 42}, {95, -120, 12, 100, 99}, {99, -120, 12, 100, 99}, {1, -120, 10, 2, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GridWheel::NewTopRow(c.top, c.delta, c.step, c.rows), c.expected);
+}
+
+TEST_F(DataGridTest, OnlyTheHookedGridTakesTheWheelRule) {
+  DataGrid a, b;
+  a.setCols(1);
+  a.setRows(200);
+  a.resize(200, 300);
+  a.show();
+  FlexGrid::UnhookGrid();  // without a hook: nothing happens
+  EXPECT_EQ(FlexGrid::HookedGrid(), nullptr);
+  FlexGrid::HookGrid(nullptr, &a);
+  EXPECT_TRUE(a.wheelScrolls());
+  FlexGrid::HookGrid(nullptr, &b);  // a second hook replaces the first
+  EXPECT_FALSE(a.wheelScrolls());
+  EXPECT_TRUE(b.wheelScrolls());
+  FlexGrid::HookGrid(nullptr, &a);
+  const int step = a.VisibleRows();
+  QWheelEvent down(QPointF(10, 10), a.mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton, {},
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(a.viewport(), &down);
+  EXPECT_EQ(a.TopRow(), 1 + step);
+  FlexGrid::UnhookGrid();
+  EXPECT_FALSE(a.wheelScrolls());
+}
+
+}  // namespace
