@@ -42,6 +42,7 @@ QPushButton* LogoButton(const QString& tip, QWidget* parent) {
   b->setFlat(true);
   b->setIcon(Logo());
   b->setIconSize(QSize(120, 90));
+  b->setMinimumSize(132, 100);
   b->setToolTip(tip);
   b->setCursor(Qt::PointingHandCursor);
   return b;

@@ -1,0 +1,214 @@
+#include "ProgramTest.h"
+
+#include <ApplicationRoutines.h>
+#include <Forms.h>
+#include <OmbrelDeliveryMasterModule.h>
+#include <ProgramUniqueRoutines.h>
+#include <RoutinePlaceholder.h>
+#include <frmSplash.h>
+#include <frmStartup.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <SetupSettings.h>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <UrlOpener.h>
+
+namespace M = OmbrelDeliveryMasterModule;
+
+namespace {
+
+class MainMenuTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    UrlOpener::SetHandler([this](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+  }
+  void TearDown() override {
+    UrlOpener::SetHandler({});
+    ProgramTest::TearDown();
+  }
+  frmStartup& menu() { return Forms::Get<frmStartup>(); }
+  QString shownRoutine() {
+    for (Form* f : Forms::LoadOrder())
+      if (f->isVisible()) return f->formName();
+    return QString();
+  }
+  std::vector<QUrl> opened;
+};
+
+TEST_F(MainMenuTest, FirstRunLeadsToAProductThenAVehicleThenTheCustomers) {
+  messages.expect(MsgAnswer::Ok);
+  Forms::ShowForm(menu());
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Create at least One Deliverable Product Now"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("OmbrelDeliveryScheduler"));
+  EXPECT_FALSE(menu().isVisible());
+  EXPECT_EQ(shownRoutine(), QStringLiteral("frmServices"));
+  EXPECT_EQ(M::MenuChoice, 6);
+
+  writeFile("/OMInventoriedItems.txt", QByteArray(104, ' '));
+  messages.expect(MsgAnswer::Ok);
+  static_cast<RoutinePlaceholder&>(*Forms::ActiveForm()).cmdMenu_Click();
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Create at least One Delivery Vehicle Now"));
+  EXPECT_EQ(shownRoutine(), QStringLiteral("frmVehicle"));
+
+  writeFile("/Vehicles.txt", QByteArray(137, ' '));
+  static_cast<RoutinePlaceholder&>(*Forms::ActiveForm()).cmdMenu_Click();
+  EXPECT_TRUE(menu().isVisible());
+  EXPECT_TRUE(menu().fraNoCustomerFound->isVisible());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(menu().lblSub[i]->isEnabled(), i == 2 || i >= 7) << i;
+
+  menu().cmdCancel_Click();
+  EXPECT_FALSE(menu().fraNoCustomerFound->isVisible());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(menu().lblSub[i]->isEnabled(), i == 2 || i == 4 || i == 6 || i >= 7) << i;
+
+  menu().cmdGoto_Click();
+  EXPECT_EQ(shownRoutine(), QStringLiteral("frmCustomer"));
+  EXPECT_EQ(M::MenuChoice, 2);
+}
+
+TEST_F(MainMenuTest, WithEveryFileTheRoutinesAreEnabledAndOpenTheirWindows) {
+  writeFile("/OMInventoriedItems.txt", QByteArray(104, ' '));
+  writeFile("/Vehicles.txt", QByteArray(137, ' '));
+  writeFile("/CustomerData.txt", QByteArray(328, ' '));
+  Forms::ShowForm(menu());
+  EXPECT_FALSE(menu().fraNoCustomerFound->isVisible());
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(menu().lblSub[i]->isEnabled()) << i;
+
+  const char* const windows[10] = {"frmPrintSchedules", "frmWeekly",  "frmCustomer", "frmHolidays",    "frmVehicle",
+                                   "frmCustomer",       "frmServices", "frmTaxForm",  "frmSalesReport", "frmInvoiceReport"};
+  for (int i = 0; i < 10; ++i) {
+    Forms::ShowForm(menu());
+    menu().lblSub[i]->click();
+    EXPECT_EQ(shownRoutine(), QLatin1String(windows[i])) << i;
+    EXPECT_EQ(M::MenuChoice, i);
+    EXPECT_FALSE(menu().isVisible());
+    Forms::HideForm(*Forms::ActiveForm());
+  }
+  Forms::ShowForm(menu());
+  menu().lblReschedule->click();  // "(Reschedule and Delete)"
+  EXPECT_EQ(shownRoutine(), QStringLiteral("frmWeekly"));
+  EXPECT_EQ(M::MenuChoice, 1);
+  Forms::HideForm(*Forms::ActiveForm());
+
+  Forms::ShowForm(menu());
+  LiveSettings().tabInfo = 2;
+  menu().mnuCreate->trigger();
+  EXPECT_EQ(shownRoutine(), QStringLiteral("frmSetup"));
+  EXPECT_EQ(LiveSettings().tabInfo, 0);
+  EXPECT_FALSE(menu().isVisible());
+}
+
+TEST_F(MainMenuTest, OrderFormsAskFirstAndOpenOnlyAddressesTheBusinessSet) {
+  writeFile("/Links.ini",
+            "[Links]\nPlainPaper=https://paper.example.com/copy-paper\nChecks=https://forms.example.com/checks\n"
+            "ShippingLabels=javascript:alert(1)\nUserManual=/etc/passwd\n");
+  Forms::Get<frmStartup>();
+  messages.expect(MsgAnswer::No);
+  menu().mnuPPaper->trigger();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(messages.prompts.back().text,
+            QStringLiteral("Use Plain Paper for Reports (etc)\nClick Yes to connect to a Supplier"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Order Paper"));
+  messages.expect(MsgAnswer::Yes);
+  menu().mnuPPaper->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), QStringLiteral("https://paper.example.com/copy-paper"));
+
+  menu().mnuDeluxe->trigger();  // no question for the checks
+  EXPECT_EQ(opened.size(), 2u);
+  messages.expect(MsgAnswer::Yes);
+  menu().mnuLabels->trigger();  // not a web address: nothing opens
+  messages.expect(MsgAnswer::Yes);
+  menu().mnuAddress->trigger();  // no address set: nothing opens
+  menu().mnuHelp->trigger();     // a file outside the program's folders: nothing opens
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(messages.prompts[messages.prompts.size() - 2].title, QStringLiteral("Order Labels"));
+
+  // A manual kept in the data folder opens.
+  writeFile("/Manual.pdf", "%PDF");
+  QSettings(path("/Links.ini"), QSettings::IniFormat).setValue("Links/UserManual", path("/Manual.pdf"));
+  menu().mnuHelp->trigger();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_TRUE(opened[2].isLocalFile());
+}
+
+TEST_F(MainMenuTest, AMissingLinksFileIsMadeWithEmptyEntries) {
+  EXPECT_EQ(ApplicationRoutines::LinkAddress(ApplicationRoutines::Link::Graytex), QString());
+  QSettings links(path("/Links.ini"), QSettings::IniFormat);
+  EXPECT_TRUE(links.contains("Links/Graytex"));
+  EXPECT_TRUE(links.contains("Links/UserManual"));
+}
+
+TEST_F(MainMenuTest, SetupFilesExistLooksForTheThreeFilesRestoringCopies) {
+  EXPECT_FALSE(ApplicationRoutines::SetupFilesExist());
+  writeFile("/MyBusinessData.txt", "x");
+  writeFile("/Settings.txt", "x");
+  EXPECT_FALSE(ApplicationRoutines::SetupFilesExist());
+  writeFile("/Backup/DeliverySettings.txt", "copy");
+  EXPECT_TRUE(ApplicationRoutines::SetupFilesExist());
+  EXPECT_EQ(readFile("/DeliverySettings.txt"), QByteArray("copy"));
+}
+
+using SplashTest = MainMenuTest;
+
+TEST_F(SplashTest, ContinueShowsTheWelcomeFrameUntilTheSetUpFilesExist) {
+  frmSplash& splash = Forms::Get<frmSplash>();
+  Forms::ShowForm(splash);
+  EXPECT_EQ(splash.windowTitle(), QStringLiteral("OmbrelDeliveryScheduler - by Ombrelware"));
+  EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version 1.0.0"));
+  EXPECT_EQ(splash.fraWelcome->title(), QStringLiteral("Welcome to OmbrelDeliveryScheduler"));
+  EXPECT_FALSE(splash.fraWelcome->isVisible());
+  splash.cmdContinue->click();
+  EXPECT_TRUE(splash.fraWelcome->isVisible());
+  EXPECT_TRUE(Forms::IsLoaded<frmSplash>());
+
+  for (const char* f : {"/MyBusinessData.txt", "/Settings.txt", "/DeliverySettings.txt", "/OMInventoriedItems.txt",
+                        "/Vehicles.txt", "/CustomerData.txt"})
+    writeFile(f, "x");
+  splash.cmdContinue->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmSplash>());
+  EXPECT_TRUE(menu().isVisible());
+}
+
+TEST_F(SplashTest, TheLogoInTheWelcomeFrameOpensTheSetUpWindow) {
+  frmSplash& splash = Forms::Get<frmSplash>();
+  Forms::ShowForm(splash);
+  splash.cmdContinue_Click();
+  splash.Image1[1]->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmSplash>());
+  EXPECT_EQ(shownRoutine(), QStringLiteral("frmSetup"));
+}
+
+TEST_F(SplashTest, TheProgressBarGoesAfterTheFifthTick) {
+  frmSplash& splash = Forms::Get<frmSplash>();
+  Forms::ShowForm(splash);
+  EXPECT_EQ(splash.ProgressBar1->value(), 0);
+  EXPECT_TRUE(splash.Timer1->isActive());
+  for (int tick = 1; tick <= 4; ++tick) {
+    splash.Timer1_Timer();
+    EXPECT_EQ(splash.ProgressBar1->value(), tick * 10);
+    EXPECT_TRUE(splash.ProgressBar1->isVisible());
+  }
+  splash.Timer1_Timer();
+  EXPECT_EQ(splash.ProgressBar1->value(), 100);
+  EXPECT_FALSE(splash.ProgressBar1->isVisible());
+  EXPECT_FALSE(splash.Timer1->isActive());
+}
+
+TEST_F(SplashTest, StartUpShowsTheSplashAndLoadsTheMenuHidden) {
+  ASSERT_TRUE(ProgramUniqueRoutines::Main());
+  ASSERT_TRUE(Forms::IsLoaded<frmSplash>());
+  EXPECT_TRUE(Forms::Get<frmSplash>().isVisible());
+  EXPECT_TRUE(Forms::IsLoaded<frmStartup>());
+  EXPECT_FALSE(menu().isVisible());
+  EXPECT_EQ(Forms::LoadHistory().front(), QStringLiteral("frmSplash"));
+}
+
+}  // namespace
