@@ -40,6 +40,7 @@ class AnswerAtOnce : public MessageService {
   std::optional<QString> openFileDialog(const QString&, const QString&, const QString&) override { return {}; }
   std::optional<QColor> colorDialog(const QColor&) override { return {}; }
   std::optional<QFont> fontDialog(const QFont&) override { return {}; }
+  bool printerDialog(PrintCanvas&) override { return false; }
 };
 
 void MakeHolidays() {

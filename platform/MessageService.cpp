@@ -1,5 +1,7 @@
 #include "MessageService.h"
 
+#include "PainterCanvas.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -7,6 +9,8 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <cstdio>
 
 namespace {
@@ -116,4 +120,15 @@ std::optional<QFont> QtMessageService::fontDialog(const QFont& initial) {
   const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
   if (!ok) return std::nullopt;
   return f;
+}
+
+bool QtMessageService::printerDialog(PrintCanvas& canvas) {
+  if (NobodyToAnswer()) {
+    LogPrompt("Printer dialog", ProgramTitle(), QStringLiteral("(cancelled: no screen)"));
+    return false;
+  }
+  auto* printer = dynamic_cast<PrinterCanvas*>(&canvas);
+  if (!printer) return true;  // a file or a recording: nothing to choose
+  QPrintDialog dialog(&printer->printer(), QApplication::activeWindow());
+  return dialog.exec() == QDialog::Accepted;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class PrintCanvas;
+
 // Every message box, question, input box, beep and standard dialog of the
 // program goes through one service, so that tests can answer them.
 
@@ -31,6 +33,9 @@ class MessageService {
                                                 const QString& folder) = 0;
   virtual std::optional<QColor> colorDialog(const QColor& initial) = 0;
   virtual std::optional<QFont> fontDialog(const QFont& initial) = 0;
+  // The printer dialog for a document about to be drawn on `canvas`; false
+  // when the operator cancels it.
+  virtual bool printerDialog(PrintCanvas& canvas) = 0;
 };
 
 // The program's title, the caption of a message box given none of its own.
@@ -59,4 +64,5 @@ class QtMessageService : public MessageService {
   std::optional<QString> openFileDialog(const QString& title, const QString& filter, const QString& folder) override;
   std::optional<QColor> colorDialog(const QColor& initial) override;
   std::optional<QFont> fontDialog(const QFont& initial) override;
+  bool printerDialog(PrintCanvas& canvas) override;
 };

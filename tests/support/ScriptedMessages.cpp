@@ -46,3 +46,10 @@ std::optional<QFont> ScriptedMessages::fontDialog(const QFont&) {
   ADD_FAILURE() << "Unexpected font dialog";
   return std::nullopt;
 }
+
+bool ScriptedMessages::printerDialog(PrintCanvas&) {
+  prompts.push_back(MessagePrompt{QStringLiteral("<printer dialog>"), QString(), MsgButtons::OkCancel, MsgIcon::None});
+  Answer a;
+  if (!next(QStringLiteral("<printer dialog>"), a)) return false;
+  return a.button == MsgAnswer::Ok || a.button == MsgAnswer::Yes;
+}

@@ -30,6 +30,8 @@ class ScriptedMessages : public MessageService {
   std::optional<QString> openFileDialog(const QString& title, const QString&, const QString&) override;
   std::optional<QColor> colorDialog(const QColor&) override;
   std::optional<QFont> fontDialog(const QFont&) override;
+  // Answered from the queue: Ok or Yes prints, anything else cancels.
+  bool printerDialog(PrintCanvas&) override;
 
  private:
   bool next(const QString& what, Answer& answer);

@@ -1,0 +1,127 @@
+#include "PrinterRoutines.h"
+
+#include "ProgramLog.h"
+#include "SetupSettings.h"
+
+#include <MessageService.h>
+
+#include <cmath>
+#include <exception>
+
+namespace PrinterRoutines {
+
+void SetupPrinter(const QString& orientation, qint16 colorFlag) {
+  PrintCanvas& p = Printer();
+  p.ColorMode = colorFlag != 0;
+  p.Copies = 1;
+  p.orientation = orientation == u"Portrait" ? PrintCanvas::Orientation::Portrait : PrintCanvas::Orientation::Landscape;
+  p.ScaleToTwips();
+  p.font.name = LiveSettings().lblFont;
+  p.ForeColor = 0;
+  SetPrintFont(0, false, false);
+}
+
+void SetPrintPosition(float x, float y) {
+  PrintCanvas& p = Printer();
+  // Single precision, as the layouts were measured: 0.9 in is 1296 twips.
+  if (x > 0) p.CurrentX = static_cast<float>(x * 1440.0f);
+  if (y > 0) p.CurrentY = static_cast<float>(y * 1440.0f);
+}
+
+void SetPrintFont(qint16 size, bool bold, bool underline) {
+  PrintCanvas& p = Printer();
+  if (size > 0) p.font.size = size;
+  p.font.bold = bold;
+  p.font.underline = underline;
+}
+
+void PrintWrapped(int x, int y, int width, int height, const QString& text) {
+  PrintCanvas& p = Printer();
+  p.CurrentY = y;
+  const double limit = static_cast<double>(y) + height;
+  const auto fits = [&](const QString& s) { return std::nearbyint(p.TextWidth(s)) <= width - 20; };
+
+  QString rest = text;
+  do {
+    QString line = rest;
+    if (!fits(rest)) {
+      QString best;
+      for (qsizetype blank = rest.indexOf(u' '); blank >= 0; blank = rest.indexOf(u' ', blank + 1)) {
+        const QString candidate = rest.left(blank + 1);
+        if (!fits(candidate)) break;
+        best = candidate;
+      }
+      if (rest.contains(u' ')) line = best.isEmpty() ? rest.left(rest.indexOf(u' ') + 1) : best;
+    }
+    rest = rest.mid(line.size());
+    while (rest.startsWith(u' ')) rest.remove(0, 1);
+    p.CurrentX = x;
+    p.PrintLine(line);
+    if (p.CurrentY >= limit) break;
+  } while (!rest.isEmpty());
+}
+
+void SetPrintColor(bool headings) {
+  SetupSettings& s = LiveSettings();
+  const quint32 ink = s.ckColor == 1 ? (headings ? s.txtData : s.txtBorders) : 0;
+  Printer().ForeColor = ink;
+  s.BorderColor = ink;
+}
+
+PrintOutcome RunPrintJob(bool offerPrinterDialog, const std::function<void(PrintCanvas&)>& draw) {
+  PrintCanvas& canvas = Printer();
+  canvas.ClearError();
+  if (offerPrinterDialog && !Messages().printerDialog(canvas)) return PrintOutcome::Cancelled;
+  bool thrown = false;
+  try {
+    draw(canvas);
+    canvas.EndDoc();
+  } catch (const std::exception& e) {
+    thrown = true;
+    ProgramLog::Line(QStringLiteral("Printing stopped: %1").arg(QString::fromLocal8Bit(e.what())));
+  } catch (...) {
+    thrown = true;
+  }
+  if (!thrown && !canvas.Failed()) return PrintOutcome::Printed;
+  if (canvas.Failed()) ProgramLog::Line(QStringLiteral("Printing failed: %1").arg(canvas.Error()));
+  canvas.AbortDoc();
+  canvas.ClearError();
+  MsgBox(QStringLiteral("A Print Error has occurred"), MsgButtons::Ok, QStringLiteral("Print Error"));
+  return PrintOutcome::Failed;
+}
+
+}  // namespace PrinterRoutines
+
+namespace OMPrint {
+
+void PrintBusinessHeader(float x, float y, qint16 size) {
+  using namespace PrinterRoutines;
+  const SetupSettings& s = LiveSettings();
+  PrintCanvas& p = Printer();
+  SetPrintColor(true);
+  SetPrintPosition(x, y);
+  SetPrintFont(size, true, false);
+  p.PrintLine(s.BusinessName);
+  SetPrintFont(10, false, false);
+
+  const auto line = [&](const QString& text) {
+    SetPrintPosition(x, 0);
+    p.PrintLine(text);
+  };
+  line(s.BusinessAddress1);
+  if (!s.BusinessAddress2.isEmpty()) line(s.BusinessAddress2);
+  if (s.cmdAddress == u"USA Style Address") {
+    QString town;
+    if (!s.BusinessCity.isEmpty()) town += s.BusinessCity + QStringLiteral(", ");
+    if (!s.BusinessState.isEmpty()) town += s.BusinessState + QStringLiteral(". ") + s.BusinessZip;
+    if (!town.isEmpty()) line(town);
+  } else {
+    if (!s.BusinessCity.isEmpty()) line(s.BusinessCity);
+    if (!s.BusinessState.isEmpty()) line(s.BusinessState);
+  }
+  if (!s.BusinessPhone.isEmpty()) line(QStringLiteral("Telephone: ") + s.BusinessPhone);
+  if (!s.BusinessContact.isEmpty()) line(s.BusinessContact);
+  if (!s.BusinessTaxId.isEmpty()) line(s.BusinessTaxId);
+}
+
+}  // namespace OMPrint

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <PrintCanvas.h>
+
+#include <QString>
+#include <functional>
+
+// The helpers every printout is drawn with, on the printer canvas (Printer()).
+// They read the print settings live: the font name, the colour option and the
+// two colours.
+namespace PrinterRoutines {
+
+// Prepares the canvas for a new document: colour mode from the flag (any
+// value but 0 is colour), 1 copy, portrait only for the exact text
+// "Portrait", twips, the set-up's print font, black ink, bold and underline
+// off (the size and the line width stay).
+void SetupPrinter(const QString& orientation, qint16 colorFlag);
+
+// Moves the current position, in inches; a coordinate of 0 or less stays.
+void SetPrintPosition(float x, float y);
+
+// Sets the size (when above 0), bold and underline.
+void SetPrintFont(qint16 size, bool bold, bool underline);
+
+// Prints the text word-wrapped into the box (twips), one line under the
+// other, and stops once a line ends at or below the bottom of the box.
+void PrintWrapped(int x, int y, int width, int height, const QString& text);
+
+// Ink for headings and totals (True) or for borders and frames (False) from
+// the colour option; BorderColor follows.
+void SetPrintColor(bool headings);
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Runs one printout: offers the printer dialog when the document has one (a
+// cancel is reported to the caller, which shows its own message), draws, and
+// ends the document. Anything that goes wrong (no printer, a file that cannot
+// be written, an error while drawing) is shown as "A Print Error has
+// occurred" and never ends the program.
+PrintOutcome RunPrintJob(bool offerPrinterDialog, const std::function<void(PrintCanvas&)>& draw);
+
+}  // namespace PrinterRoutines
+
+namespace OMPrint {
+
+// The business letterhead with its top-left corner at (x, y) inches: the name
+// in `size` points bold, then the address, town, telephone, contact and tax
+// lines in 10 points. Leaves the font at 10 points regular and the position at
+// the start of the line after the last one.
+void PrintBusinessHeader(float x, float y, qint16 size);
+
+}  // namespace OMPrint

@@ -1,0 +1,172 @@
+#include "PainterCanvas.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kPrinterPixelsPerInch = 600.0;  // what a line width of 1 means on paper
+
+QPageLayout::Orientation ToQt(PrintCanvas::Orientation o) {
+  return o == PrintCanvas::Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+}  // namespace
+
+PainterCanvas::~PainterCanvas() {
+  if (painter_.isActive()) painter_.end();
+}
+
+QString PainterCanvas::DrawnFamily(const QString& requested) {
+  static QHash<QString, QString> resolved;
+  const auto it = resolved.constFind(requested);
+  if (it != resolved.constEnd()) return *it;
+  const QString family = QFontDatabase::hasFamily(requested) ? requested : QStringLiteral("Liberation Sans");
+  resolved.insert(requested, family);
+  return family;
+}
+
+QFont PainterCanvas::qtFont() const {
+  QFont f(DrawnFamily(font.name));
+  f.setPointSizeF(font.size > 0 ? font.size : 10);
+  f.setBold(font.bold);
+  f.setUnderline(font.underline);
+  return f;
+}
+
+QColor PainterCanvas::ink() const {
+  const int r = ForeColor & 0xFF, g = (ForeColor >> 8) & 0xFF, b = (ForeColor >> 16) & 0xFF;
+  if (!ColorMode) {
+    const int gray = qGray(r, g, b);
+    return QColor(gray, gray, gray);
+  }
+  return QColor(r, g, b);
+}
+
+QPointF PainterCanvas::toDevice(const QPointF& twips) const {
+  const QPagedPaintDevice* d = Device();
+  return QPointF(twips.x() * d->logicalDpiX() / kTwipsPerInch, twips.y() * d->logicalDpiY() / kTwipsPerInch);
+}
+
+QRectF PainterCanvas::toDevice(const QRectF& twips) const {
+  return QRectF(toDevice(twips.topLeft()), toDevice(twips.bottomRight()));
+}
+
+QPen PainterCanvas::pen() const {
+  QPen p(ink());
+  p.setWidthF(std::max(DrawWidth, 1) * Device()->logicalDpiX() / kPrinterPixelsPerInch);
+  return p;
+}
+
+QSizeF PainterCanvas::PageSizeTwips() const {
+  QPageLayout layout = Device()->pageLayout();
+  layout.setOrientation(ToQt(orientation));
+  const QRectF paint = layout.paintRect(QPageLayout::Inch);
+  return paint.size() * kTwipsPerInch;
+}
+
+bool PainterCanvas::BeginDocument() {
+  if (!PrepareDevice()) return false;
+  if (!painter_.begin(Device())) {
+    Fail(QStringLiteral("The printer or file could not be opened for printing."));
+    return false;
+  }
+  return true;
+}
+
+bool PainterCanvas::BeginNewPage() { return Device()->newPage(); }
+
+bool PainterCanvas::FinishDocument() { return painter_.end(); }
+
+void PainterCanvas::DiscardDocument() {
+  if (painter_.isActive()) painter_.end();
+}
+
+double PainterCanvas::MeasureTwips(const QString& text) const {
+  const QFontMetricsF metrics(qtFont(), Device());
+  return metrics.horizontalAdvance(text) * kTwipsPerInch / Device()->logicalDpiX();
+}
+
+double PainterCanvas::LineHeightTwips() const {
+  const QFontMetricsF metrics(qtFont(), Device());
+  return metrics.height() * kTwipsPerInch / Device()->logicalDpiY();
+}
+
+void PainterCanvas::DrawText(const QPointF& topLeft, const QString& text) {
+  const QFont f = qtFont();
+  painter_.setFont(f);
+  painter_.setPen(ink());
+  const QFontMetricsF metrics(f, Device());
+  painter_.drawText(toDevice(topLeft) + QPointF(0, metrics.ascent()), text);
+}
+
+void PainterCanvas::DrawLine(const QPointF& from, const QPointF& to) {
+  painter_.setPen(pen());
+  painter_.drawLine(toDevice(from), toDevice(to));
+}
+
+void PainterCanvas::DrawBox(const QRectF& box) {
+  painter_.setPen(pen());
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(toDevice(box));
+}
+
+void PainterCanvas::DrawPicture(const QImage& picture, const QRectF& box) {
+  painter_.drawImage(toDevice(box), picture);
+}
+
+// ---------------------------------------------------------------------------
+
+PrinterCanvas::PrinterCanvas() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  printer_->setPageSize(QPageSize(QPageSize::Letter));
+}
+
+PrinterCanvas::~PrinterCanvas() = default;
+
+QPagedPaintDevice* PrinterCanvas::Device() const { return printer_.get(); }
+
+bool PrinterCanvas::PrepareDevice() {
+  printer_->setPageOrientation(ToQt(orientation));
+  printer_->setCopyCount(std::max(Copies, 1));
+  printer_->setColorMode(ColorMode ? QPrinter::Color : QPrinter::GrayScale);
+  return true;
+}
+
+void PrinterCanvas::DiscardDocument() {
+  printer_->abort();
+  PainterCanvas::DiscardDocument();
+}
+
+// ---------------------------------------------------------------------------
+
+PdfCanvas::PdfCanvas(const QString& fileName) : fileName_(fileName) {
+  writer_ = std::make_unique<QPdfWriter>(fileName_);
+  writer_->setResolution(static_cast<int>(kTwipsPerInch));
+  writer_->setPageSize(QPageSize(QPageSize::Letter));
+  writer_->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+  writer_->setCreator(QStringLiteral("OmbrelDeliveryScheduler"));
+}
+
+PdfCanvas::~PdfCanvas() = default;
+
+QPagedPaintDevice* PdfCanvas::Device() const { return writer_.get(); }
+
+bool PdfCanvas::PrepareDevice() {
+  writer_->setPageOrientation(ToQt(orientation));
+  return true;
+}
+
+bool PdfCanvas::FinishDocument() {
+  return PainterCanvas::FinishDocument() && QFile(fileName_).size() > 0;
+}
+
+void PdfCanvas::DiscardDocument() {
+  PainterCanvas::DiscardDocument();
+  QFile::remove(fileName_);
+}

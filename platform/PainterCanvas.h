@@ -1,0 +1,84 @@
+#pragma once
+
+#include "PrintCanvas.h"
+
+#include <QFont>
+#include <QPainter>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+
+// A canvas that paints on a Qt page device. It turns twips into device units
+// per axis itself and never scales the painter, so a document's horizontal
+// scale moves text without stretching its glyphs. A font that is not
+// installed ("Arial", "Ariel") is drawn with Liberation Sans; the canvas keeps
+// the name that was asked for.
+class PainterCanvas : public PrintCanvas {
+ public:
+  ~PainterCanvas() override;
+
+  // The family a font name is drawn with.
+  static QString DrawnFamily(const QString& requested);
+
+ protected:
+  virtual QPagedPaintDevice* Device() const = 0;
+  // Applies orientation, copies and colour mode to the device before a document.
+  virtual bool PrepareDevice() = 0;
+
+  QSizeF PageSizeTwips() const override;
+  bool BeginDocument() override;
+  bool BeginNewPage() override;
+  bool FinishDocument() override;
+  void DiscardDocument() override;
+  double MeasureTwips(const QString& text) const override;
+  double LineHeightTwips() const override;
+  void DrawText(const QPointF& topLeft, const QString& text) override;
+  void DrawLine(const QPointF& from, const QPointF& to) override;
+  void DrawBox(const QRectF& box) override;
+  void DrawPicture(const QImage& picture, const QRectF& box) override;
+
+ private:
+  QFont qtFont() const;
+  QColor ink() const;
+  QPointF toDevice(const QPointF& twips) const;
+  QRectF toDevice(const QRectF& twips) const;
+  QPen pen() const;
+
+  QPainter painter_;
+};
+
+// The printer the operator chose (through the printer dialog) or the default
+// one; printing to a file gives a PDF file. Letter paper.
+class PrinterCanvas : public PainterCanvas {
+ public:
+  PrinterCanvas();
+  ~PrinterCanvas() override;
+  QPrinter& printer() { return *printer_; }
+
+ protected:
+  QPagedPaintDevice* Device() const override;
+  bool PrepareDevice() override;
+  void DiscardDocument() override;
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+};
+
+// A PDF file, Letter paper with quarter-inch margins.
+class PdfCanvas : public PainterCanvas {
+ public:
+  explicit PdfCanvas(const QString& fileName);
+  ~PdfCanvas() override;
+
+ protected:
+  QPagedPaintDevice* Device() const override;
+  bool PrepareDevice() override;
+  bool FinishDocument() override;
+  void DiscardDocument() override;
+
+ private:
+  QString fileName_;
+  std::unique_ptr<QPdfWriter> writer_;
+};

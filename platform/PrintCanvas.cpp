@@ -1,0 +1,105 @@
+#include "PrintCanvas.h"
+
+#include "PainterCanvas.h"
+
+namespace {
+PrintCanvas* installed = nullptr;
+}
+
+PrintCanvas& Printer() {
+  if (installed) return *installed;
+  static PrinterCanvas system;
+  return system;
+}
+
+void InstallPrinter(PrintCanvas* canvas) { installed = canvas; }
+
+void PrintCanvas::SetScaleWidth(double unitsAcross) {
+  if (unitsAcross > 0) twipsPerUnitX_ = PageSizeTwips().width() / unitsAcross;
+}
+
+double PrintCanvas::ScaleWidth() const { return PageSizeTwips().width() / twipsPerUnitX_; }
+
+double PrintCanvas::ScaleHeight() const { return PageSizeTwips().height(); }
+
+bool PrintCanvas::ensureDocument() {
+  if (failed_) return false;
+  if (inDocument_) return true;
+  if (!BeginDocument()) {
+    Fail(error_.isEmpty() ? QStringLiteral("The printer could not be opened.") : error_);
+    return false;
+  }
+  inDocument_ = true;
+  page_ = 1;
+  return true;
+}
+
+void PrintCanvas::Print(const QString& text) {
+  if (!ensureDocument()) return;
+  DrawText(QPointF(twipsX(CurrentX), CurrentY), text);
+  CurrentX += TextWidth(text);
+}
+
+void PrintCanvas::PrintLine(const QString& text) {
+  if (!ensureDocument()) return;
+  if (!text.isEmpty()) DrawText(QPointF(twipsX(CurrentX), CurrentY), text);
+  CurrentX = 0;
+  CurrentY += TextHeight(text);
+}
+
+double PrintCanvas::TextWidth(const QString& text) const { return MeasureTwips(text) / twipsPerUnitX_; }
+
+double PrintCanvas::TextHeight(const QString&) const { return LineHeightTwips(); }
+
+QRectF PrintCanvas::boxTwips(double x1, double y1, double x2, double y2) const {
+  return QRectF(QPointF(twipsX(x1), y1), QPointF(twipsX(x2), y2)).normalized();
+}
+
+void PrintCanvas::Line(double x1, double y1, double x2, double y2) {
+  if (!ensureDocument()) return;
+  DrawLine(QPointF(twipsX(x1), y1), QPointF(twipsX(x2), y2));
+  CurrentX = x2;
+  CurrentY = y2;
+}
+
+void PrintCanvas::Box(double x1, double y1, double x2, double y2) {
+  if (!ensureDocument()) return;
+  DrawBox(boxTwips(x1, y1, x2, y2));
+  CurrentX = x2;
+  CurrentY = y2;
+}
+
+void PrintCanvas::PaintPicture(const QImage& picture, double x, double y, double width, double height) {
+  if (picture.isNull() || !ensureDocument()) return;
+  DrawPicture(picture, boxTwips(x, y, x + width, y + height));
+}
+
+void PrintCanvas::NewPage() {
+  if (!ensureDocument()) return;
+  if (!BeginNewPage()) Fail(QStringLiteral("A new page could not be started."));
+  ++page_;
+  CurrentX = 0;
+  CurrentY = 0;
+}
+
+void PrintCanvas::EndDoc() {
+  if (inDocument_ && !failed_ && !FinishDocument()) Fail(QStringLiteral("The document could not be finished."));
+  if (failed_ && inDocument_) DiscardDocument();
+  inDocument_ = false;
+  page_ = 1;
+  CurrentX = 0;
+  CurrentY = 0;
+}
+
+void PrintCanvas::AbortDoc() {
+  if (inDocument_) DiscardDocument();
+  inDocument_ = false;
+  page_ = 1;
+  CurrentX = 0;
+  CurrentY = 0;
+}
+
+void PrintCanvas::Fail(const QString& error) {
+  failed_ = true;
+  if (error_.isEmpty()) error_ = error;
+}

@@ -1,0 +1,363 @@
+#include "ProgramTest.h"
+
+#include <PainterCanvas.h>
+#include <PrinterRoutines.h>
+#include <RecordingCanvas.h>
+#include <SetupSettings.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace PrinterRoutines;
+using Kind = RecordingCanvas::Kind;
+
+namespace {
+
+class PrinterTest : public ProgramTest {
+ protected:
+  RecordingCanvas canvas;
+  void SetUp() override {
+    ProgramTest::SetUp();
+    InstallPrinter(&canvas);
+  }
+  void TearDown() override {
+    InstallPrinter(nullptr);
+    ProgramTest::TearDown();
+  }
+  std::vector<RecordingCanvas::Op> textOps() const {
+    std::vector<RecordingCanvas::Op> out;
+    for (const auto& op : canvas.ops)
+      if (op.kind == Kind::Text) out.push_back(op);
+    return out;
+  }
+};
+
+TEST_F(PrinterTest, SetupPrinterPreparesANewDocument) {
+  struct Case {
+    const char* orientation;
+    qint16 color;
+    PrintCanvas::Orientation expected;
+    bool colorMode;
+  };
+  const Case cases[] = {
+      {"Portrait", 1, PrintCanvas::Orientation::Portrait, true},
+      {"portrait", 0, PrintCanvas::Orientation::Landscape, false},
+      {"Landscape", 2, PrintCanvas::Orientation::Landscape, true},
+      {"", 0, PrintCanvas::Orientation::Landscape, false},
+  };
+  LiveSettings().lblFont = QStringLiteral("Times New Roman");
+  for (const Case& c : cases) {
+    canvas.font = {QStringLiteral("Courier"), 14, true, true};
+    canvas.ForeColor = 0xFF;
+    canvas.Copies = 4;
+    canvas.DrawWidth = 6;
+    canvas.SetScaleWidth(1000);
+    SetupPrinter(c.orientation, c.color);
+    EXPECT_EQ(canvas.orientation, c.expected) << c.orientation;
+    EXPECT_EQ(canvas.ColorMode, c.colorMode);
+    EXPECT_EQ(canvas.Copies, 1);
+    EXPECT_EQ(canvas.font, (PrintCanvas::Font{QStringLiteral("Times New Roman"), 14, false, false}));  // size stays
+    EXPECT_EQ(canvas.ForeColor, 0u);
+    EXPECT_EQ(canvas.DrawWidth, 6);  // the line width stays
+    EXPECT_EQ(canvas.ScaleWidth(), c.expected == PrintCanvas::Orientation::Portrait ? 12240 : 15840);
+  }
+}
+
+TEST_F(PrinterTest, PositionsInInchesLeaveZeroOrLessAlone) {
+  struct Case {
+    float x, y;
+    double expectX, expectY;
+  };
+  const Case cases[] = {
+      {0, 0, 100, 200}, {-1, 2, 100, 2880}, {0.9f, 0, 1296, 200}, {5.0f, 0, 7200, 200}, {1.5f, 0.25f, 2160, 360},
+  };
+  for (const Case& c : cases) {
+    canvas.CurrentX = 100;
+    canvas.CurrentY = 200;
+    SetPrintPosition(c.x, c.y);
+    EXPECT_EQ(canvas.CurrentX, c.expectX) << c.x << "," << c.y;
+    EXPECT_EQ(canvas.CurrentY, c.expectY) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(PrinterTest, FontSizeOnlyWhenAboveZero) {
+  canvas.font.size = 12;
+  SetPrintFont(0, true, false);
+  EXPECT_EQ(canvas.font, (PrintCanvas::Font{QStringLiteral("Arial"), 12, true, false}));
+  SetPrintFont(8, false, true);
+  EXPECT_EQ(canvas.font, (PrintCanvas::Font{QStringLiteral("Arial"), 8, false, true}));
+}
+
+// With the recording metrics a 10-point character is 100 twips wide and a line 230 high.
+TEST_F(PrinterTest, PrintWrappedBreaksAtBlanksWithinTheBox) {
+  struct Case {
+    const char* what;
+    double size;
+    int width, height;
+    const char* text;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"fits whole", 10, 2000, 3000, "aaa bbb ccc", {"aaa bbb ccc"}},
+      {"last word moves down", 10, 820, 3000, "aaa bbb ccc", {"aaa bbb ", "ccc"}},
+      {"a word wider than the box", 10, 500, 3000, "supercalifragilistic tiny", {"supercalifragilistic ", "tiny"}},
+      {"no blank at all", 10, 500, 3000, "abcdefghij", {"abcdefghij"}},
+      {"two lines fit in 360 twips", 10, 420, 360, "aaa bbb ccc", {"aaa ", "bbb "}},
+      {"blanks after a break are dropped", 10, 420, 3000, "aaa    bbb", {"aaa ", "bbb"}},
+      {"widths round halves to even", 10.025, 220, 3000, " b", {" b"}},
+  };
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    canvas.font.size = c.size;
+    PrintWrapped(300, 1000, c.width, c.height, QString::fromLatin1(c.text));
+    QStringList printed;
+    double y = 1000;
+    for (const auto& op : textOps()) {
+      printed << op.text;
+      EXPECT_EQ(op.x, 300) << c.what;
+      EXPECT_EQ(op.y, y) << c.what;
+      y += c.size * 23;
+    }
+    EXPECT_EQ(printed, c.lines) << c.what;
+  }
+}
+
+TEST_F(PrinterTest, PrintWrappedOfAnEmptyTextMovesDownOneLine) {
+  PrintWrapped(300, 1000, 2000, 360, QString());
+  EXPECT_TRUE(textOps().empty());
+  EXPECT_EQ(canvas.CurrentY, 1230);
+  EXPECT_EQ(canvas.CurrentX, 0);
+}
+
+TEST_F(PrinterTest, InkFromTheColourOption) {
+  LiveSettings().txtData = 0xFF0000;     // blue text
+  LiveSettings().txtBorders = 0x00FF00;  // green borders
+  struct Case {
+    quint8 ckColor;
+    bool headings;
+    quint32 ink;
+  };
+  const Case cases[] = {{0, true, 0}, {0, false, 0}, {1, true, 0xFF0000}, {1, false, 0x00FF00}};
+  for (const Case& c : cases) {
+    LiveSettings().ckColor = c.ckColor;
+    LiveSettings().BorderColor = 0x123456;
+    canvas.ForeColor = 0x654321;
+    SetPrintColor(c.headings);
+    EXPECT_EQ(canvas.ForeColor, c.ink);
+    EXPECT_EQ(LiveSettings().BorderColor, c.ink);
+  }
+}
+
+class LetterheadTest : public PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    SetupSettings& s = LiveSettings();
+    s.BusinessName = QStringLiteral("Harbour Bakery");
+    s.BusinessAddress1 = QStringLiteral("12 Quay St");
+    s.BusinessCity = QStringLiteral("Springfield");
+    s.BusinessState = QStringLiteral("IL");
+    s.BusinessZip = QStringLiteral("62701");
+    s.BusinessPhone = QStringLiteral("555-1234");
+    s.BusinessContact = QStringLiteral("www.harbour.example");
+    s.BusinessTaxId = QStringLiteral("12-3456789");
+  }
+  // The lines printed, each with its y.
+  std::vector<std::pair<QString, double>> lines() const {
+    std::vector<std::pair<QString, double>> out;
+    for (const auto& op : textOps()) out.push_back({op.text, op.y});
+    return out;
+  }
+};
+
+TEST_F(LetterheadTest, AFullUsaLetterhead) {
+  LiveSettings().ckColor = 1;
+  LiveSettings().txtData = 0x0000FF;
+  OMPrint::PrintBusinessHeader(0.5f, 1.0f, 16);
+  const auto ops = textOps();
+  ASSERT_EQ(ops.size(), 6u);
+  EXPECT_EQ(ops[0].text, QStringLiteral("Harbour Bakery"));
+  EXPECT_EQ(ops[0].x, 720);
+  EXPECT_EQ(ops[0].y, 1440);
+  EXPECT_EQ(ops[0].font, (PrintCanvas::Font{QStringLiteral("Arial"), 16, true, false}));
+  const double first = 1440 + 16 * 23;
+  const char* const expected[] = {"12 Quay St", "Springfield, IL. 62701", "Telephone: 555-1234",
+                                  "www.harbour.example", "12-3456789"};
+  for (int i = 1; i < 6; ++i) {
+    EXPECT_EQ(ops[i].text, QLatin1String(expected[i - 1]));
+    EXPECT_EQ(ops[i].x, 720);
+    EXPECT_EQ(ops[i].y, first + (i - 1) * 230);
+    EXPECT_EQ(ops[i].font, (PrintCanvas::Font{QStringLiteral("Arial"), 10, false, false}));
+    EXPECT_EQ(ops[i].ink, 0x0000FFu);
+  }
+  // Left for the caller: 10 points regular, at the start of the next line, ink kept.
+  EXPECT_EQ(canvas.font, (PrintCanvas::Font{QStringLiteral("Arial"), 10, false, false}));
+  EXPECT_EQ(canvas.CurrentX, 0);
+  EXPECT_EQ(canvas.CurrentY, first + 5 * 230);
+  EXPECT_EQ(canvas.ForeColor, 0x0000FFu);
+}
+
+TEST_F(LetterheadTest, TownLinesAndEmptyFields) {
+  struct Case {
+    const char* what;
+    std::function<void(SetupSettings&)> change;
+    QStringList texts;
+    int blankLinesAfterName;
+  };
+  const Case cases[] = {
+      {"empty first address line stays blank",
+       [](SetupSettings& s) { s.BusinessAddress1.clear(); },
+       {"Harbour Bakery", "Springfield, IL. 62701", "Telephone: 555-1234", "www.harbour.example", "12-3456789"},
+       1},
+      {"a zip without a state is left out",
+       [](SetupSettings& s) { s.BusinessState.clear(); },
+       {"Harbour Bakery", "12 Quay St", "Springfield, ", "Telephone: 555-1234", "www.harbour.example", "12-3456789"},
+       0},
+      {"international style: no zip ever",
+       [](SetupSettings& s) {
+         s.cmdAddress = QStringLiteral("International Style Address");
+         s.BusinessCity = QStringLiteral("Leeds");
+         s.BusinessState = QStringLiteral("West Yorkshire");
+       },
+       {"Harbour Bakery", "12 Quay St", "Leeds", "West Yorkshire", "Telephone: 555-1234", "www.harbour.example",
+        "12-3456789"},
+       0},
+      {"optional lines left out",
+       [](SetupSettings& s) {
+         s.BusinessAddress2 = QStringLiteral("Unit 4");
+         s.BusinessPhone.clear();
+         s.BusinessContact.clear();
+         s.BusinessTaxId.clear();
+         s.BusinessCity.clear();
+         s.BusinessState.clear();
+       },
+       {"Harbour Bakery", "12 Quay St", "Unit 4"},
+       0},
+  };
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    const SetupSettings saved = LiveSettings();
+    c.change(LiveSettings());
+    OMPrint::PrintBusinessHeader(1.0f, 1.0f, 14);
+    LiveSettings() = saved;
+    const auto printed = lines();
+    QStringList texts;
+    for (const auto& l : printed) texts << l.first;
+    EXPECT_EQ(texts, c.texts) << c.what;
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(printed[1].second, 1440 + 14 * 23 + c.blankLinesAfterName * 230) << c.what;
+  }
+}
+
+TEST_F(PrinterTest, TheCanvasKeepsItsStateAcrossDocuments) {
+  canvas.font.size = 13;
+  canvas.PrintLine(QStringLiteral("one"));
+  canvas.NewPage();
+  EXPECT_EQ(canvas.Page(), 2);
+  EXPECT_EQ(canvas.CurrentY, 0);
+  canvas.Print(QStringLiteral("two"));
+  EXPECT_EQ(canvas.CurrentX, 3 * 130);
+  canvas.EndDoc();
+  EXPECT_EQ(canvas.documents, 1);
+  EXPECT_EQ(canvas.Page(), 1);
+  EXPECT_EQ(canvas.CurrentX, 0);
+  EXPECT_EQ(canvas.font.size, 13);  // the font outlives the document
+  EXPECT_EQ(canvas.ops[0].page, 1);
+  EXPECT_EQ(canvas.ops.back().kind, Kind::EndDoc);
+  canvas.EndDoc();  // nothing drawn: nothing sent
+  EXPECT_EQ(canvas.documents, 1);
+}
+
+TEST_F(PrinterTest, AHorizontalScaleMovesTextWithoutStretchingIt) {
+  canvas.orientation = PrintCanvas::Orientation::Landscape;  // 15840 twips across
+  canvas.SetScaleWidth(12240);
+  EXPECT_DOUBLE_EQ(canvas.ScaleWidth(), 12240);
+  canvas.CurrentX = 6120;  // the middle, in the document's units
+  canvas.Print(QStringLiteral("ab"));
+  EXPECT_DOUBLE_EQ(canvas.ops[0].x, 7920);  // the middle, in twips
+  EXPECT_DOUBLE_EQ(canvas.TextWidth(QStringLiteral("ab")), 200 * 12240.0 / 15840);
+  EXPECT_DOUBLE_EQ(canvas.TextHeight(), 230);  // y stays in twips
+}
+
+TEST_F(PrinterTest, PrintJobsReportCancelAndErrorsAndNeverEndTheProgram) {
+  int drawn = 0;
+  const auto draw = [&](PrintCanvas& p) {
+    ++drawn;
+    SetupPrinter("Portrait", 0);
+    p.PrintLine(QStringLiteral("Invoice"));
+  };
+  messages.expect(MsgAnswer::Cancel);
+  EXPECT_EQ(RunPrintJob(true, draw), PrintOutcome::Cancelled);
+  EXPECT_EQ(drawn, 0);
+
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(RunPrintJob(true, draw), PrintOutcome::Printed);
+  EXPECT_EQ(canvas.documents, 1);
+
+  canvas.failToOpen = true;
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(RunPrintJob(false, draw), PrintOutcome::Failed);
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("A Print Error has occurred"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Print Error"));
+  EXPECT_EQ(canvas.documents, 1);
+  canvas.failToOpen = false;
+
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(RunPrintJob(false, [](PrintCanvas& p) {
+              p.PrintLine(QStringLiteral("half"));
+              throw std::runtime_error("out of paper");
+            }),
+            PrintOutcome::Failed);
+  EXPECT_FALSE(canvas.InDocument());
+  EXPECT_EQ(canvas.documents, 1);  // the broken document is dropped, not sent
+  // The canvas works again afterwards.
+  EXPECT_EQ(RunPrintJob(false, draw), PrintOutcome::Printed);
+  EXPECT_EQ(canvas.documents, 2);
+}
+
+using PdfTest = ProgramTest;
+
+TEST_F(PdfTest, ATwoPageDocumentRendersToPdf) {
+  const QString file = path("/sample.pdf");
+  {
+    PdfCanvas pdf(file);
+    InstallPrinter(&pdf);
+    LiveSettings().BusinessName = QStringLiteral("Harbour Bakery");
+    LiveSettings().BusinessAddress1 = QStringLiteral("12 Quay St");
+    LiveSettings().BusinessCity = QStringLiteral("Springfield");
+    LiveSettings().BusinessState = QStringLiteral("IL");
+    LiveSettings().BusinessZip = QStringLiteral("62701");
+    LiveSettings().BusinessPhone = QStringLiteral("555-1234");
+    const auto outcome = RunPrintJob(false, [](PrintCanvas& p) {
+      SetupPrinter("Portrait", 1);
+      OMPrint::PrintBusinessHeader(0.5f, 0.5f, 16);
+      p.Box(720, 3000, 11000, 4000);
+      p.SetScaleWidth(12240);
+      SetPrintPosition(5.0f, 0);
+      p.PrintLine(QStringLiteral("Invoice"));
+      p.NewPage();
+      p.font.name = QStringLiteral("Ariel");
+      p.PrintLine(QStringLiteral("Page two"));
+    });
+    InstallPrinter(nullptr);
+    EXPECT_EQ(outcome, PrintOutcome::Printed);
+  }
+  const QByteArray bytes = readFile("/sample.pdf");
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(QString::fromLatin1(bytes));
+  int count = 0;
+  for (auto it = pages; it.hasNext(); it.next()) ++count;
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(PainterCanvas::DrawnFamily(QStringLiteral("Ariel")), QStringLiteral("Liberation Sans"));
+}
+
+TEST_F(PdfTest, APdfThatCannotBeWrittenIsAPrintError) {
+  PdfCanvas pdf(path("/NoSuchFolder/out.pdf"));
+  InstallPrinter(&pdf);
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(RunPrintJob(false, [](PrintCanvas& p) { p.PrintLine(QStringLiteral("x")); }), PrintOutcome::Failed);
+  InstallPrinter(nullptr);
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Print Error"));
+}
+
+}  // namespace
