@@ -7,38 +7,34 @@
 
 #include <MessageService.h>
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QSet>
 
 namespace {
 
 const QString kHolidays = QStringLiteral("/Holidays.txt");
 
-// The holiday list, read again only when the file changes: a scan that moves
-// thousands of deliveries reads it once, not once per delivery.
+// The holiday list, parsed again only when the file's bytes change: a scan
+// that moves thousands of deliveries reads the small file each time but
+// parses it once.
 const QSet<QDate>& Holidays() {
   static QSet<QDate> dates;
-  static QString cachedPath;
-  static qint64 cachedSize = -1;
-  static QDateTime cachedTime;
-  if (!BasicDiskRoutines::FileExists(kHolidays)) {
-    dates.clear();
-    cachedSize = -1;
-    return dates;
+  static QByteArray parsed;
+  static bool cached = false;
+  QByteArray bytes;
+  if (BasicDiskRoutines::FileExists(kHolidays)) {
+    QFile f(AppFolder::Resolve(kHolidays).value_or(QString()));
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
   }
-  const QString path = AppFolder::Resolve(kHolidays).value_or(QString());
-  const QFileInfo info(path);
-  if (path == cachedPath && info.size() == cachedSize && info.lastModified() == cachedTime) return dates;
+  if (cached && bytes == parsed) return dates;
   dates.clear();
-  TextInputFile in = BasicDiskRoutines::OpenForInput(kHolidays);
+  TextReader in(bytes);
   while (!in.atEnd()) {
     QDate d;
     if (in.input(d)) dates.insert(d);  // an unreadable line is skipped
   }
-  cachedPath = path;
-  cachedSize = info.size();
-  cachedTime = info.lastModified();
+  parsed = bytes;
+  cached = true;
   return dates;
 }
 

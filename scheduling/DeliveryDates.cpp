@@ -6,6 +6,7 @@
 #include <Clock.h>
 #include <DateRules.h>
 #include <MessageService.h>
+#include <ProgramLog.h>
 #include <RegionalText.h>
 #include <SetupSettings.h>
 
@@ -93,6 +94,11 @@ void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const 
     const MsgAnswer answer = MsgBox(QStringLiteral("Would you like to DELETE the Recurring Slip?"),
                                     MsgButtons::YesNo, QStringLiteral("Delete a Recurring Slip"));
     if (answer != MsgAnswer::Yes) {
+      if (!RegionalText::ParseDate(date).isValid()) {
+        MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a date that cannot be read (\"") + date +
+               QStringLiteral("\"); it has been left as it is."));
+        return;
+      }
       const std::optional<QString> next = NextDeliveryDate(date, code);
       if (!next) {
         MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a frequency that cannot be read (\"") +
@@ -111,7 +117,11 @@ void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const 
     remove = LiveSettings().ckDelete == 1;
   }
   if (!remove || !IsSlipNumber(slip)) return;
-  DeleteAppFile(DeliveryFileName(slip));
+  if (!DeleteAppFile(DeliveryFileName(slip))) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt could not be deleted.").arg(slip));
+    MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be deleted."));
+    return;
+  }
   DeleteAppFile(ItemsFileName(slip));
   MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" scheduled for ") + date +
          QStringLiteral(" has been Deleted"));

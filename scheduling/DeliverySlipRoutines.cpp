@@ -84,7 +84,8 @@ void LoadDeliveries(bool processPast) {
   const auto folder = AppFolder::Resolve(kDeliveries);
   if (!folder) return;
 
-  QDirIterator it(*folder, {QStringLiteral("*.txt")}, QDir::Files);
+  // Exactly "<slip>.txt": every later rewrite or delete names the file that way.
+  QDirIterator it(*folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::CaseSensitive);
   while (it.hasNext()) {
     const QString path = it.next();
     const QString name = it.fileName();
@@ -143,6 +144,12 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
   }
   if (lines.size() < kDeliveryLines) {
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it has fewer than 22 lines.").arg(slip));
+    return false;
+  }
+  if (!RegionalText::ParseDate(lines[1]).isValid() || !RegionalText::ParseDate(date).isValid()) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: its date \"%2\" or the new date \"%3\" "
+                                    "cannot be read.")
+                         .arg(slip, lines[1], date));
     return false;
   }
   lines[1] = date;

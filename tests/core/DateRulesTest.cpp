@@ -3,6 +3,9 @@
 #include <DateRules.h>
 #include <OmbrelDeliveryMasterModule.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 using namespace ProgramUniqueRoutines;
 namespace M = OmbrelDeliveryMasterModule;
 
@@ -97,7 +100,19 @@ TEST_F(CheckHolidayTest, NoHolidayFileMeansTheWorkWeekOnlyAndBadLinesAreSkipped)
   messages.expect(MsgAnswer::Ok);
   d = QDate(2026, 12, 28);
   EXPECT_EQ(CheckHoliday(d), QDate(2026, 12, 29));
-  // A holiday list changed meanwhile is read anew.
+  // A holiday list changed meanwhile is read anew, even at the same size and time.
+  writeFile("/Holidays.txt", "#2026-12-29#\r\n");
+  const QDateTime stamp = QFileInfo(path("/Holidays.txt")).lastModified();
+  messages.expect(MsgAnswer::Ok);
+  d = QDate(2026, 12, 29);
+  EXPECT_EQ(CheckHoliday(d), QDate(2026, 12, 30));
+  writeFile("/Holidays.txt", "#2026-12-30#\r\n");
+  QFile touched(path("/Holidays.txt"));
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  touched.setFileTime(stamp, QFileDevice::FileModificationTime);
+  touched.close();
+  d = QDate(2026, 12, 29);
+  EXPECT_EQ(CheckHoliday(d), QDate(2026, 12, 29));
   writeFile("/Holidays.txt", "#2026-12-29#\r\n#2026-12-30#\r\n#2026-12-31#\r\n");
   for (int i = 0; i < 3; ++i) messages.expect(MsgAnswer::Ok);
   d = QDate(2026, 12, 29);

@@ -78,6 +78,7 @@ TEST_F(DeliveryStoreTest, WhatIsNoDeliveryIsLeftOutAndLogged) {
   addDelivery("notes", DeliveryFile("20260098", "12/18/2026"));
   addDelivery("20260002", "20260002\r\n12/18/2026\r\n08:00am\r\n");                  // torn
   addDelivery("20260003", DeliveryFile("20260003", "next Tuesday"));                 // no date
+  writeFile("/OmbrelDelivery/Deliveries/20260004.TXT", DeliveryFile("20260004", "12/18/2026"));  // not "<slip>.txt"
   LoadDeliveries(false);
   ASSERT_EQ(ScheduledCount(), 1);
   EXPECT_EQ(Scheduled()[0].FileStem, QStringLiteral("20260001"));
@@ -135,6 +136,15 @@ TEST_F(DeliveryStoreTest, RewriteRefusesATornFileOrABadSlipAndChangesNothing) {
   EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260001.txt"), torn);
   EXPECT_TRUE(readFile("/ProgramLog.txt").contains("20260001.txt"));
   EXPECT_FALSE(RewriteDeliveryFile("../../Settings", true, "12/25/2026", "", ""));
+  // A line 2 that is no date, or a new date that is none, is refused too.
+  const QByteArray undated = DeliveryFile("20260005", "soon");
+  addDelivery("20260005", undated);
+  EXPECT_FALSE(RewriteDeliveryFile("20260005", true, "12/25/2026", "", ""));
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260005.txt"), undated);
+  const QByteArray dated = DeliveryFile("20260006", "12/18/2026");
+  addDelivery("20260006", dated);
+  EXPECT_FALSE(RewriteDeliveryFile("20260006", true, "later", "", ""));
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260006.txt"), dated);
   EXPECT_FALSE(RewriteDeliveryFile("20269999", true, "12/25/2026", "", ""));  // no such file
   EXPECT_FALSE(exists("/OmbrelDelivery/Deliveries/20269999.txt"));
 }
