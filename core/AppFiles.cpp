@@ -92,7 +92,9 @@ QByteArray RandomFile::readAll() const {
 }
 
 bool RandomFile::write(int n, const char* in) {
-  if (!isOpen() || n < 1) return false;
+  // Record n must be in the file or directly after its last whole record: a
+  // write further on would make a record of a torn tail or of a gap.
+  if (!isOpen() || n < 1 || n > wholeRecords() + 1) return false;
   const qint64 offset = static_cast<qint64>(n - 1) * recordLength_;
   return d_->file.seek(offset) && d_->file.write(in, recordLength_) == recordLength_;
 }
@@ -137,7 +139,19 @@ class TextOutputFile::Impl : public OpenFile {
   QSaveFile file;
   bool failed = false;
   bool done = false;
+  // Closing all files abandons an output its writer has not closed: the old
+  // file stays as it was, never replaced by part of the new one.
   bool close() override {
+    if (!done) abandon();
+    return !failed;
+  }
+  void abandon() {
+    if (done) return;
+    done = true;
+    failed = true;
+    if (file.isOpen()) file.cancelWriting();
+  }
+  bool commit() {
     if (done) return !failed;
     done = true;
     if (failed) {
@@ -158,12 +172,12 @@ TextOutputFile::TextOutputFile(const QString& path) : d_(std::make_unique<Impl>(
 }
 
 TextOutputFile::~TextOutputFile() {
-  if (d_) d_->close();
+  if (d_) d_->abandon();
 }
 TextOutputFile::TextOutputFile(TextOutputFile&&) noexcept = default;
 TextOutputFile& TextOutputFile::operator=(TextOutputFile&& other) noexcept {
   if (this != &other) {
-    if (d_) d_->close();
+    if (d_) d_->abandon();
     d_ = std::move(other.d_);
   }
   return *this;
@@ -173,7 +187,7 @@ bool TextOutputFile::isOpen() const { return d_ && !d_->done; }
 
 QString TextOutputFile::errorString() const { return d_ ? d_->file.errorString() : QString(); }
 
-bool TextOutputFile::close() { return d_ && d_->close(); }
+bool TextOutputFile::close() { return d_ && d_->commit(); }
 
 void TextOutputFile::put(const QByteArray& bytes) {
   if (!d_) return;

@@ -53,6 +53,8 @@ class RandomFile {
   QByteArray read(int n) const;
   // Every whole record, in file order, in one read.
   QByteArray readAll() const;
+  // Writes record n, which must be a record of the file or the one directly
+  // after its last whole record.
   bool write(int n, const char* in);
   bool write(int n, const QByteArray& record);
   // Writes the record after the last whole record. A write that fails is cut
@@ -92,8 +94,9 @@ class TextInputFile : public TextReader {
 };
 
 // A text file opened for sequential output. The text goes to a temporary
-// file beside it, which takes the file's name only when the file is closed
-// whole: a crash or a failed write leaves the old file as it was.
+// file beside it, which takes the file's name only when close() finds every
+// write done: a crash, a failed write, or an output dropped without close()
+// (going out of scope, closing all files) leaves the old file as it was.
 class TextOutputFile : public TextWriter {
  public:
   TextOutputFile() = default;

@@ -40,6 +40,7 @@ bool IsSafeNamePart(QStringView part) {
 }
 
 std::optional<QString> Resolve(QStringView name) {
+  if (folder.isEmpty()) return std::nullopt;  // no data folder chosen yet: no path at all
   QString path = folder;
   path.reserve(folder.size() + name.size() + 1);
   qsizetype start = 0;

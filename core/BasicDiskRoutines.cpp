@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <climits>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -42,9 +43,13 @@ bool CopyPath(const QString& from, const QString& to) {
   return out.commit();
 }
 
-// Puts a complete new file in place of `path` in one step.
+// Puts a complete new file in place of `path` in one step, its bytes on the
+// disk first so that a power cut cannot leave an empty file under the name.
 bool ReplacePath(const QString& from, const QString& to) {
   if (from.isEmpty() || to.isEmpty() || !IsFile(from)) return false;
+  QFile f(from);
+  if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0) return false;
+  f.close();
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
@@ -104,8 +109,8 @@ bool DeleteAppFile(const QString& name) {
 }
 
 bool DeleteFileAndBackup(const QString& name) {
-  const bool copyGone = DeleteAppFile(BackupName(name));
-  return DeleteAppFile(name) && copyGone;
+  // A copy left behind would bring the deleted file back on the next look-up.
+  return DeleteAppFile(BackupName(name)) && DeleteAppFile(name);
 }
 
 bool EnsureAppFolder(const QString& folder) {

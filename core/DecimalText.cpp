@@ -1,5 +1,7 @@
 #include "DecimalText.h"
 
+#include "Cp1252.h"
+
 namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -7,6 +9,16 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 void RemoveAll(QString& s, const QString& what) {
   if (!what.isEmpty()) s.remove(what);
 }
+
+QString WithoutSpaces(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (!c.isSpace()) out.append(c);
+  return out;
+}
+
+// The text as it comes back from a single-byte data file.
+QString StoredForm(const QString& text) { return Cp1252::Decode(Cp1252::Encode(text)); }
 
 }  // namespace
 
@@ -16,12 +28,27 @@ std::optional<Number> Parse(QStringView text, Style style, const QLocale& locale
   QString s;
   s.reserve(text.size());
   for (QChar c : text) {
-    if (!c.isSpace()) s.append(c);
+    if (c.isSpace()) continue;
+    if (style == Style::Regional && c.isDigit()) {
+      s.append(QChar(u'0' + c.digitValue()));  // the locale's own digits
+    } else if (style == Style::Regional && c == QChar(0x2212)) {
+      s.append(u'-');  // the minus sign some locales write
+    } else {
+      s.append(c);
+    }
   }
   if (style == Style::Regional) {
-    RemoveAll(s, locale.currencySymbol(QLocale::CurrencySymbol));
-    RemoveAll(s, locale.currencySymbol(QLocale::CurrencyIsoCode));
+    // The currency symbol as typed, and as it comes back from a data file
+    // whose code page could not hold all of it ("z?" for "zl" with a stroke).
+    for (const QString& symbol : {locale.currencySymbol(QLocale::CurrencySymbol),
+                                  locale.currencySymbol(QLocale::CurrencyIsoCode)}) {
+      RemoveAll(s, WithoutSpaces(symbol));
+      RemoveAll(s, WithoutSpaces(StoredForm(symbol)));
+    }
     RemoveAll(s, QStringLiteral("$"));
+    // A group separator the code page cannot hold comes back as "?".
+    const QString group = locale.groupSeparator();
+    if (StoredForm(group) != group) RemoveAll(s, StoredForm(group));
   }
 
   Number n;

@@ -49,7 +49,10 @@ QString Money::toCurrencyText() const {
   QString text = cents < 0 ? p.negative : p.positive;
   const qsizetype at = text.indexOf(p.unit);
   if (at < 0) return (cents < 0 ? QStringLiteral("-") : QString()) + number;
-  return text.replace(at, p.unit.size(), number);
+  text.replace(at, p.unit.size(), number);
+  // The plain hyphen for the minus sign some locales use: amounts are kept
+  // in single-byte files, which have no minus sign of their own.
+  return text.replace(QChar(0x2212), u'-');
 }
 
 QString Money::toPlainText() const {

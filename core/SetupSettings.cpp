@@ -17,7 +17,7 @@ SetupSettings& LiveSettings() {
 namespace {
 
 // A check box stored as a number: anything but 0 or 1 counts as unticked.
-quint8 CheckValue(qint16 v) { return v == 1 ? 1 : 0; }
+quint8 CheckValue(qint32 v) { return v == 1 ? 1 : 0; }
 
 void NoteDamaged(const QString& file, const TextReader& in) {
   if (in.failures() > 0)
@@ -142,7 +142,7 @@ void LoadTaxSettings() {
   s.ckApply2ndTax = 0;
   if (!FileExists(kTaxes)) return;  // the rates keep the tax lists' selection
   TextInputFile in = OpenForInput(kTaxes);
-  qint16 first = 0, second = 0;
+  qint32 first = 0, second = 0;
   in.input(s.cboTaxHeading1);
   in.input(s.cboTaxHeading2);
   in.input(s.cboRate1);
@@ -219,7 +219,7 @@ bool SaveLogoSettings() {
 void LoadDeliverySettings() {
   SetupSettings& s = LiveSettings();
   const QString zero = Money().toCurrencyText();
-  qint16 color = 0, del = 1, graduated = 0, onDay = 1, populate = 0, charge = 0;
+  qint32 color = 0, del = 1, graduated = 0, onDay = 1, populate = 0, charge = 0;
   bool plain = true, ret = false;
   QString low = zero, surcharge = zero, deliveryCharge = zero;
   if (FileExists(kDelivery)) {
@@ -261,7 +261,7 @@ bool SaveAppSettings() {
                        s.txtGradulated[0], s.txtGradulated[1], CurrencyTextOf(s.txtDeliveryCharge)});
       },
       BackupCopy::Remove);
-  LoadDeliverySettings();
+  if (ok) LoadDeliverySettings();  // a failed save keeps the edits that were not saved
   return ok;
 }
 

@@ -52,6 +52,7 @@ std::optional<QDate> ParseDate(const TextReader::Token& t) {
   const QString s = t.text.trimmed();
   if (s.size() >= 2 && s.startsWith(u'#') && s.endsWith(u'#')) {
     const QString inner = s.mid(1, s.size() - 2);
+    if (inner.compare(u"NULL", Qt::CaseInsensitive) == 0) return QDate();  // an empty date, as written
     const QDate d = QDate::fromString(inner.left(10), Qt::ISODate);
     if (d.isValid()) return d;
     return std::nullopt;

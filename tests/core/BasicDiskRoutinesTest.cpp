@@ -77,6 +77,8 @@ TEST_F(RandomFileTest, APartialRecordIsNeverReadAndAnAppendReplacesIt) {
   EXPECT_TRUE(f.hasPartialRecord());
   EXPECT_TRUE(f.read(2).isEmpty());
   EXPECT_EQ(f.readAll(), QByteArray("1111"));
+  // Writing past the torn record would make a record of it: refused.
+  EXPECT_FALSE(f.write(3, QByteArray("9999")));
   EXPECT_TRUE(f.append("3333"));
   EXPECT_FALSE(f.hasPartialRecord());
   f.close();
@@ -137,13 +139,28 @@ TEST_F(OpenFilesTest, OutputReplacesTheOldFileOnlyWhenClosedWhole) {
   }
   EXPECT_EQ(readFile("/Settings.txt"), QByteArray("8,61,#FALSE#,#TRUE#,#TRUE#\r\n"));
 
-  // Close-all-files puts an open output file in place too.
+  // An output dropped before its writer closed it, by closing all files or
+  // by going out of scope, leaves the old file.
+  writeFile("/Prompts.txt", "#TRUE#,#TRUE#\r\n");
   TextOutputFile out = OpenForOutput("/Prompts.txt");
-  out.writeLine({true, true});
-  EXPECT_TRUE(CloseAllFiles());
-  EXPECT_EQ(readFile("/Prompts.txt"), QByteArray("#TRUE#,#TRUE#\r\n"));
+  out.writeLine({false});
+  CloseAllFiles();
   out.printLine("written after the close");
   EXPECT_FALSE(out.close());
+  EXPECT_EQ(readFile("/Prompts.txt"), QByteArray("#TRUE#,#TRUE#\r\n"));
+  {
+    TextOutputFile dropped = OpenForOutput("/Prompts.txt");
+    dropped.writeLine({false});
+  }
+  EXPECT_EQ(readFile("/Prompts.txt"), QByteArray("#TRUE#,#TRUE#\r\n"));
+  EXPECT_THROW(RewriteTextFile(
+                   "/Prompts.txt",
+                   [](TextWriter& w) {
+                     w.writeLine({false});
+                     throw std::runtime_error("stopped half-way");
+                   },
+                   BackupCopy::Keep),
+               std::runtime_error);
   EXPECT_EQ(readFile("/Prompts.txt"), QByteArray("#TRUE#,#TRUE#\r\n"));
 
   // A folder that does not exist: nothing opens, nothing is written.

@@ -1,3 +1,4 @@
+#include <Cp1252.h>
 #include <Money.h>
 
 #include "DataFolderTest.h"
@@ -71,6 +72,22 @@ TEST(MoneyTest, RegionalDecimalComma) {
   EXPECT_EQ(Money::Parse(u"1250.5")->units(), 12505000);  // one full stop not followed by three digits
   EXPECT_EQ(Money::Parse(u"1.250")->units(), 12500000);    // a group separator
   EXPECT_EQ(Units(12505000).toCurrencyText(), QStringLiteral("1.250,50\u00a0\u20ac"));
+  QLocale::setDefault(saved);
+}
+
+TEST(MoneyTest, CurrencyTextReadsBackAfterASingleByteFile) {
+  // Locales whose currency text holds characters the data files cannot:
+  // a narrow no-break space, a symbol with a stroked letter, a minus sign.
+  const QLocale saved;
+  for (const char* name : {"en_US", "fr_FR", "pl_PL", "sv_SE", "de_DE", "ru_RU", "bm_ML", "fi_FI"}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    for (qint64 units : {12505000LL, -75000LL, 0LL, 123456789012LL}) {
+      const QString stored = Cp1252::Decode(Cp1252::Encode(Units(units).toCurrencyText()));
+      const auto back = Money::Parse(stored);
+      ASSERT_TRUE(back.has_value()) << name << " " << stored.toStdString();
+      EXPECT_EQ(back->units(), units / 100 * 100) << name << " " << stored.toStdString();
+    }
+  }
   QLocale::setDefault(saved);
 }
 

@@ -185,6 +185,13 @@ TEST_F(SetupSettingsTest, ShortOrGarbledFilesGiveDefaultsValueByValue) {
   EXPECT_TRUE(s.BusinessCity.isEmpty());
   EXPECT_TRUE(readFile("/ProgramLog.txt").contains("DeliverySettings.txt"));
 
+  // A check-box value too large for a small number still counts as unticked.
+  writeFile("/DeliverySettings.txt", "1,70000,1,-1\r\n");
+  LoadDeliverySettings();
+  EXPECT_EQ(LiveSettings().ckColor, 1);
+  EXPECT_EQ(LiveSettings().ckDelete, 0);
+  EXPECT_EQ(LiveSettings().ckOnDay, 0);
+
   writeFile("/PrintColors.txt", "0\r\n0\r\n\"Arial\"\r\n#TRUE#\r\n9\r\n");
   LoadPrintColors();
   EXPECT_EQ(LiveSettings().PrintCopies, 3);

@@ -114,6 +114,15 @@ TEST(TextReaderTest, ShortOrMalformedFilesKeepTheCallersDefaults) {
   EXPECT_EQ(s, QStringLiteral("unfinished"));
   EXPECT_FALSE(open.input(s));
 
+  // An empty date is written as #NULL# and reads back as an empty date.
+  TextBuffer nullDate;
+  nullDate.writeLine({QDate()});
+  EXPECT_EQ(nullDate.bytes(), QByteArray("#NULL#\r\n"));
+  TextReader nullIn(nullDate.bytes());
+  QDate noDate(2026, 5, 5);
+  EXPECT_TRUE(nullIn.input(noDate));
+  EXPECT_FALSE(noDate.isValid());
+
   // Values of the wrong kind.
   TextReader wrong{QByteArray("#2026-13-40#,abc,99999,\"x\"\r\n")};
   QDate d(2026, 1, 1);
