@@ -2,7 +2,6 @@
 
 #include <Forms.h>
 
-#include <functional>
 
 class QAction;
 class QGroupBox;

@@ -206,7 +206,7 @@ void DataGrid::setRedraw(bool on) {
 }
 
 int DataGrid::VisibleRows() const {
-  return GridWheel::Step(height(), horizontalHeader()->height()) ;
+  return GridWheel::Step(height(), horizontalHeader()->height());
 }
 
 void DataGrid::wheelEvent(QWheelEvent* event) {

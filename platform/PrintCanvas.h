@@ -5,7 +5,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <functional>
 
 // The printer canvas every printout is drawn on. It keeps its state between
 // calls and between documents: the current position, font, ink (0x00BBGGRR),
