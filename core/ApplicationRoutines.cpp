@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
@@ -41,32 +40,57 @@ bool SetupFilesExist() {
 bool OpenURL(const QString& address) {
   const QString text = address.trimmed();
   if (text.isEmpty()) return false;
-  QUrl url(text, QUrl::StrictMode);
+  QUrl url(text, QUrl::TolerantMode);
   const QString scheme = url.scheme().toLower();
   if (scheme == u"http" || scheme == u"https") {
-    if (url.host().isEmpty()) return false;
-  } else {
-    // A file: only one inside the data folder or the program's own folder.
-    const QString file = scheme == u"file" ? url.toLocalFile() : text;
-    if (!IsInside(file, AppFolder::Path()) && !IsInside(file, QCoreApplication::applicationDirPath())) {
-      ProgramLog::Line(QStringLiteral("Not opened: \"%1\" is neither a web address nor a file of the program.").arg(text));
+    if (!url.isValid() || url.host().isEmpty()) {
+      ProgramLog::Line(QStringLiteral("Not opened: \"%1\" is no web address.").arg(text));
       return false;
     }
-    url = QUrl::fromLocalFile(QFileInfo(file).canonicalFilePath());
+    return UrlOpener::Open(url);
   }
-  return UrlOpener::Open(url);
+  // A document of the program: a file inside the data folder (a relative name
+  // is taken from there) or the program's own folder, and nothing that runs.
+  QString file = scheme == u"file" ? url.toLocalFile() : text;
+  if (QFileInfo(file).isRelative()) file = QDir(AppFolder::Path()).filePath(file);
+  const QFileInfo info(file);
+  const QString suffix = info.suffix().toLower();
+  const bool runs = info.isExecutable() || suffix == u"desktop" || suffix == u"url" || suffix == u"lnk" ||
+                    suffix == u"exe" || suffix == u"bat" || suffix == u"cmd" || suffix == u"com" || suffix == u"sh";
+  if (!info.isFile() || runs ||
+      (!IsInside(file, AppFolder::Path()) && !IsInside(file, QCoreApplication::applicationDirPath()))) {
+    ProgramLog::Line(QStringLiteral("Not opened: \"%1\" is neither a web address nor a document of the program.").arg(text));
+    return false;
+  }
+  return UrlOpener::Open(QUrl::fromLocalFile(info.canonicalFilePath()));
 }
 
 QString LinkAddress(Link link) {
-  const auto path = AppFolder::Resolve(u"/Links.ini");
-  if (!path) return QString();
-  QSettings links(*path, QSettings::IniFormat);
-  const QString key = QStringLiteral("Links/") + QLatin1String(kLinkKeys[static_cast<int>(link)]);
-  if (!QFileInfo::exists(*path)) {
-    for (const char* k : kLinkKeys) links.setValue(QStringLiteral("Links/") + QLatin1String(k), QString());
-    links.sync();
+  // Plain "Name=address" lines under a [Links] heading: an address is taken
+  // as it stands, commas and semicolons included.
+  const QString file = QStringLiteral("/Links.ini");
+  if (!BasicDiskRoutines::FileExists(file)) {
+    BasicDiskRoutines::RewriteTextFile(
+        file,
+        [](TextWriter& out) {
+          out.printLine(QStringLiteral("[Links]"));
+          for (const char* k : kLinkKeys) out.printLine(QLatin1String(k) + u'=');
+        },
+        BasicDiskRoutines::BackupCopy::Keep);
+    return QString();
   }
-  return links.value(key).toString();
+  const QString wanted = QLatin1String(kLinkKeys[static_cast<int>(link)]);
+  TextInputFile in = BasicDiskRoutines::OpenForInput(file);
+  while (const auto line = in.lineInput()) {
+    const QString t = line->trimmed();
+    if (t.isEmpty() || t.startsWith(u'[') || t.startsWith(u';') || t.startsWith(u'#')) continue;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0 || t.left(eq).trimmed().compare(wanted, Qt::CaseInsensitive) != 0) continue;
+    QString value = t.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) value = value.mid(1, value.size() - 2);
+    return value;
+  }
+  return QString();
 }
 
 }  // namespace ApplicationRoutines

@@ -39,8 +39,9 @@ bool Main() {
   // 1. One running copy per data folder.
   if (!CheckPrevInstance()) return false;
 
-  // 2. The live settings from every set-up file (the set-up window loads
-  //    here, hidden, and shows them).
+  // 2. The set-up window, loaded hidden first of all windows (so it is the
+  //    last unloaded), and the live settings from every set-up file.
+  frmStartup::SetupWindow();
   SetupFiles::LoadSetupFiles();
 
   // 3. The splash window, shown while the rest of the start-up runs.

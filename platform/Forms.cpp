@@ -53,8 +53,9 @@ Form& Load(std::type_index type, const std::function<Form*()>& create) {
   R().byType[type] = form;
   R().order.push_back(form);
   R().history.push_back(form->formName());
-  LayoutStore::Restore(form, form->layoutGroup());
   form->Form_Load();
+  // After the window has set its own default size, so the kept layout wins.
+  LayoutStore::Restore(form, form->layoutGroup());
   return *form;
 }
 
@@ -63,6 +64,7 @@ void ShowForm(Form& form) {
   if (r.active && r.active != &form) {
     Form* previous = r.active;
     r.active = nullptr;
+    LayoutStore::Save(previous, previous->layoutGroup());
     previous->Form_Deactivate();
   }
   form.show();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +41,13 @@ class KeyFilterWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
+      case QEvent::InputMethod: {
+        // Text composed through an input method goes in as a paste does.
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (im->commitString().isEmpty() || !im->preeditString().isEmpty()) return false;
+        paste(im->commitString());
+        return true;
+      }
       case QEvent::ContextMenu: return contextMenu(static_cast<QContextMenuEvent*>(event));
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
@@ -59,9 +67,16 @@ class KeyFilterWatcher : public QObject {
     }
     if (e->key() == Qt::Key_Backspace) return filter_(8, box_->text()) == 0;
     const QString t = e->text();
-    if (t.size() != 1 || !t[0].isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-      return false;  // arrows, Delete, Tab, shortcuts
-    return filter_(t[0].unicode(), box_->text()) == 0;
+    if (t.size() != 1 || !t[0].isPrint()) return false;  // arrows, Delete, Tab
+    // Shortcuts (Ctrl, Ctrl+Shift) insert nothing; any other key with a
+    // printable character does, AltGr and Option characters included.
+    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    const int code = filter_(t[0].unicode(), box_->text());
+    if (code == 0) return true;
+    if (code == t[0].unicode()) return false;
+    box_->insert(QString(QChar(static_cast<char16_t>(code))));  // the filter entered another character
+    return true;
   }
 
   bool contextMenu(QContextMenuEvent* e) {

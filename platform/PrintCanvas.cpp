@@ -34,15 +34,15 @@ bool PrintCanvas::ensureDocument() {
   return true;
 }
 
+// The position moves on even when the document failed, so that a layout
+// waiting for it to pass a line still comes to its end.
 void PrintCanvas::Print(const QString& text) {
-  if (!ensureDocument()) return;
-  DrawText(QPointF(twipsX(CurrentX), CurrentY), text);
+  if (ensureDocument()) DrawText(QPointF(twipsX(CurrentX), CurrentY), text);
   CurrentX += TextWidth(text);
 }
 
 void PrintCanvas::PrintLine(const QString& text) {
-  if (!ensureDocument()) return;
-  if (!text.isEmpty()) DrawText(QPointF(twipsX(CurrentX), CurrentY), text);
+  if (!text.isEmpty() && ensureDocument()) DrawText(QPointF(twipsX(CurrentX), CurrentY), text);
   CurrentX = 0;
   CurrentY += TextHeight(text);
 }
@@ -75,8 +75,7 @@ void PrintCanvas::PaintPicture(const QImage& picture, double x, double y, double
 }
 
 void PrintCanvas::NewPage() {
-  if (!ensureDocument()) return;
-  if (!BeginNewPage()) Fail(QStringLiteral("A new page could not be started."));
+  if (ensureDocument() && !BeginNewPage()) Fail(QStringLiteral("A new page could not be started."));
   ++page_;
   CurrentX = 0;
   CurrentY = 0;

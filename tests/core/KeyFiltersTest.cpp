@@ -107,6 +107,16 @@ TEST_F(KeyFilterBoxTest, TypingGoesThroughTheFilter) {
   EXPECT_EQ(box.text(), QStringLiteral("5."));
 }
 
+TEST_F(KeyFilterBoxTest, CharactersTypedWithAltGoThroughTheFilterAndShortcutsPass) {
+  QTest::keyClick(&box, 'a', Qt::AltModifier | Qt::ControlModifier);
+  QTest::keyClick(&box, '5', Qt::AltModifier);
+  EXPECT_EQ(box.text(), QStringLiteral("5"));
+  EXPECT_EQ(messages.beeps, 1);
+  box.selectAll();
+  QTest::keySequence(&box, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("5"));
+}
+
 TEST_F(KeyFilterBoxTest, ARefusedKeyLeavesASelectionInPlace) {
   box.setText(QStringLiteral("12"));
   box.selectAll();

@@ -13,7 +13,6 @@
 #include <SetupSettings.h>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <UrlOpener.h>
 
@@ -133,17 +132,38 @@ TEST_F(MainMenuTest, OrderFormsAskFirstAndOpenOnlyAddressesTheBusinessSet) {
 
   // A manual kept in the data folder opens.
   writeFile("/Manual.pdf", "%PDF");
-  QSettings(path("/Links.ini"), QSettings::IniFormat).setValue("Links/UserManual", path("/Manual.pdf"));
+  writeFile("/Links.ini", "[Links]\r\nUserManual=" + path("/Manual.pdf").toUtf8() + "\r\n");
   menu().mnuHelp->trigger();
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_TRUE(opened[2].isLocalFile());
 }
 
+TEST_F(MainMenuTest, AddressesAreTakenAsTheyStand) {
+  writeFile("/Links.ini",
+            "[Links]\r\nPlainPaper = https://paper.example.com/find?size=8.5,11;type=copy\r\n"
+            "PerfedPaper=\"https://paper.example.com/order forms\"\r\n; a note\r\nUserManual=Run.sh\r\n");
+  writeFile("/Run.sh", "#!/bin/sh\n");
+  QFile::setPermissions(path("/Run.sh"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  using ApplicationRoutines::Link;
+  EXPECT_EQ(ApplicationRoutines::LinkAddress(Link::PlainPaper),
+            QStringLiteral("https://paper.example.com/find?size=8.5,11;type=copy"));
+  EXPECT_TRUE(ApplicationRoutines::OpenURL(ApplicationRoutines::LinkAddress(Link::PlainPaper)));
+  EXPECT_TRUE(ApplicationRoutines::OpenURL(ApplicationRoutines::LinkAddress(Link::PerfedPaper)));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].host(), QStringLiteral("paper.example.com"));
+  EXPECT_TRUE(opened[1].isValid());
+  // Nothing that runs is opened, even inside the data folder.
+  EXPECT_FALSE(ApplicationRoutines::OpenURL(ApplicationRoutines::LinkAddress(Link::UserManual)));
+  EXPECT_FALSE(ApplicationRoutines::OpenURL(QStringLiteral("https://")));
+  EXPECT_EQ(opened.size(), 2u);
+}
+
 TEST_F(MainMenuTest, AMissingLinksFileIsMadeWithEmptyEntries) {
   EXPECT_EQ(ApplicationRoutines::LinkAddress(ApplicationRoutines::Link::Graytex), QString());
-  QSettings links(path("/Links.ini"), QSettings::IniFormat);
-  EXPECT_TRUE(links.contains("Links/Graytex"));
-  EXPECT_TRUE(links.contains("Links/UserManual"));
+  const QByteArray made = readFile("/Links.ini");
+  EXPECT_TRUE(made.startsWith("[Links]\r\n"));
+  EXPECT_TRUE(made.contains("Graytex=\r\n"));
+  EXPECT_TRUE(made.contains("UserManual=\r\n"));
 }
 
 TEST_F(MainMenuTest, SetupFilesExistLooksForTheThreeFilesRestoringCopies) {
@@ -208,7 +228,12 @@ TEST_F(SplashTest, StartUpShowsTheSplashAndLoadsTheMenuHidden) {
   EXPECT_TRUE(Forms::Get<frmSplash>().isVisible());
   EXPECT_TRUE(Forms::IsLoaded<frmStartup>());
   EXPECT_FALSE(menu().isVisible());
-  EXPECT_EQ(Forms::LoadHistory().front(), QStringLiteral("frmSplash"));
+  // The set-up window loads first, so that it is the last one unloaded at exit.
+  ASSERT_GE(Forms::LoadHistory().size(), 3u);
+  EXPECT_EQ(Forms::LoadHistory()[0], QStringLiteral("frmSetup"));
+  EXPECT_EQ(Forms::LoadHistory()[1], QStringLiteral("frmSplash"));
+  EXPECT_FALSE(frmStartup::SetupWindow().isVisible());
+  EXPECT_EQ(Forms::LoadOrder().front()->formName(), QStringLiteral("frmSetup"));
 }
 
 }  // namespace

@@ -300,6 +300,16 @@ TEST_F(PrinterTest, PrintJobsReportCancelAndErrorsAndNeverEndTheProgram) {
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("A Print Error has occurred"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Print Error"));
   EXPECT_EQ(canvas.documents, 1);
+  // On a canvas that failed the position still moves, so layouts reach their end.
+  canvas.failToOpen = true;
+  messages.expect(MsgAnswer::Ok);
+  double lastY = 0;
+  EXPECT_EQ(RunPrintJob(false, [&](PrintCanvas& p) {
+              for (int line = 0; p.CurrentY < 3000 && line < 100; ++line) p.PrintLine(QStringLiteral("row"));
+              lastY = p.CurrentY;
+            }),
+            PrintOutcome::Failed);
+  EXPECT_GE(lastY, 3000);
   canvas.failToOpen = false;
 
   messages.expect(MsgAnswer::Ok);

@@ -103,6 +103,22 @@ TEST_F(FormsTest, LayoutIsKeptUnderTheKeyJoinedWithTheWindowName) {
   EXPECT_NE(Forms::Get<FormB>().size(), QSize(333, 222));
 }
 
+// A window that sets a default size when it loads.
+class SizedForm : public Form {
+ public:
+  SizedForm() : Form(QStringLiteral("frmSized"), QStringLiteral("TestKey")) {}
+  void Form_Load() override { resize(400, 300); }
+};
+
+TEST_F(FormsTest, TheKeptLayoutWinsOverTheWindowsDefaultSize) {
+  SizedForm& f = Forms::Get<SizedForm>();
+  EXPECT_EQ(f.size(), QSize(400, 300));
+  f.resize(640, 480);
+  Forms::Unload(f);
+  ProcessDeletes();
+  EXPECT_EQ(Forms::Get<SizedForm>().size(), QSize(640, 480));
+}
+
 TEST_F(FormsTest, AMessageBoxWithNoTitleShowsTheProgramsTitle) {
   messages.expect(MsgAnswer::Ok);
   messages.expect(MsgAnswer::No);
