@@ -23,8 +23,6 @@ void SetFile(const QString& path) {
   file = path;
 }
 
-QString File() { return file; }
-
 void Restore(QWidget* window, const QString& key) {
   QSettings* s = Store();
   if (!s) return;

@@ -9,7 +9,6 @@ class QWidget;
 namespace LayoutStore {
 
 void SetFile(const QString& path);
-QString File();
 
 void Restore(QWidget* window, const QString& key);
 void Save(const QWidget* window, const QString& key);

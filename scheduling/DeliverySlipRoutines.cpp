@@ -11,7 +11,6 @@
 #include <RegionalText.h>
 
 #include <QDirIterator>
-#include <QFile>
 #include <algorithm>
 
 using namespace BasicDiskRoutines;
@@ -47,9 +46,8 @@ QString OneLine(QString text) {
 }
 
 bool ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  TextReader in(f.readAll());
+  TextInputFile in(path);
+  if (!in.isOpen()) return false;
   QString* fields[kTableLines] = {&e.SlipNo,   &e.Date,      &e.Time,        &e.Recurring, &e.Frequency,
                                   &e.Vehicle,  &e.AccountNo, &e.AccountName, &e.Reference, &e.Attention};
   for (QString* field : fields) {
