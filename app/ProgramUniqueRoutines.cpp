@@ -1,30 +1,16 @@
-#include "ProgramUniqueRoutines.h"
+#include "app/ProgramUniqueRoutines.h"
 
-#include "AppFolder.h"
-#include "BasicDiskRoutines.h"
-#include "CommonDiskRoutines.h"
-
-#include "OmbrelDeliveryMasterModule.h"
-#include "SetupSettings.h"
-#include "frmSplash.h"
-#include "frmStartup.h"
-
-#include <Clock.h>
-#include <DeliverySlipRoutines.h>
-#include <Forms.h>
-#include <MessageService.h>
-#include <SingleInstance.h>
-
-#include <QDir>
-#include <QSet>
-
-using namespace BasicDiskRoutines;
-
-namespace {
-void Ensure(const QString& folder, QStringList& failed) {
-  if (!EnsureAppFolder(folder)) failed << folder;
-}
-}  // namespace
+#include "app/Wiring.h"
+#include "app/frmSplash.h"
+#include "app/frmStartup.h"
+#include "core/files/AppFolder.h"
+#include "core/files/DataFolders.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/Forms.h"
+#include "platform/MessageService.h"
+#include "platform/SingleInstance.h"
+#include "scheduling/DeliverySlipRoutines.h"
 
 namespace ProgramUniqueRoutines {
 
@@ -36,6 +22,9 @@ bool CheckPrevInstance() {
 }
 
 bool Main() {
+  // The rooms' windows reach the menu and each other through the hub's wiring.
+  Wiring::WireWindows();
+
   // 1. One running copy per data folder.
   if (!CheckPrevInstance()) return false;
 
@@ -78,64 +67,9 @@ bool Main() {
   return true;
 }
 
-const QStringList& DeliveryTimeTexts() {
-  static const QStringList times = [] {
-    QStringList t;
-    const char* const hours[] = {"07", "08", "09", "10", "11", "01", "02", "03", "04", "05", "06"};
-    const char* const minutes[] = {":00", ".15", ":30", ":45"};
-    for (int h = 0; h < 11; ++h) {
-      for (const char* m : minutes) t << QLatin1String(hours[h]) + QLatin1String(m) + QLatin1String(h < 5 ? "am" : "pm");
-    }
-    return t;
-  }();
-  return times;
-}
-
 void BuildTimeLists() {
   // The delivery and scheduled-deliveries windows take DeliveryTimeTexts()
   // into their time lists here, with kDefaultTimeIndex selected.
-}
-
-RandomFile OpenCustomerDataFile() {
-  return OpenRandomFile(QStringLiteral("\\CustomerData.txt"), CommonDiskRoutines::kCustomerRecordLength);
-}
-
-QStringList CreateDataFolders() {
-  QStringList failed;
-  Ensure(u'/' + QString::number(Clock::Today().year()), failed);
-  Ensure(QStringLiteral("/Backup"), failed);
-  Ensure(QStringLiteral("/OMActiveAccounts"), failed);
-  Ensure(QStringLiteral("/Backup/OMActiveAccounts"), failed);
-  Ensure(QStringLiteral("/Backup/") + QLatin1String(AppFolder::kProgramName), failed);
-  Ensure(QStringLiteral("/Templates"), failed);
-  Ensure(QStringLiteral("/AuxFiles"), failed);
-
-  const int count = FileExists(QStringLiteral("/CustomerData.txt"))
-                        ? GetRecordCount(QStringLiteral("/CustomerData.txt"), CommonDiskRoutines::kCustomerRecordLength)
-                        : 0;
-  if (count >= 1) {
-    // One listing of "/AuxFiles" instead of a look-up per customer: with
-    // thousands of customers only the missing folders cost anything.
-    const QString auxPath = AppFolder::Resolve(u"/AuxFiles").value_or(QString());
-    const QStringList present = QDir(auxPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    const QSet<QString> existing(present.begin(), present.end());
-    for (int i = 1; i <= count; ++i) {
-      const QString folder = QStringLiteral("AcctNo ") + QString::number(i);
-      if (!existing.contains(folder)) Ensure(QStringLiteral("/AuxFiles/") + folder, failed);
-    }
-  }
-
-  failed += CreateDeliveryFolders();
-  return failed;
-}
-
-QStringList CreateDeliveryFolders() {
-  QStringList failed;
-  Ensure(QStringLiteral("/OmbrelDelivery"), failed);
-  Ensure(QStringLiteral("/OmbrelDelivery/Deliveries"), failed);
-  Ensure(QStringLiteral("/OmbrelDelivery//DeliveryItems"), failed);
-  Ensure(QStringLiteral("/Templates/Deliveries"), failed);
-  return failed;
 }
 
 }  // namespace ProgramUniqueRoutines

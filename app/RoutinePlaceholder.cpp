@@ -1,6 +1,7 @@
-#include "RoutinePlaceholder.h"
+#include "app/RoutinePlaceholder.h"
 
-#include "frmStartup.h"
+#include "core/hub/MainMenu.h"
+#include "platform/Forms.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,8 +43,7 @@ void RoutinePlaceholder::Form_Load() {
 }
 
 void RoutinePlaceholder::cmdMenu_Click() {
-  Forms::HideForm(*this);
-  Forms::ShowForm(Forms::Get<frmStartup>());
+  MainMenu::ReturnFrom(*this);
 }
 
 template <int Id>

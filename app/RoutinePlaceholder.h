@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Forms.h>
+#include "platform/Forms.h"
 
 // Stands in for a routine window that the program does not have yet: it
 // names the routine, says it is not available yet, and leads back to the menu.

@@ -1,10 +1,9 @@
-#include "frmSplash.h"
+#include "app/frmSplash.h"
 
-#include "ApplicationRoutines.h"
-#include "frmStartup.h"
-
-#include <Clock.h>
-#include <MessageService.h>
+#include "app/frmStartup.h"
+#include "core/entry/ApplicationRoutines.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

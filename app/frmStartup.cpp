@@ -1,13 +1,12 @@
-#include "frmStartup.h"
+#include "app/frmStartup.h"
 
-#include "ApplicationRoutines.h"
-#include "BasicDiskRoutines.h"
-#include "FlexGrid.h"
-#include "OmbrelDeliveryMasterModule.h"
-#include "RoutinePlaceholder.h"
-#include "SetupSettings.h"
-
-#include <MessageService.h>
+#include "app/RoutineWindows.h"
+#include "core/entry/ApplicationRoutines.h"
+#include "core/entry/FlexGrid.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/MessageService.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,22 +41,9 @@ QPushButton* RoutineLabel(const QString& caption, QWidget* parent) {
 
 frmStartup::frmStartup() : Form(QStringLiteral("frmStartup"), QStringLiteral("OmbrelDelivery")) {}
 
-Form& frmStartup::RoutineWindow(int index) {
-  switch (index) {
-    case 0: return Forms::Get<Placeholder<Placeholders::PrintSchedules>>();
-    case 1: return Forms::Get<Placeholder<Placeholders::Weekly>>();
-    case 2:
-    case 5: return Forms::Get<Placeholder<Placeholders::Customer>>();
-    case 3: return Forms::Get<Placeholder<Placeholders::Holidays>>();
-    case 4: return Forms::Get<Placeholder<Placeholders::Vehicle>>();
-    case 6: return Forms::Get<Placeholder<Placeholders::Services>>();
-    case 7: return Forms::Get<Placeholder<Placeholders::TaxForm>>();
-    case 8: return Forms::Get<Placeholder<Placeholders::SalesReport>>();
-    default: return Forms::Get<Placeholder<Placeholders::InvoiceReport>>();
-  }
-}
+Form& frmStartup::RoutineWindow(int index) { return RoutineWindows::Window(index); }
 
-Form& frmStartup::SetupWindow() { return Forms::Get<Placeholder<Placeholders::Setup>>(); }
+Form& frmStartup::SetupWindow() { return RoutineWindows::Window(RoutineWindows::Setup); }
 
 void frmStartup::Form_Load() {
   setWindowTitle(QStringLiteral("Delivery Scheduling Main Menu"));

@@ -1,10 +1,10 @@
-#include <AppFolder.h>
-#include <Forms.h>
-#include <LayoutStore.h>
-#include <MessageService.h>
-#include <OmbrelDeliveryMasterModule.h>
-#include <ProgramUniqueRoutines.h>
-#include <RegionalText.h>
+#include "app/ProgramUniqueRoutines.h"
+#include "core/files/AppFolder.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/values/RegionalText.h"
+#include "platform/Forms.h"
+#include "platform/LayoutStore.h"
+#include "platform/MessageService.h"
 
 #include <QApplication>
 

@@ -6,11 +6,11 @@
 //
 //   bench_data_files [records]      (default 50000)
 
-#include <AppFolder.h>
-#include <BasicDiskRoutines.h>
-#include <CommonDiskRoutines.h>
-#include <ProgramUniqueRoutines.h>
-#include <RecordCodec.h>
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/CommonDiskRoutines.h"
+#include "core/files/DataFolders.h"
+#include "core/files/RecordCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>

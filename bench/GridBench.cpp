@@ -4,7 +4,7 @@
 //
 //   bench_grid [rows]      (default 50000)
 
-#include <DataGrid.h>
+#include "platform/DataGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

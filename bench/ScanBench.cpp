@@ -9,11 +9,11 @@
 //
 //   bench_scan [counts...]      (default 1000 10000 50000; past: 1000 10000)
 
-#include <AppFolder.h>
-#include <Clock.h>
-#include <DeliverySlipRoutines.h>
-#include <MessageService.h>
-#include <OmbrelDeliveryMasterModule.h>
+#include "core/files/AppFolder.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "scheduling/DeliverySlipRoutines.h"
 
 #include <QCoreApplication>
 #include <QDir>

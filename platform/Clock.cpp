@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 
 namespace {
 QDate fixedToday;  // invalid while the system clock is in use

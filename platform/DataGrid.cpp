@@ -1,4 +1,4 @@
-#include "DataGrid.h"
+#include "platform/DataGrid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "Forms.h"
+#include "platform/Forms.h"
 
-#include "LayoutStore.h"
+#include "platform/LayoutStore.h"
 
 #include <QCloseEvent>
 #include <algorithm>

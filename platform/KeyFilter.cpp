@@ -1,4 +1,4 @@
-#include "KeyFilter.h"
+#include "platform/KeyFilter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "LayoutStore.h"
+#include "platform/LayoutStore.h"
 
 #include <QSettings>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "MessageService.h"
+#include "platform/MessageService.h"
 
-#include "PainterCanvas.h"
+#include "platform/PainterCanvas.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "PainterCanvas.h"
+#include "platform/PainterCanvas.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintCanvas.h"
+#include "platform/PrintCanvas.h"
 
 #include <QFont>
 #include <QPainter>

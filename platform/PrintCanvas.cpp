@@ -1,6 +1,6 @@
-#include "PrintCanvas.h"
+#include "platform/PrintCanvas.h"
 
-#include "PainterCanvas.h"
+#include "platform/PainterCanvas.h"
 
 namespace {
 PrintCanvas* installed = nullptr;

@@ -1,4 +1,4 @@
-#include "RecordingCanvas.h"
+#include "platform/RecordingCanvas.h"
 
 #include <QStringList>
 

@@ -1,11 +1,10 @@
-#include "DateRules.h"
+#include "scheduling/DateRules.h"
 
-#include "AppFolder.h"
-#include "BasicDiskRoutines.h"
-#include "OmbrelDeliveryMasterModule.h"
-#include "RegionalText.h"
-
-#include <MessageService.h>
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/values/RegionalText.h"
+#include "platform/MessageService.h"
 
 #include <QFile>
 #include <QSet>

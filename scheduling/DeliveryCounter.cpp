@@ -1,9 +1,8 @@
-#include "DeliveryCounter.h"
+#include "scheduling/DeliveryCounter.h"
 
-#include "DeliverySlipRoutines.h"
-
-#include <BasicDiskRoutines.h>
-#include <Clock.h>
+#include "core/files/BasicDiskRoutines.h"
+#include "platform/Clock.h"
+#include "scheduling/DeliverySlipRoutines.h"
 
 #include <limits>
 

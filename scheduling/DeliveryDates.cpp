@@ -1,14 +1,13 @@
-#include "DeliveryDates.h"
+#include "scheduling/DeliveryDates.h"
 
-#include "DeliverySlipRoutines.h"
-
-#include <BasicDiskRoutines.h>
-#include <Clock.h>
-#include <DateRules.h>
-#include <MessageService.h>
-#include <ProgramLog.h>
-#include <RegionalText.h>
-#include <SetupSettings.h>
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+#include "core/settings/SetupSettings.h"
+#include "core/values/RegionalText.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "scheduling/DateRules.h"
+#include "scheduling/DeliverySlipRoutines.h"
 
 using ProgramUniqueRoutines::AlignToWeekday;
 using ProgramUniqueRoutines::CheckHoliday;

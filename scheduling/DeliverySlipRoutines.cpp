@@ -1,14 +1,13 @@
-#include "DeliverySlipRoutines.h"
+#include "scheduling/DeliverySlipRoutines.h"
 
-#include "DeliveryDates.h"
-
-#include <AppFiles.h>
-#include <AppFolder.h>
-#include <BasicDiskRoutines.h>
-#include <Clock.h>
-#include <Money.h>
-#include <ProgramLog.h>
-#include <RegionalText.h>
+#include "core/files/AppFiles.h"
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+#include "core/values/Money.h"
+#include "core/values/RegionalText.h"
+#include "platform/Clock.h"
+#include "scheduling/DeliveryDates.h"
 
 #include <QDirIterator>
 #include <algorithm>

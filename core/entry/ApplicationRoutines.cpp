@@ -1,11 +1,10 @@
-#include "ApplicationRoutines.h"
+#include "core/entry/ApplicationRoutines.h"
 
-#include "AppFolder.h"
-#include "BasicDiskRoutines.h"
-#include "ProgramLog.h"
-
-#include <MessageService.h>
-#include <UrlOpener.h>
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+#include "platform/MessageService.h"
+#include "platform/UrlOpener.h"
 
 #include <QCoreApplication>
 #include <QDir>

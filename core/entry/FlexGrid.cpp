@@ -1,7 +1,7 @@
-#include "FlexGrid.h"
+#include "core/entry/FlexGrid.h"
 
-#include <DataGrid.h>
-#include <Forms.h>
+#include "platform/DataGrid.h"
+#include "platform/Forms.h"
 
 #include <QPointer>
 

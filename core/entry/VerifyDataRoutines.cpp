@@ -1,9 +1,8 @@
-#include "VerifyDataRoutines.h"
+#include "core/entry/VerifyDataRoutines.h"
 
-#include "DecimalText.h"
-#include "Money.h"
-
-#include <MessageService.h>
+#include "core/values/DecimalText.h"
+#include "core/values/Money.h"
+#include "platform/MessageService.h"
 
 namespace {
 

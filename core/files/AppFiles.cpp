@@ -1,4 +1,4 @@
-#include "AppFiles.h"
+#include "core/files/AppFiles.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordCodec.h"
-#include "TextFiles.h"
+#include "core/files/RecordCodec.h"
+#include "core/files/TextFiles.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "AppFolder.h"
+#include "core/files/AppFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
-#include "BasicDiskRoutines.h"
+#include "core/files/BasicDiskRoutines.h"
 
-#include "AppFolder.h"
-#include "DecimalText.h"
+#include "core/files/AppFolder.h"
+#include "core/values/DecimalText.h"
 
 #include <QDir>
 #include <QFile>

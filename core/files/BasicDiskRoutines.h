@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppFiles.h"
+#include "core/files/AppFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "CommonDiskRoutines.h"
+#include "core/files/CommonDiskRoutines.h"
 
-#include "BasicDiskRoutines.h"
+#include "core/files/BasicDiskRoutines.h"
 
 namespace CommonDiskRoutines {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppFiles.h"
+#include "core/files/AppFiles.h"
 
 // Openers of the three parallel customer files.
 namespace CommonDiskRoutines {

@@ -1,7 +1,7 @@
-#include "ProgramLog.h"
+#include "core/files/ProgramLog.h"
 
-#include "AppFolder.h"
-#include "Cp1252.h"
+#include "core/files/AppFolder.h"
+#include "core/files/Cp1252.h"
 
 #include <QDateTime>
 #include <QFile>

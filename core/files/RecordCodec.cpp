@@ -1,7 +1,7 @@
-#include "RecordCodec.h"
+#include "core/files/RecordCodec.h"
 
-#include "Cp1252.h"
-#include "SerialDate.h"
+#include "core/files/Cp1252.h"
+#include "core/values/SerialDate.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Money.h"
+#include "core/values/Money.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,7 +1,7 @@
-#include "TextFiles.h"
+#include "core/files/TextFiles.h"
 
-#include "Cp1252.h"
-#include "RegionalText.h"
+#include "core/files/Cp1252.h"
+#include "core/values/RegionalText.h"
 
 #include <cmath>
 

@@ -1,9 +1,8 @@
-#include "PrinterRoutines.h"
+#include "core/printing/PrinterRoutines.h"
 
-#include "ProgramLog.h"
-#include "SetupSettings.h"
-
-#include <MessageService.h>
+#include "core/files/ProgramLog.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/MessageService.h"
 
 #include <cmath>
 #include <exception>

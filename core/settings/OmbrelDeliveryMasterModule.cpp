@@ -1,11 +1,10 @@
-#include "OmbrelDeliveryMasterModule.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
 
-#include "BasicDiskRoutines.h"
-#include "ProgramLog.h"
-
-#include <Forms.h>
-#include <LayoutStore.h>
-#include <SingleInstance.h>
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+#include "platform/Forms.h"
+#include "platform/LayoutStore.h"
+#include "platform/SingleInstance.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "SetupSettings.h"
+#include "core/settings/SetupSettings.h"
 
-#include "BasicDiskRoutines.h"
-#include "OmbrelDeliveryMasterModule.h"
-#include "ProgramLog.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
 
 #include <QFileInfo>
 

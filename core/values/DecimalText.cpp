@@ -1,6 +1,6 @@
-#include "DecimalText.h"
+#include "core/values/DecimalText.h"
 
-#include "Cp1252.h"
+#include "core/files/Cp1252.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Money.h"
+#include "core/values/Money.h"
 
-#include "DecimalText.h"
+#include "core/values/DecimalText.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "RegionalText.h"
+#include "core/values/RegionalText.h"
 
-#include "DecimalText.h"
+#include "core/values/DecimalText.h"
 
 #include <QLocale>
 #include <QRegularExpression>

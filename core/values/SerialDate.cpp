@@ -1,4 +1,4 @@
-#include "SerialDate.h"
+#include "core/values/SerialDate.h"
 
 #include <cmath>
 

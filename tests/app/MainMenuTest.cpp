@@ -1,20 +1,20 @@
-#include "ProgramTest.h"
+#include "tests/support/ProgramTest.h"
 
-#include <ApplicationRoutines.h>
-#include <Forms.h>
-#include <OmbrelDeliveryMasterModule.h>
-#include <ProgramUniqueRoutines.h>
-#include <RoutinePlaceholder.h>
-#include <frmSplash.h>
-#include <frmStartup.h>
+#include "app/ProgramUniqueRoutines.h"
+#include "app/RoutinePlaceholder.h"
+#include "app/frmSplash.h"
+#include "app/frmStartup.h"
+#include "core/entry/ApplicationRoutines.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "platform/Forms.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <SetupSettings.h>
+#include "core/settings/SetupSettings.h"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <UrlOpener.h>
+#include "platform/UrlOpener.h"
 
 namespace M = OmbrelDeliveryMasterModule;
 

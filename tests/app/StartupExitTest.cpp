@@ -1,11 +1,11 @@
-#include "ProgramTest.h"
-
-#include <DeliverySlipRoutines.h>
-#include <Forms.h>
-#include <OmbrelDeliveryMasterModule.h>
-#include <ProgramUniqueRoutines.h>
-#include <SingleInstance.h>
-#include <frmStartup.h>
+#include "app/ProgramUniqueRoutines.h"
+#include "app/frmStartup.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "platform/Forms.h"
+#include "platform/SingleInstance.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "scheduling/DeliveryTimes.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -1,8 +1,6 @@
-#include "ProgramTest.h"
-
-#include <DataGrid.h>
-#include <FlexGrid.h>
-#include <Forms.h>
+#include "platform/DataGrid.h"
+#include "platform/Forms.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QTest>
 #include <QWheelEvent>
@@ -63,16 +61,6 @@ TEST_F(DataGridTest, SortsByAHiddenColumnAsNumberOrText) {
   EXPECT_FALSE(g.isColumnHidden(1));
 }
 
-TEST_F(DataGridTest, ClearGridLeavesTheHeadingAndOneEmptyRow) {
-  DataGrid g;
-  Fill(g, {{"A", "B", "C", "D"}, {"1", "2", "3", "4"}, {"5", "6", "7", "8"}, {"9", "0", "1", "2"}, {"3", "4", "5", "6"}});
-  ProgramUniqueRoutines::ClearGrid(g);
-  EXPECT_EQ(g.Rows(), 2);
-  EXPECT_EQ(g.Cols(), 4);
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(g.TextMatrix(1, c), QString());
-  EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("D"));
-}
-
 TEST_F(DataGridTest, CurrentCellFollowsClicksAndKeys) {
   DataGrid g;
   Fill(g, {{"A", "B"}, {"1", "2"}, {"3", "4"}});
@@ -105,29 +93,6 @@ TEST(GridWheelTest, RowsThatFitPerNotchAtLeastTen) {
       {30, -120, 12, 100, 42}, {95, -120, 12, 100, 99}, {99, -120, 12, 100, 99}, {1, -120, 10, 2, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(GridWheel::NewTopRow(c.top, c.delta, c.step, c.rows), c.expected);
-}
-
-TEST_F(DataGridTest, OnlyTheHookedGridTakesTheWheelRule) {
-  DataGrid a, b;
-  a.setCols(1);
-  a.setRows(200);
-  a.resize(200, 300);
-  a.show();
-  FlexGrid::UnhookGrid();  // without a hook: nothing happens
-  EXPECT_EQ(FlexGrid::HookedGrid(), nullptr);
-  FlexGrid::HookGrid(nullptr, &a);
-  EXPECT_TRUE(a.wheelScrolls());
-  FlexGrid::HookGrid(nullptr, &b);  // a second hook replaces the first
-  EXPECT_FALSE(a.wheelScrolls());
-  EXPECT_TRUE(b.wheelScrolls());
-  FlexGrid::HookGrid(nullptr, &a);
-  const int step = a.VisibleRows();
-  QWheelEvent down(QPointF(10, 10), a.mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton, {},
-                   Qt::NoScrollPhase, false);
-  QApplication::sendEvent(a.viewport(), &down);
-  EXPECT_EQ(a.TopRow(), 1 + step);
-  FlexGrid::UnhookGrid();
-  EXPECT_FALSE(a.wheelScrolls());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "ProgramTest.h"
-
-#include <Forms.h>
+#include "platform/Forms.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,6 @@
-#include "ProgramTest.h"
-
-#include <DateRules.h>
-#include <OmbrelDeliveryMasterModule.h>
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "scheduling/DateRules.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QFile>
 #include <QFileInfo>

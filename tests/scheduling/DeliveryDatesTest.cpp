@@ -1,11 +1,9 @@
-#include "ProgramTest.h"
-
-#include <DeliveryDates.h>
-#include <DeliverySlipRoutines.h>
-#include <OmbrelDeliveryMasterModule.h>
-#include <SetupSettings.h>
-
-#include <Clock.h>
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/Clock.h"
+#include "scheduling/DeliveryDates.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "tests/support/ProgramTest.h"
 #include <QDir>
 
 using namespace DeliverySlipRoutines;

@@ -1,9 +1,7 @@
-#include "ProgramTest.h"
-
-#include <DeliveryCounter.h>
-#include <DeliverySlipRoutines.h>
-
-#include <Clock.h>
+#include "platform/Clock.h"
+#include "scheduling/DeliveryCounter.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "tests/support/ProgramTest.h"
 #include <QDir>
 #include <QDirIterator>
 

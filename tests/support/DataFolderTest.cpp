@@ -1,8 +1,8 @@
-#include "DataFolderTest.h"
+#include "tests/support/DataFolderTest.h"
 
-#include <AppFiles.h>
-#include <AppFolder.h>
-#include <Clock.h>
+#include "core/files/AppFiles.h"
+#include "core/files/AppFolder.h"
+#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>

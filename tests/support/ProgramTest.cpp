@@ -1,11 +1,12 @@
-#include "ProgramTest.h"
+#include "tests/support/ProgramTest.h"
 
-#include <DeliverySlipRoutines.h>
-#include <Forms.h>
-#include <LayoutStore.h>
-#include <OmbrelDeliveryMasterModule.h>
-#include <SetupSettings.h>
-#include <SingleInstance.h>
+#include "app/Wiring.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/Forms.h"
+#include "platform/LayoutStore.h"
+#include "platform/SingleInstance.h"
+#include "scheduling/DeliverySlipRoutines.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,6 +17,7 @@ void ProgramTest::SetUp() {
   LayoutStore::SetFile(path("/WindowLayout.ini"));
   OmbrelDeliveryMasterModule::SetProgramEnd([this] { ++programEnds; });
   Forms::SetCloseBoxHandler(OmbrelDeliveryMasterModule::ExitApplication);
+  Wiring::WireWindows();
 }
 
 void ProgramTest::TearDown() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataFolderTest.h"
-#include "ScriptedMessages.h"
+#include "tests/support/DataFolderTest.h"
+#include "tests/support/ScriptedMessages.h"
 
 // A test of the running program: a data folder of its own, scripted prompts,
 // window layouts kept in the data folder, and an exit routine whose end is

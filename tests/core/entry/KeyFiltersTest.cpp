@@ -1,7 +1,6 @@
-#include "ProgramTest.h"
-
-#include <KeyFilter.h>
-#include <VerifyDataRoutines.h>
+#include "core/entry/VerifyDataRoutines.h"
+#include "platform/KeyFilter.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QApplication>
 #include <QClipboard>

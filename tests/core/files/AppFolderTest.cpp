@@ -1,6 +1,5 @@
-#include "DataFolderTest.h"
-
-#include <AppFolder.h>
+#include "core/files/AppFolder.h"
+#include "tests/support/DataFolderTest.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,6 @@
-#include "DataFolderTest.h"
-
-#include <AppFolder.h>
-#include <BasicDiskRoutines.h>
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "tests/support/DataFolderTest.h"
 
 #include <QDir>
 

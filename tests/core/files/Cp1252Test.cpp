@@ -1,6 +1,5 @@
-#include <Cp1252.h>
-
-#include "DataFolderTest.h"
+#include "core/files/Cp1252.h"
+#include "tests/support/DataFolderTest.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "DataFolderTest.h"
-
-#include <BasicDiskRoutines.h>
-#include <ProgramUniqueRoutines.h>
-#include <Clock.h>
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/DataFolders.h"
+#include "platform/Clock.h"
+#include "tests/support/DataFolderTest.h"
 
 #include <QDirIterator>
 

@@ -1,7 +1,6 @@
-#include <RecordCodec.h>
-#include <SerialDate.h>
-
-#include "DataFolderTest.h"
+#include "core/files/RecordCodec.h"
+#include "core/values/SerialDate.h"
+#include "tests/support/DataFolderTest.h"
 
 namespace {
 

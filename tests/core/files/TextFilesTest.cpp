@@ -1,6 +1,5 @@
-#include <TextFiles.h>
-
-#include "DataFolderTest.h"
+#include "core/files/TextFiles.h"
+#include "tests/support/DataFolderTest.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "ProgramTest.h"
-
-#include <PainterCanvas.h>
-#include <PrinterRoutines.h>
-#include <RecordingCanvas.h>
-#include <SetupSettings.h>
+#include "core/printing/PrinterRoutines.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/PainterCanvas.h"
+#include "platform/RecordingCanvas.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,6 @@
-#include "ProgramTest.h"
-
-#include <OmbrelDeliveryMasterModule.h>
-#include <SetupSettings.h>
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include <Cp1252.h>
-#include <Money.h>
+#include "core/files/Cp1252.h"
+#include "core/values/Money.h"
 
-#include "DataFolderTest.h"
+#include "tests/support/DataFolderTest.h"
 
 #include <QLocale>
 

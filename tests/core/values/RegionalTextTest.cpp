@@ -1,6 +1,5 @@
-#include <RegionalText.h>
-
-#include "DataFolderTest.h"
+#include "core/values/RegionalText.h"
+#include "tests/support/DataFolderTest.h"
 
 #include <QLocale>
 

@@ -1,0 +1,28 @@
+#include "app/Wiring.h"
+
+#include "app/RoutinePlaceholder.h"
+#include "app/RoutineWindows.h"
+#include "app/frmStartup.h"
+#include "core/hub/MainMenu.h"
+#include "platform/Forms.h"
+
+namespace Wiring {
+
+void WireWindows() {
+  MainMenu::SetWindow([]() -> Form& { return Forms::Get<frmStartup>(); });
+
+  using namespace RoutineWindows;
+  Register(PrintSchedules, []() -> Form& { return Forms::Get<Placeholder<Placeholders::PrintSchedules>>(); });
+  Register(Weekly, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Weekly>>(); });
+  Register(ScheduleDelivery, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Customer>>(); });
+  Register(Customers, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Customer>>(); });
+  Register(Holidays, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Holidays>>(); });
+  Register(Vehicles, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Vehicle>>(); });
+  Register(Products, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Services>>(); });
+  Register(TaxForm, []() -> Form& { return Forms::Get<Placeholder<Placeholders::TaxForm>>(); });
+  Register(SalesReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::SalesReport>>(); });
+  Register(InvoiceReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::InvoiceReport>>(); });
+  Register(Setup, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Setup>>(); });
+}
+
+}  // namespace Wiring
