@@ -11,13 +11,31 @@
 #include "platform/MessageService.h"
 #include "platform/SingleInstance.h"
 #include "scheduling/DeliverySlipRoutines.h"
+#include "scheduling/DeliveryTimes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QSignalBlocker>
 
 namespace ProgramUniqueRoutines {
 
 bool CheckPrevInstance() {
   const QString lock = AppFolder::Path() + u'/' + QLatin1String(AppFolder::kProgramName) + QStringLiteral(".lock");
-  if (SingleInstance::Acquire(lock)) return true;
-  MsgBox(ProgramTitle() + QStringLiteral(" is already Running!") + u'\n' + QStringLiteral("Look for it on the Task Bar"));
+  switch (SingleInstance::Acquire(lock)) {
+    case SingleInstance::Lock::Taken:
+      return true;
+    case SingleInstance::Lock::HeldByOther:
+      MsgBox(ProgramTitle() + QStringLiteral(" is already Running!") + u'\n' + QStringLiteral("Look for it on the Task Bar"));
+      return false;
+    case SingleInstance::Lock::Failed:
+      break;
+  }
+  // No other copy runs: the folder itself refuses the lock, and would refuse
+  // the records too. The operator is sent to the folder, not to a window.
+  MsgBox(QStringLiteral("The data folder %1 cannot be written.").arg(QDir::toNativeSeparators(AppFolder::Path())) +
+             u'\n' + ProgramTitle() + QStringLiteral(" cannot keep your records there and ends without changing any file."),
+         MsgButtons::Ok, QString(), MsgIcon::Critical);
   return false;
 }
 
@@ -68,8 +86,22 @@ bool Main() {
 }
 
 void BuildTimeLists() {
-  // The delivery and scheduled-deliveries windows take DeliveryTimeTexts()
-  // into their time lists here, with kDefaultTimeIndex selected.
+  // The delivery window's and the scheduled-deliveries view's lstTime are
+  // filled here with FillTimeList once those windows exist.
+}
+
+void FillTimeList(QListWidget& list) {
+  const QSignalBlocker quiet(&list);
+  list.clear();
+  list.addItems(DeliveryTimeTexts());
+  list.setCurrentRow(kDefaultTimeIndex);
+}
+
+void FillTimeList(QComboBox& list) {
+  const QSignalBlocker quiet(&list);
+  list.clear();
+  list.addItems(DeliveryTimeTexts());
+  list.setCurrentIndex(kDefaultTimeIndex);
 }
 
 }  // namespace ProgramUniqueRoutines

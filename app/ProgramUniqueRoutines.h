@@ -1,5 +1,8 @@
 #pragma once
 
+class QComboBox;
+class QListWidget;
+
 namespace ProgramUniqueRoutines {
 
 // The program's start-up: refuses a second running copy, lays out the data
@@ -9,11 +12,20 @@ namespace ProgramUniqueRoutines {
 // folders cannot be made).
 bool Main();
 
-// True when no other copy of the program runs on this data folder; otherwise
-// tells the operator so and answers False.
+// True when this copy now holds the data folder's lock. Otherwise tells the
+// operator why and answers False: another copy runs on the folder, or the
+// folder cannot be written (named in full).
 bool CheckPrevInstance();
 
-// Fills the time lists of the delivery windows with the 44 times, 08:00am selected.
+// Fills the time lists of the windows that have one (lstTime of the delivery
+// window and of the scheduled-deliveries view) through FillTimeList. Neither
+// window is built yet, so today it fills no list; each of them is added here
+// when it is built.
 void BuildTimeLists();
+
+// Empties a time list, adds the 44 delivery times in list order and selects
+// 08:00am.
+void FillTimeList(QListWidget& list);
+void FillTimeList(QComboBox& list);
 
 }  // namespace ProgramUniqueRoutines

@@ -1,5 +1,6 @@
 #include "app/ProgramUniqueRoutines.h"
 #include "core/files/AppFolder.h"
+#include "core/files/ProgramLog.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/values/RegionalText.h"
 #include "platform/Forms.h"
@@ -22,7 +23,11 @@ int main(int argc, char* argv[]) {
     MsgBox(error, MsgButtons::Ok, QString(), MsgIcon::Critical);
     return 1;
   }
-  LayoutStore::SetFile(AppFolder::Path() + QStringLiteral("/WindowLayout.ini"));
+  const QString layouts = AppFolder::Path() + QStringLiteral("/WindowLayout.ini");
+  if (!LayoutStore::SetFile(layouts))
+    ProgramLog::FileSkipped(layouts, QStringLiteral("it is larger than %1 bytes, more than window layouts take; "
+                                                    "the windows keep their default layouts")
+                                         .arg(LayoutStore::kFileLimit));
   Forms::SetCloseBoxHandler(OmbrelDeliveryMasterModule::ExitApplication);
 
   if (!ProgramUniqueRoutines::Main()) return 0;

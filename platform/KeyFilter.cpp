@@ -25,13 +25,14 @@ class KeyFilterWatcher : public QObject {
   void paste(const QString& text) {
     if (box_->isReadOnly() || text.isEmpty()) return;
     // The characters go in where the selection or cursor is, each judged
-    // against the text as it would stand before it.
-    const QString before = box_->text();
-    const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+    // against the text as it would stand before it: the selection already
+    // gone, as a typed character replacing it would find the box.
+    const QString head = textBeforeSelection();
+    const QString tail = textAfterSelection();
     QString accepted;
     for (QChar c : text) {
       if (c == u'\r' || c == u'\n') continue;
-      const int code = filter_(c.unicode(), before.left(at) + accepted + before.mid(at));
+      const int code = filter_(c.unicode(), head + accepted + tail);
       if (code != 0) accepted += QChar(static_cast<char16_t>(code));
     }
     if (!accepted.isEmpty()) box_->insert(accepted);
@@ -72,7 +73,9 @@ class KeyFilterWatcher : public QObject {
     // printable character does, AltGr and Option characters included.
     const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
-    const int code = filter_(t[0].unicode(), box_->text());
+    // A typed character replaces the selection: it is judged against the text
+    // without it ("5.5" selected, a "." is a first point, not a second).
+    const int code = filter_(t[0].unicode(), textBeforeSelection() + textAfterSelection());
     if (code == 0) return true;
     if (code == t[0].unicode()) return false;
     box_->insert(QString(QChar(static_cast<char16_t>(code))));  // the filter entered another character
@@ -89,6 +92,15 @@ class KeyFilterWatcher : public QObject {
     menu->exec(e->globalPos());
     delete menu;
     return true;
+  }
+
+  QString textBeforeSelection() const {
+    const int at = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+    return box_->text().left(at);
+  }
+  QString textAfterSelection() const {
+    const int end = box_->hasSelectedText() ? box_->selectionEnd() : box_->cursorPosition();
+    return box_->text().mid(end);
   }
 
   QLineEdit* box_;

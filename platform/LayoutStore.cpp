@@ -1,5 +1,6 @@
 #include "platform/LayoutStore.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
 #include <memory>
@@ -17,10 +18,15 @@ QSettings* Store() {
 
 namespace LayoutStore {
 
-void SetFile(const QString& path) {
+bool SetFile(const QString& path) {
   if (settings) settings->sync();
   settings.reset();
   file = path;
+  if (!path.isEmpty() && QFileInfo(path).size() > kFileLimit) {
+    file.clear();
+    return false;
+  }
+  return true;
 }
 
 void Restore(QWidget* window, const QString& key) {

@@ -8,7 +8,11 @@ class QWidget;
 // file, a group per window ("layout key/window name").
 namespace LayoutStore {
 
-void SetFile(const QString& path);
+// A layout file is a few kilobytes: one larger than kFileLimit is neither
+// read nor written for the run (the windows take their default layouts), and
+// SetFile answers false so the caller can say so.
+inline constexpr qint64 kFileLimit = 1024 * 1024;
+bool SetFile(const QString& path);
 
 void Restore(QWidget* window, const QString& key);
 void Save(const QWidget* window, const QString& key);

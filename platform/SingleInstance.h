@@ -6,9 +6,13 @@
 // running copy holds. A lock left behind by a copy that crashed is taken over.
 namespace SingleInstance {
 
-// True when this process now holds the lock at `lockPath`; false when another
-// running process holds it.
-bool Acquire(const QString& lockPath);
+enum class Lock {
+  Taken,         // this process now holds the lock
+  HeldByOther,   // another running copy holds it
+  Failed,        // the lock file cannot be made (a read-only or full folder, a folder in its place)
+};
+
+Lock Acquire(const QString& lockPath);
 void Release();
 
 }  // namespace SingleInstance

@@ -2,6 +2,7 @@
 
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/values/RegionalText.h"
 #include "platform/MessageService.h"
@@ -23,7 +24,17 @@ const QSet<QDate>& Holidays() {
   QByteArray bytes;
   if (BasicDiskRoutines::FileExists(kHolidays)) {
     QFile f(AppFolder::Resolve(kHolidays).value_or(QString()));
-    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    // A list of holidays is a few hundred bytes: one past the data-file
+    // limit is refused, never loaded, and the dates go unchecked.
+    constexpr qint64 limit = TextLimits::kDataFile;
+    if (f.open(QIODevice::ReadOnly)) {
+      if (f.size() <= limit) bytes = f.read(limit + 1);
+      if (f.size() > limit || bytes.size() > limit) {
+        bytes.clear();
+        ProgramLog::FileSkipped(f.fileName(),
+                                QStringLiteral("it is larger than %1 bytes, more than such a file can hold").arg(limit));
+      }
+    }
   }
   if (cached && bytes == parsed) return dates;
   dates.clear();

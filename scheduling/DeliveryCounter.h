@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtGlobal>
+#include <limits>
+#include <optional>
 
 // The slip-number counter "/ODDeliveryNo.txt": the number the next stored
 // delivery takes, one comma-separated value on one line.
@@ -11,12 +13,18 @@ inline qint32 NextSlipNo = 0;
 // The current year followed by "0001" (20260001 in 2026).
 qint32 DefaultSlipNo();
 
+// The lowest number from `from` to `last` that has no delivery file; past
+// `last`, the lowest free one from `first` on. Nullopt when every number of
+// the range is in use.
+std::optional<qint32> FreeSlipNo(qint32 from, qint32 first = DefaultSlipNo(),
+                                 qint32 last = std::numeric_limits<qint32>::max());
+
 // Sets NextSlipNo from the counter file (a missing, zero or unreadable number
-// gives the default), moves it past any number that already has a delivery
-// file, and rewrites the file.
+// gives the default), moves it to a number that has no delivery file, and
+// rewrites the file. False, after telling the operator, when no number is free.
 bool LoadDeliveryNo();
 
-// NextSlipNo + 1 (again past any number in use), file rewritten.
+// NextSlipNo + 1 (again to a number not in use), file rewritten.
 bool UpdateDeliveryCounter();
 
 // Writes the number to the counter file, replacing it in one step; the old

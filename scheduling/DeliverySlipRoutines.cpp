@@ -8,6 +8,7 @@
 #include "core/values/RegionalText.h"
 #include "platform/Clock.h"
 #include "scheduling/DeliveryDates.h"
+#include "scheduling/DeliveryTimes.h"
 
 #include <QDirIterator>
 #include <algorithm>
@@ -44,18 +45,34 @@ QString OneLine(QString text) {
   return text;
 }
 
-bool ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e) {
-  TextInputFile in(path);
-  if (!in.isOpen()) return false;
+// Why a file of the deliveries folder is no entry of the table; empty when it is one.
+QString ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e) {
+  // Only the ten lines of the table are read, straight from the disk: a huge
+  // or endless file costs one bounded line at most, never the whole file.
+  TextLineStream in(path, DeliverySlipRoutines::kDeliveryFileLimit, DeliverySlipRoutines::kDeliveryLineLimit);
+  if (in.tooLarge())
+    return QStringLiteral("it is larger than %1 bytes, far more than a delivery file holds")
+        .arg(DeliverySlipRoutines::kDeliveryFileLimit);
+  if (!in.isOpen()) return QStringLiteral("it cannot be opened");
   QString* fields[kTableLines] = {&e.SlipNo,   &e.Date,      &e.Time,        &e.Recurring, &e.Frequency,
                                   &e.Vehicle,  &e.AccountNo, &e.AccountName, &e.Reference, &e.Attention};
   for (QString* field : fields) {
-    auto line = in.lineInput();
-    if (!line) return false;
-    *field = std::move(*line);
+    switch (in.next(*field)) {
+      case TextLineStream::Read::Line:
+        break;
+      case TextLineStream::Read::End:
+        return QStringLiteral("it has fewer than ten lines");
+      case TextLineStream::Read::TooLong:
+        return QStringLiteral("a line is longer than %1 bytes, longer than any of its fields can be")
+            .arg(DeliverySlipRoutines::kDeliveryLineLimit);
+      case TextLineStream::Read::Failed:
+        return QStringLiteral("it cannot be read");
+    }
   }
+  if (!RegionalText::ParseDate(e.Date).isValid())
+    return QStringLiteral("its date \"%1\" cannot be read").arg(e.Date.left(40));
   e.FileStem = stem;
-  return true;
+  return QString();
 }
 
 }  // namespace
@@ -88,16 +105,13 @@ void LoadDeliveries(bool processPast) {
     const QString name = it.fileName();
     const QString stem = name.left(name.size() - 4);
     if (!IsSlipNumber(stem)) {
-      ProgramLog::Line(QStringLiteral("Skipped %1 in the deliveries folder: its name is no slip number.").arg(name));
+      ProgramLog::FileSkipped(path, QStringLiteral("in the deliveries folder, its name is no slip number"));
       continue;
     }
     ScheduledDelivery e;
-    if (!ReadEntry(path, stem, e)) {
-      ProgramLog::Line(QStringLiteral("Skipped delivery file %1: it has fewer than ten lines.").arg(name));
-      continue;
-    }
-    if (!RegionalText::ParseDate(e.Date).isValid()) {
-      ProgramLog::Line(QStringLiteral("Skipped delivery file %1: its date \"%2\" cannot be read.").arg(name, e.Date));
+    const QString fault = ReadEntry(path, stem, e);
+    if (!fault.isEmpty()) {
+      ProgramLog::FileSkipped(path, fault);
       continue;
     }
     table.push_back(std::move(e));
@@ -132,7 +146,7 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
   if (!IsSlipNumber(slip)) return false;
   CloseAllFiles();
   const QString name = DeliveryFileName(slip);
-  TextInputFile in = OpenForInput(name);
+  TextInputFile in = OpenForInput(name, kDeliveryFileLimit);
   QStringList lines;
   while (lines.size() < kDeliveryLines) {
     auto line = in.lineInput();
@@ -187,7 +201,7 @@ bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QS
 DeliveryItems ReadDeliveryItems(const QString& slip) {
   DeliveryItems items;
   if (!IsSlipNumber(slip) || !FileExists(ItemsFileName(slip))) return items;
-  TextInputFile in = OpenForInput(ItemsFileName(slip));
+  TextInputFile in = OpenForInput(ItemsFileName(slip), TextLimits::kDataFile);
   if (!in.isOpen()) return items;
   items.found = true;
   in.lineInput();  // the slip number
@@ -215,9 +229,8 @@ QString IsDeliveryScheduled(const QDate& date, const QString& time, const QStrin
 }
 
 QString HourSortKey(QStringView hour) {
-  static const char16_t* const hours[] = {u"07", u"08", u"09", u"10", u"11", u"01",
-                                          u"02", u"03", u"04", u"05", u"06"};
-  for (int i = 0; i < 11; ++i) {
+  const auto& hours = ProgramUniqueRoutines::kHourTexts;
+  for (int i = 0; i < int(hours.size()); ++i) {
     if (hour == QStringView(hours[i])) return QString::number(i + 1);
   }
   return QString();

@@ -39,6 +39,12 @@ struct ScheduledDelivery {
 
 namespace DeliverySlipRoutines {
 
+// A real delivery file is well under a kilobyte and none of its lines is
+// longer than a few dozen characters: a file or a line past these limits is
+// no delivery file and is never loaded.
+inline constexpr qint64 kDeliveryFileLimit = 512 * 1024;
+inline constexpr qint64 kDeliveryLineLimit = 4096;
+
 QString DeliveryFileName(QStringView slip);  // "/OmbrelDelivery/Deliveries/<slip>.txt"
 QString ItemsFileName(QStringView slip);     // "/OmbrelDelivery/DeliveryItems/<slip>.txt"
 QString ScratchFileName();                   // "/OmbrelDelivery/Deliveries/TempFile.txt"
@@ -52,7 +58,8 @@ int ScheduledCount();
 
 // Rescans the deliveries folder into the table. A file that is no delivery
 // (a name that is not a slip number, fewer than ten lines, a line 2 that is no
-// date) is left out with a line in the program log. With processPast, every
+// date, a file or line past the limits above) is left out with a line in the
+// program log, once for each state of the file. With processPast, every
 // delivery dated before today is then handled (RescheduleOrDeleteDelivery),
 // in table order, and the folder is scanned again.
 void LoadDeliveries(bool processPast);

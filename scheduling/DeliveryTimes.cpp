@@ -5,10 +5,10 @@ namespace ProgramUniqueRoutines {
 const QStringList& DeliveryTimeTexts() {
   static const QStringList times = [] {
     QStringList t;
-    const char* const hours[] = {"07", "08", "09", "10", "11", "01", "02", "03", "04", "05", "06"};
     const char* const minutes[] = {":00", ".15", ":30", ":45"};
-    for (int h = 0; h < 11; ++h) {
-      for (const char* m : minutes) t << QLatin1String(hours[h]) + QLatin1String(m) + QLatin1String(h < 5 ? "am" : "pm");
+    for (int h = 0; h < int(kHourTexts.size()); ++h) {
+      for (const char* m : minutes)
+        t << QString::fromUtf16(kHourTexts[h]) + QLatin1String(m) + QLatin1String(h < kMorningHours ? "am" : "pm");
     }
     return t;
   }();

@@ -79,7 +79,7 @@ QString LinkAddress(Link link) {
     return QString();
   }
   const QString wanted = QLatin1String(kLinkKeys[static_cast<int>(link)]);
-  TextInputFile in = BasicDiskRoutines::OpenForInput(file);
+  TextInputFile in = BasicDiskRoutines::OpenForInput(file, TextLimits::kSettingsFile);
   while (const auto line = in.lineInput()) {
     const QString t = line->trimmed();
     if (t.isEmpty() || t.startsWith(u'[') || t.startsWith(u';') || t.startsWith(u'#')) continue;

@@ -10,18 +10,6 @@ QPointer<DataGrid> hookedGrid;
 QPointer<Form> hookedForm;
 }  // namespace
 
-namespace ProgramUniqueRoutines {
-
-void ClearGrid(DataGrid& grid) {
-  grid.setRedraw(false);
-  for (int r = 1; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Cols(); ++c) grid.setTextMatrix(r, c, QString());
-  grid.setRows(2);
-  grid.setRedraw(true);
-}
-
-}  // namespace ProgramUniqueRoutines
-
 namespace FlexGrid {
 
 void HookGrid(Form* form, DataGrid* grid) {

@@ -3,13 +3,6 @@
 class DataGrid;
 class Form;
 
-// The grid helpers of the windows.
-namespace ProgramUniqueRoutines {
-// Empties every cell below the heading row and leaves the heading row and one
-// empty row.
-void ClearGrid(DataGrid& grid);
-}  // namespace ProgramUniqueRoutines
-
 // The mouse wheel scrolls the grid of the active window: a window hooks its
 // grid when it becomes active and unhooks it when it is left. One grid is
 // hooked at a time; hooking again replaces the hook, unhooking without a hook

@@ -1,5 +1,8 @@
 #include "core/files/AppFiles.h"
 
+#include "core/files/Cp1252.h"
+#include "core/files/ProgramLog.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -117,19 +120,82 @@ void RandomFile::close() {
 
 // ---------------------------------------------------------------------------
 
-TextInputFile::TextInputFile(const QString& path) {
+namespace {
+qint64 largestRead = 0;
+void NoteRead(qint64 bytes) { largestRead = std::max(largestRead, bytes); }
+}  // namespace
+
+qint64 LargestTextRead() { return largestRead; }
+void ResetLargestTextRead() { largestRead = 0; }
+
+TextInputFile::TextInputFile(const QString& path, qint64 limit) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     error_ = file.errorString();
     return;
   }
-  setContent(file.readAll());
-  if (file.error() != QFileDevice::NoError) {
-    error_ = file.errorString();
-    setContent({});
+  // Never more than the limit, also when the file grows while it is read.
+  const qint64 size = file.size();
+  QByteArray content;
+  if (size <= limit) content = file.read(limit + 1);
+  if (size > limit || content.size() > limit) {
+    tooLarge_ = true;
+    error_ = QStringLiteral("larger than %1 bytes").arg(limit);
+    ProgramLog::FileSkipped(path, QStringLiteral("it is larger than %1 bytes, more than such a file can hold").arg(limit));
     return;
   }
+  if (file.error() != QFileDevice::NoError) {
+    error_ = file.errorString();
+    return;
+  }
+  NoteRead(content.size());
+  setContent(std::move(content));
   open_ = true;
+}
+
+// ---------------------------------------------------------------------------
+
+class TextLineStream::Impl {
+ public:
+  QFile file;
+};
+
+TextLineStream::TextLineStream(const QString& path, qint64 maxFile, qint64 maxLine)
+    : d_(std::make_unique<Impl>()), maxLine_(maxLine) {
+  d_->file.setFileName(path);
+  if (!d_->file.open(QIODevice::ReadOnly)) return;
+  size_ = d_->file.size();
+  if (size_ > maxFile) {
+    tooLarge_ = true;
+    d_->file.close();
+  }
+}
+
+TextLineStream::~TextLineStream() = default;
+
+bool TextLineStream::isOpen() const { return d_->file.isOpen(); }
+
+TextLineStream::Read TextLineStream::next(QString& line) {
+  if (!isOpen()) return Read::Failed;
+  QByteArray bytes;
+  char c = 0;
+  bool any = false;
+  while (d_->file.getChar(&c)) {
+    any = true;
+    if (c == '\n') break;
+    if (c == '\r') {
+      char after = 0;
+      if (d_->file.getChar(&after) && after != '\n') d_->file.ungetChar(after);
+      break;
+    }
+    if (bytes.size() >= maxLine_) return Read::TooLong;
+    bytes.append(c);
+  }
+  if (d_->file.error() != QFileDevice::NoError) return Read::Failed;
+  if (!any) return Read::End;
+  NoteRead(bytes.size());
+  line = Cp1252::Decode(bytes.constData(), bytes.size());
+  return Read::Line;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,18 +79,61 @@ class RandomFile {
   int recordLength_ = 0;
 };
 
-// A text file opened for sequential input: read whole at open, so it holds
-// nothing open afterwards.
+// Every text file is read within a size limit suited to it: a file larger
+// than its limit is refused with a line in the program log, never loaded, so
+// no file in the data folder can exhaust memory or stop a start.
+namespace TextLimits {
+inline constexpr qint64 kSettingsFile = 64 * 1024;        // a settings, counter or links file
+inline constexpr qint64 kDataFile = 4 * 1024 * 1024;      // a list the business keeps (holidays, items of a slip)
+}  // namespace TextLimits
+
+// The most bytes of one text file that a reader has held at once since the
+// last reset: what the limits above keep small.
+qint64 LargestTextRead();
+void ResetLargestTextRead();
+
+// A text file opened for sequential input: read whole at open (within its
+// limit), so it holds nothing open afterwards.
 class TextInputFile : public TextReader {
  public:
   TextInputFile() = default;
-  explicit TextInputFile(const QString& path);
+  explicit TextInputFile(const QString& path, qint64 limit = TextLimits::kDataFile);
   bool isOpen() const { return open_; }
+  // True when the file was refused for its size.
+  bool tooLarge() const { return tooLarge_; }
   QString errorString() const { return error_; }
 
  private:
   bool open_ = false;
+  bool tooLarge_ = false;
   QString error_;
+};
+
+// Reads the first lines of a text file one at a time, straight from the disk:
+// never more than one line, of at most maxLine bytes, is held at once, and a
+// file larger than maxFile is not opened at all. Lines end in CR LF, LF or CR.
+class TextLineStream {
+ public:
+  TextLineStream(const QString& path, qint64 maxFile, qint64 maxLine);
+  ~TextLineStream();
+  TextLineStream(const TextLineStream&) = delete;
+  TextLineStream& operator=(const TextLineStream&) = delete;
+
+  bool isOpen() const;
+  bool tooLarge() const { return tooLarge_; }
+  qint64 fileSize() const { return size_; }
+
+  enum class Read { Line, End, TooLong, Failed };
+  // The next line without its line end. TooLong: the line runs past maxLine
+  // bytes (nothing of it is kept); Failed: the disk refused the read.
+  Read next(QString& line);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> d_;
+  qint64 maxLine_ = 0;
+  qint64 size_ = 0;
+  bool tooLarge_ = false;
 };
 
 // A text file opened for sequential output. The text goes to a temporary

@@ -1,7 +1,10 @@
 #include "core/files/AppFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace {
 QString folder;
@@ -16,11 +19,24 @@ bool UseDefault(QString* error) {
     path = base + u'/' + QLatin1String(kProgramName);
   }
   path = QDir::cleanPath(QDir(path).absolutePath());
-  if (!QDir().mkpath(path)) {
-    if (error) *error = QStringLiteral("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(path));
-    return false;
+  return Open(path, error);
+}
+
+bool Open(const QString& path, QString* error) {
+  // The business's records are its own: whatever the program creates from
+  // here on is readable by its owner only.
+  ::umask(S_IRWXG | S_IRWXO);
+  const QString folder = QDir::cleanPath(path);
+  if (!QFileInfo(folder).isDir()) {
+    // A folder the program makes is private to its owner; one that already
+    // exists keeps the mode its owner gave it.
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+      if (error) *error = QStringLiteral("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
+      return false;
+    }
   }
-  Set(path);
+  Set(folder);
   return true;
 }
 

@@ -13,9 +13,14 @@ namespace AppFolder {
 inline constexpr char kProgramName[] = "OmbrelDeliveryScheduler";
 
 // OMBREL_DATA_DIR when set, otherwise the standard per-user data location
-// (on Linux ~/.local/share/OmbrelDeliveryScheduler); created when missing.
-// False, with the reason, when it cannot be created.
+// (on Linux ~/.local/share/OmbrelDeliveryScheduler), opened as Open() does.
 bool UseDefault(QString* error = nullptr);
+
+// Makes `path` the application folder, creating it when missing, private to
+// its owner (0700); a folder that exists keeps its mode. From here on every
+// file and folder the program creates is readable by its owner only. False,
+// with the reason, when the folder cannot be created.
+bool Open(const QString& path, QString* error = nullptr);
 
 // Makes `path` the application folder (used at start-up and by tests).
 void Set(const QString& path);

@@ -89,7 +89,7 @@ int GetRecordCount(const QString& name, int recordLength) {
   return static_cast<int>(std::min<qint64>(count, INT_MAX));
 }
 
-TextInputFile OpenForInput(const QString& name) { return TextInputFile(PathOf(name)); }
+TextInputFile OpenForInput(const QString& name, qint64 limit) { return TextInputFile(PathOf(name), limit); }
 
 TextOutputFile OpenForOutput(const QString& name) { return TextOutputFile(PathOf(name)); }
 

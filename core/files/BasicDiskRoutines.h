@@ -24,7 +24,9 @@ bool CopyAppFile(const QString& source, const QString& destination);
 // which may restore it).
 int GetRecordCount(const QString& name, int recordLength);
 
-TextInputFile OpenForInput(const QString& name);
+// Reads a text file whole, within the limit suited to it (TextLimits); a
+// larger file is refused and logged.
+TextInputFile OpenForInput(const QString& name, qint64 limit = TextLimits::kDataFile);
 TextOutputFile OpenForOutput(const QString& name);
 // Opens for reading and writing records; a missing file is created empty.
 RandomFile OpenRandomFile(const QString& name, int recordLength);

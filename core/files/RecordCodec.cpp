@@ -43,6 +43,10 @@ double GetDouble(const char* at) {
 
 void PutDate(char* at, const QDate& v) { PutDouble(at, SerialDate::FromDate(v)); }
 
-QDate GetDate(const char* at) { return SerialDate::ToDate(GetDouble(at)); }
+QDate GetDate(const char* at) {
+  const double serial = GetDouble(at);
+  if (serial == 0.0) return QDate();  // no date: what an empty date is written as
+  return SerialDate::ToDate(serial);
+}
 
 }  // namespace RecordBytes

@@ -34,7 +34,9 @@ double GetDouble(const char* at);
 inline void PutBoolean(char* at, bool v) { PutInt16(at, v ? -1 : 0); }
 inline bool GetBoolean(const char* at) { return GetInt16(at) != 0; }
 
-// Date: a 64-bit float of days since 30 December 1899.
+// Date: a 64-bit float of days since 30 December 1899. A record says "no
+// date" with 0: an empty date is written as 0 and 0 reads back as an empty
+// date (30 December 1899 itself is no date any record holds).
 void PutDate(char* at, const QDate& v);
 QDate GetDate(const char* at);
 

@@ -86,6 +86,8 @@ QString Format(const CsvValue& value) {
         if constexpr (std::is_same_v<T, QString>) {
           QString s = v;
           s.remove(u'"');
+          s.replace(u'\r', u' ');  // a value never runs past its line
+          s.replace(u'\n', u' ');
           return u'"' + s + u'"';
         } else if constexpr (std::is_same_v<T, qint64>) {
           return QString::number(v);
@@ -137,11 +139,13 @@ std::optional<TextReader::Token> TextReader::input() {
 
   Token token;
   if (data_[pos_] == '"') {
+    // A value ends at its line's end even when its closing quote is missing:
+    // a damaged line costs its own values, never the lines after it.
     const qsizetype start = ++pos_;
-    while (pos_ < data_.size() && data_[pos_] != '"') ++pos_;
+    while (pos_ < data_.size() && data_[pos_] != '"' && !IsLineEnd(data_[pos_])) ++pos_;
     token.text = Cp1252::Decode(data_.constData() + start, pos_ - start);
     token.quoted = true;
-    if (pos_ < data_.size()) ++pos_;  // closing quote
+    if (pos_ < data_.size() && data_[pos_] == '"') ++pos_;  // closing quote
     // Anything between the closing quote and the separator is not part of the value.
     while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
   } else {

@@ -19,7 +19,8 @@ using CsvValue = std::variant<QString, qint64, double, float, bool, QDate, Money
 
 namespace CsvText {
 // A value as written on a comma-separated line. A double quote inside a
-// string is dropped: the line could not be read back whole with it.
+// string is dropped and a line break becomes a blank: the line could not be
+// read back whole with either.
 QString Format(const CsvValue& value);
 QString FormatLine(std::initializer_list<CsvValue> values);
 }  // namespace CsvText
@@ -39,7 +40,8 @@ class TextReader {
   std::optional<QString> lineInput();
 
   // One comma-separated value. Quotes are removed; a quoted value runs to its
-  // closing quote, an unquoted one to the next comma or line end, trimmed.
+  // closing quote (or to the end of its line when that quote is missing), an
+  // unquoted one to the next comma or line end, trimmed.
   struct Token {
     QString text;
     bool quoted = false;

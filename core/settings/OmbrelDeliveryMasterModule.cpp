@@ -36,7 +36,7 @@ void LoadSettings() {
   CallerIdOn = false;
   if (!BasicDiskRoutines::FileExists(kSettingsFile)) return;
 
-  TextInputFile in = BasicDiskRoutines::OpenForInput(kSettingsFile);
+  TextInputFile in = BasicDiskRoutines::OpenForInput(kSettingsFile, TextLimits::kSettingsFile);
   qint16 workDays = WorkDays;
   in.input(ReservedSetting);
   in.input(workDays);

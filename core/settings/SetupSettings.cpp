@@ -46,13 +46,56 @@ QString* BusinessFields(SetupSettings& s, int i) {
   return fields[i];
 }
 
+int SelectedWorkWeek(const SetupSettings& s) {
+  if (s.optMS) return 61;
+  if (s.optSF) return 62;
+  if (s.optSS) return 7;
+  return 5;
+}
+
 }  // namespace
 
 namespace SetupFiles {
 
+void CommitControls(Owner owner) {
+  SetupSettings& s = LiveSettings();
+  switch (owner) {
+    case Owner::BusinessData:
+      for (int i = 0; i < 9; ++i) *BusinessFields(s, i) = s.txtBusiness[i];
+      break;
+    case Owner::Prompts:
+      M::AlarmsOn = s.ckAlarms != 0;
+      M::PromptsOn = s.ckPrompts != 0;
+      break;
+    case Owner::PrintColors: {
+      bool ok = false;
+      const int copies = s.cboCopies.trimmed().toInt(&ok);
+      if (ok && copies >= 1 && copies <= 5) s.PrintCopies = static_cast<quint8>(copies);
+      s.cboCopies = QString::number(s.PrintCopies);
+      s.BorderColor = s.txtBorders;
+      break;
+    }
+    case Owner::DeliverySettings:
+      s.optPlain = !s.optReturn;
+      break;
+    case Owner::WorkDays:
+      SelectWorkWeek(SelectedWorkWeek(s));
+      break;
+    case Owner::Phone:
+      s.PhoneDaisyChained = s.ckPhone == 1;
+      break;
+  }
+}
+
+void CommitAllControls() {
+  for (Owner o : {Owner::BusinessData, Owner::Prompts, Owner::PrintColors, Owner::DeliverySettings, Owner::WorkDays,
+                  Owner::Phone})
+    CommitControls(o);
+}
+
 void LoadBusinessData() {
   if (!FileExists(kBusiness)) return;
-  TextInputFile in = OpenForInput(kBusiness);
+  TextInputFile in = OpenForInput(kBusiness, TextLimits::kSettingsFile);
   for (int i = 0; i < 9; ++i) in.input(*BusinessFields(LiveSettings(), i));
   NoteDamaged(QStringLiteral("MyBusinessData.txt"), in);
   ShowBusinessData();
@@ -63,8 +106,8 @@ void ShowBusinessData() {
 }
 
 bool SaveBusinessData() {
-  SetupSettings& s = LiveSettings();
-  for (int i = 0; i < 9; ++i) *BusinessFields(s, i) = s.txtBusiness[i];
+  CommitControls(Owner::BusinessData);
+  const SetupSettings& s = LiveSettings();
   return RewriteTextFile(
       kBusiness,
       [&](TextWriter& out) {
@@ -78,7 +121,7 @@ void LoadPrompts() {
   M::PromptsOn = true;
   M::AlarmsOn = true;
   if (FileExists(kPrompts)) {
-    TextInputFile in = OpenForInput(kPrompts);
+    TextInputFile in = OpenForInput(kPrompts, TextLimits::kSettingsFile);
     in.input(M::PromptsOn);
     in.input(M::AlarmsOn);
     NoteDamaged(QStringLiteral("Prompts.txt"), in);
@@ -88,8 +131,7 @@ void LoadPrompts() {
 }
 
 bool SavePrompts() {
-  M::AlarmsOn = LiveSettings().ckAlarms != 0;
-  M::PromptsOn = LiveSettings().ckPrompts != 0;
+  CommitControls(Owner::Prompts);
   return RewriteTextFile(
       kPrompts, [](TextWriter& out) { out.writeLine({M::PromptsOn, M::AlarmsOn}); }, BackupCopy::Keep);
 }
@@ -101,7 +143,7 @@ void LoadPrintColors() {
   bool inColor = true;
   qint16 copies = 3;
   if (FileExists(kPrintColors)) {
-    TextInputFile in = OpenForInput(kPrintColors);
+    TextInputFile in = OpenForInput(kPrintColors, TextLimits::kSettingsFile);
     in.input(border);
     in.input(text);
     in.input(font);
@@ -120,8 +162,8 @@ void LoadPrintColors() {
 }
 
 bool SavePrintColors() {
-  SetupSettings& s = LiveSettings();
-  s.BorderColor = s.txtBorders;
+  CommitControls(Owner::PrintColors);
+  const SetupSettings& s = LiveSettings();
   return RewriteTextFile(
       kPrintColors,
       [&](TextWriter& out) {
@@ -141,7 +183,7 @@ void LoadTaxSettings() {
   s.ckApply1stTax = 0;
   s.ckApply2ndTax = 0;
   if (!FileExists(kTaxes)) return;  // the rates keep the tax lists' selection
-  TextInputFile in = OpenForInput(kTaxes);
+  TextInputFile in = OpenForInput(kTaxes, TextLimits::kSettingsFile);
   qint32 first = 0, second = 0;
   in.input(s.cboTaxHeading1);
   in.input(s.cboTaxHeading2);
@@ -167,7 +209,7 @@ bool SaveTaxSettings() {
 
 void LoadLogo() {
   if (!FileExists(kLogoRead)) return;
-  TextInputFile in = OpenForInput(kLogoRead);
+  TextInputFile in = OpenForInput(kLogoRead, TextLimits::kSettingsFile);
   QString path;
   if (!in.input(path)) return;
   SetupSettings& s = LiveSettings();
@@ -194,7 +236,7 @@ void LoadLogoSettings() {
     SaveLogoSettings();
     return;
   }
-  TextInputFile in = OpenForInput(kLogoSize);
+  TextInputFile in = OpenForInput(kLogoSize, TextLimits::kSettingsFile);
   // Stored as numbers, read back as text and converted; nothing usable gives 1440.
   auto size = [&in]() -> float {
     QString text;
@@ -223,7 +265,7 @@ void LoadDeliverySettings() {
   bool plain = true, ret = false;
   QString low = zero, surcharge = zero, deliveryCharge = zero;
   if (FileExists(kDelivery)) {
-    TextInputFile in = OpenForInput(kDelivery);
+    TextInputFile in = OpenForInput(kDelivery, TextLimits::kSettingsFile);
     in.input(color);
     in.input(del);
     in.input(graduated);
@@ -252,6 +294,7 @@ void LoadDeliverySettings() {
 }
 
 bool SaveAppSettings() {
+  CommitControls(Owner::DeliverySettings);
   const SetupSettings& s = LiveSettings();
   const bool ok = RewriteTextFile(
       kDelivery,
@@ -278,7 +321,7 @@ void SelectWorkWeek(int code) {
 void LoadWorkDays() {
   qint16 code = 5;
   if (FileExists(kWorkDays)) {
-    TextInputFile in = OpenForInput(kWorkDays);
+    TextInputFile in = OpenForInput(kWorkDays, TextLimits::kSettingsFile);
     in.input(code);
     NoteDamaged(QStringLiteral("WorkDays.txt"), in);
   }
@@ -286,6 +329,7 @@ void LoadWorkDays() {
 }
 
 bool SaveWorkDay() {
+  CommitControls(Owner::WorkDays);
   return RewriteTextFile(
       kWorkDays, [](TextWriter& out) { out.writeLine({qint64(M::WorkDays)}); }, BackupCopy::Remove);
 }
@@ -293,7 +337,7 @@ bool SaveWorkDay() {
 void LoadPhoneSettings() {
   SetupSettings& s = LiveSettings();
   if (FileExists(kPhone)) {
-    TextInputFile in = OpenForInput(kPhone);
+    TextInputFile in = OpenForInput(kPhone, TextLimits::kSettingsFile);
     in.input(s.PhoneDaisyChained);
     in.input(s.ModemPort);
     NoteDamaged(QStringLiteral("Phone.txt"), in);
@@ -306,8 +350,8 @@ void LoadPhoneSettings() {
 }
 
 bool SavePhoneSettings() {
-  SetupSettings& s = LiveSettings();
-  s.PhoneDaisyChained = s.ckPhone == 1;
+  CommitControls(Owner::Phone);
+  const SetupSettings& s = LiveSettings();
   return RewriteTextFile(
       kPhone,
       [&](TextWriter& out) {

@@ -80,6 +80,25 @@ SetupSettings& LiveSettings();
 // saver replaces its file in one step, then deals with the copy under "/Backup".
 namespace SetupFiles {
 
+// The set-up files whose savers copy a control's value into the variable it
+// stands for before writing.
+enum class Owner { BusinessData, Prompts, PrintColors, DeliverySettings, WorkDays, Phone };
+
+// Commits the controls of one file's saver to their variables:
+//   BusinessData      txtBusiness(0..8)       -> the nine business strings
+//   Prompts           ckAlarms, ckPrompts     -> AlarmsOn, PromptsOn
+//   PrintColors       cboCopies               -> PrintCopies (a whole number 1 to 5; other text keeps
+//                                                PrintCopies and the box shows it again)
+//                     txtBorders              -> BorderColor
+//   DeliverySettings  optReturn               -> optPlain (the other button of the pair)
+//   WorkDays          optMF/optMS/optSF/optSS -> WorkDays
+//   Phone             ckPhone                 -> PhoneDaisyChained
+// Each saver calls it for its own file; the set-up window's save calls
+// CommitAllControls() first, so Settings.txt and the set-up files receive the
+// same values.
+void CommitControls(Owner owner);
+void CommitAllControls();
+
 void LoadBusinessData();
 void ShowBusinessData();  // txtBusiness(i) := business field i + 1
 bool SaveBusinessData();  // business field i + 1 := txtBusiness(i), then the file

@@ -3,6 +3,7 @@
 #include "core/values/DecimalText.h"
 
 #include <QLocale>
+#include <limits>
 
 namespace {
 
@@ -30,13 +31,42 @@ const CurrencyPattern& PatternFor(const QLocale& locale) {
 
 }  // namespace
 
-Money Money::times(Money factor) const {
-  const __int128 product = static_cast<__int128>(units_) * factor.units_;
-  __int128 q = product / kScale;
-  const __int128 r = product % kScale;
+namespace {
+// The product of two amounts in ten-thousandths, halves to even, exactly.
+__int128 ScaledProduct(qint64 a, qint64 b) {
+  const __int128 product = static_cast<__int128>(a) * b;
+  __int128 q = product / Money::kScale;
+  const __int128 r = product % Money::kScale;
   const __int128 twice = (r < 0 ? -r : r) * 2;
-  if (twice > kScale || (twice == kScale && q % 2 != 0)) q += product < 0 ? -1 : 1;
+  if (twice > Money::kScale || (twice == Money::kScale && q % 2 != 0)) q += product < 0 ? -1 : 1;
+  return q;
+}
+}  // namespace
+
+Money Money::times(Money factor) const { return Money(static_cast<qint64>(ScaledProduct(units_, factor.units_))); }
+
+std::optional<Money> Money::checkedTimes(Money factor) const {
+  const __int128 q = ScaledProduct(units_, factor.units_);
+  if (q < std::numeric_limits<qint64>::min() || q > std::numeric_limits<qint64>::max()) return std::nullopt;
   return Money(static_cast<qint64>(q));
+}
+
+std::optional<Money> Money::checkedAdd(Money o) const {
+  qint64 r = 0;
+  if (__builtin_add_overflow(units_, o.units_, &r)) return std::nullopt;
+  return Money(r);
+}
+
+std::optional<Money> Money::checkedSubtract(Money o) const {
+  qint64 r = 0;
+  if (__builtin_sub_overflow(units_, o.units_, &r)) return std::nullopt;
+  return Money(r);
+}
+
+std::optional<Money> Money::checkedMultiply(qint64 n) const {
+  qint64 r = 0;
+  if (__builtin_mul_overflow(units_, n, &r)) return std::nullopt;
+  return Money(r);
 }
 
 QString Money::toCurrencyText() const {

@@ -18,6 +18,9 @@ class Money {
   constexpr qint64 units() const { return units_; }
   constexpr bool isZero() const { return units_ == 0; }
 
+  // The plain operators are for amounts known to be far inside the range (a
+  // few items of one slip). Sums and products of stored or typed amounts use
+  // the checked forms below.
   constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
   constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
   constexpr Money operator-() const { return Money(-units_); }
@@ -27,8 +30,17 @@ class Money {
   constexpr auto operator<=>(const Money&) const = default;
 
   // The product of two amounts (a price times a quantity or a rate), kept to
-  // four decimals with halves to even, as currency arithmetic does.
+  // four decimals with halves to even, as currency arithmetic does. Only for
+  // a product known to be in range; checkedTimes() says when it is not.
   Money times(Money factor) const;
+
+  // Checked forms: nullopt when the exact result lies outside the range of an
+  // amount (about 922 trillion), so that posting and reports refuse the
+  // amount rather than store a wrong one.
+  std::optional<Money> checkedAdd(Money o) const;
+  std::optional<Money> checkedSubtract(Money o) const;
+  std::optional<Money> checkedMultiply(qint64 n) const;
+  std::optional<Money> checkedTimes(Money factor) const;
 
   // In the regional currency format with two decimals, halves away from zero:
   // "$1,250.00", "-$5.00".

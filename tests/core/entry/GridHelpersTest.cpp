@@ -1,4 +1,5 @@
 #include "core/entry/FlexGrid.h"
+#include "core/entry/ProgramUniqueRoutines.h"
 #include "platform/DataGrid.h"
 #include "tests/support/ProgramTest.h"
 

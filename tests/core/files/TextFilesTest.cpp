@@ -141,19 +141,21 @@ TEST(TextReaderTest, ShortOrMalformedFilesKeepTheCallersDefaults) {
 TEST(TextReaderTest, ValueRules) {
   // Blanks around unquoted values go; text after a closing quote is not part
   // of the value; quoted values keep commas and blanks; an empty line is an
-  // empty value.
-  TextReader in{QByteArray("  12 , \" a, b \"junk,last\r\n\r\n\"multi\r\nline\"\r\n")};
-  QString a, b, c, empty, multi;
+  // empty value; no value runs past the end of its line.
+  TextReader in{QByteArray("  12 , \" a, b \"junk,last\r\n\r\n\"multi\r\nline\r\n")};
+  QString a, b, c, empty, multi, next;
   EXPECT_TRUE(in.input(a));
   EXPECT_TRUE(in.input(b));
   EXPECT_TRUE(in.input(c));
   EXPECT_TRUE(in.input(empty));
   EXPECT_TRUE(in.input(multi));
+  EXPECT_TRUE(in.input(next));
   EXPECT_EQ(a, QStringLiteral("12"));
   EXPECT_EQ(b, QStringLiteral(" a, b "));
   EXPECT_EQ(c, QStringLiteral("last"));
   EXPECT_EQ(empty, QString());
-  EXPECT_EQ(multi, QStringLiteral("multi\r\nline"));
+  EXPECT_EQ(multi, QStringLiteral("multi"));
+  EXPECT_EQ(next, QStringLiteral("line"));
   EXPECT_TRUE(in.atEnd());
 }
 
