@@ -2,6 +2,7 @@
 
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/ProgramLog.h"
+#include "core/modem/ModemLine.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 
 #include <QFileInfo>
@@ -335,6 +336,7 @@ bool SaveWorkDay() {
 }
 
 void LoadPhoneSettings() {
+  OmbrelDeliveryMasterModule::DetectModemPort();
   SetupSettings& s = LiveSettings();
   if (FileExists(kPhone)) {
     TextInputFile in = OpenForInput(kPhone, TextLimits::kSettingsFile);

@@ -167,6 +167,7 @@ class RunningProgram {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OMBREL_DATA_DIR"), dataFolder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("OMBREL_SERIAL_PORTS"), QString());  // no real port is ever opened
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OMBREL_EXECUTABLE), {});
     process.waitForStarted(10000);

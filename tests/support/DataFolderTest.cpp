@@ -3,6 +3,7 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "platform/Clock.h"
+#include "tests/support/FakeSerial.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,11 @@ void DataFolderTest::SetUp() {
   AppFolder::Set(dir_.path());
   Clock::SetToday(Today());
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  ResetTestSerialPorts();
 }
 
 void DataFolderTest::TearDown() {
+  ResetTestSerialPorts();
   CloseAllFiles();
   Clock::UseSystemClock();
 }

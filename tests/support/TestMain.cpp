@@ -1,3 +1,5 @@
+#include "tests/support/FakeSerial.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  ResetTestSerialPorts();  // no test ever reaches a real serial port
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -40,8 +40,8 @@ TEST_F(SetupSettingsTest, FirstRunWithNoFilesGivesTheDefaults) {
   EXPECT_TRUE(s.optMF);
   EXPECT_TRUE(s.Image3.isNull());
   EXPECT_EQ(s.Image3Width, 1440.0f);
-  // Only the phone file is written at start-up; nothing else.
-  EXPECT_EQ(readFile("/Phone.txt"), QByteArray("#FALSE#\r\n0\r\n"));
+  // Only the phone file is written at start-up, with port 1 when no modem answers.
+  EXPECT_EQ(readFile("/Phone.txt"), QByteArray("#FALSE#\r\n1\r\n"));
   EXPECT_FALSE(exists("/LogoSettings.txt"));
   EXPECT_FALSE(exists("/DeliverySettings.txt"));
 }
