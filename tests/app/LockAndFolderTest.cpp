@@ -83,6 +83,7 @@ TEST_F(LockTest, TheProgramOnAFolderWithAFolderInTheLocksPlaceEndsWithoutTouchin
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("OMBREL_DATA_DIR"), path("/"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("OMBREL_SERIAL_PORTS"), QString());  // no real port is ever opened
   program.setProcessEnvironment(env);
   program.start(QStringLiteral(OMBREL_EXECUTABLE), {});
   ASSERT_TRUE(program.waitForFinished(10000));
