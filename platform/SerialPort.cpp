@@ -12,7 +12,7 @@ SerialPorts* installed = nullptr;
 
 class QtSerialLine : public SerialLine {
  public:
-  explicit QtSerialLine(const QString& device) : port_(device) {
+  explicit QtSerialLine(const QString& device) : device_(device), port_(device) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialLine::dataReady);
   }
 
@@ -25,7 +25,7 @@ class QtSerialLine : public SerialLine {
     return port_.open(QIODevice::ReadWrite);
   }
 
-  QString device() const override { return port_.portName(); }
+  QString device() const override { return device_; }
   bool isOpen() const override { return port_.isOpen(); }
   bool write(const QByteArray& bytes) override {
     if (!port_.isOpen()) return false;
@@ -43,6 +43,7 @@ class QtSerialLine : public SerialLine {
   void close() override { port_.close(); }
 
  private:
+  QString device_;
   QSerialPort port_;
 };
 
