@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6serialport6-dev
   libgtest-dev
   fonts-liberation
+  poppler-utils
 )
 
 missing=()
