@@ -134,6 +134,7 @@ void frmInvoiceReport::Form_Load() {
   filter->addWidget(optAcct[0]);
   filter->addWidget(optAcct[1]);
   filter->addWidget(lstAccounts);
+  filter->addStretch();
   lstAccounts->setMaximumHeight(90);
 
   auto* buttons = new QVBoxLayout;
@@ -141,8 +142,11 @@ void frmInvoiceReport::Form_Load() {
   for (int i : {1, 3, 2, 4, 0}) buttons->addWidget(cmdSales[i]);
   buttons->addStretch();
 
+  auto* rangeColumn = new QVBoxLayout;
+  rangeColumn->addLayout(range);
+  rangeColumn->addStretch();
   auto* top = new QHBoxLayout;
-  top->addLayout(range, 3);
+  top->addLayout(rangeColumn, 3);
   top->addLayout(filter, 2);
   top->addLayout(buttons, 1);
 
