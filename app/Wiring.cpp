@@ -5,6 +5,7 @@
 #include "app/frmStartup.h"
 #include "core/hub/MainMenu.h"
 #include "platform/Forms.h"
+#include "reports/frmInvoiceReport.h"
 
 namespace Wiring {
 
@@ -21,7 +22,7 @@ void WireWindows() {
   Register(Products, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Services>>(); });
   Register(TaxForm, []() -> Form& { return Forms::Get<Placeholder<Placeholders::TaxForm>>(); });
   Register(SalesReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::SalesReport>>(); });
-  Register(InvoiceReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::InvoiceReport>>(); });
+  Register(InvoiceReport, []() -> Form& { return Forms::Get<frmInvoiceReport>(); });
   Register(Setup, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Setup>>(); });
 }
 

@@ -18,7 +18,7 @@ class DataGridModel : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) return cell(index.row() + 1, index.column());
+    if (role == Qt::DisplayRole) return text(index.row() + 1, index.column());
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignment(index.column()));
     return {};
   }
@@ -30,12 +30,18 @@ class DataGridModel : public QAbstractTableModel {
   }
 
   const QString& cell(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+  QString text(int r, int c) const { return r > 0 && source ? source(r, c) : cell(r, c); }
   QString& cell(int r, int c) { return cells[static_cast<size_t>(r) * cols + c]; }
   Qt::Alignment alignment(int c) const {
     return c < static_cast<int>(aligns.size()) ? aligns[c] : (Qt::AlignLeft | Qt::AlignVCenter);
   }
 
   void resize(int newRows, int newCols) {
+    if (source) {
+      // Leaving row-source mode: only the heading row is held.
+      source = nullptr;
+      rows = 1;
+    }
     newRows = std::max(newRows, 1);
     newCols = std::max(newCols, 0);
     std::vector<QString> next(static_cast<size_t>(newRows) * newCols);
@@ -50,6 +56,8 @@ class DataGridModel : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  void beginReset() { beginResetModel(); }
+  void endReset() { endResetModel(); }
   void beginInsert(int viewRow) { if (redraw) beginInsertRows({}, viewRow, viewRow); }
   void endInsert() { if (redraw) endInsertRows(); }
   void beginRemove(int viewRow) { if (redraw) beginRemoveRows({}, viewRow, viewRow); }
@@ -60,6 +68,7 @@ class DataGridModel : public QAbstractTableModel {
   std::vector<QString> cells;
   std::vector<Qt::Alignment> aligns;
   bool redraw = true;
+  DataGrid::RowSource source;  // set: rows 1 and on come from it, `cells` holds row 0 only
 };
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(this)) {
@@ -98,11 +107,12 @@ void DataGrid::setCols(int cols) {
 
 QString DataGrid::TextMatrix(int row, int col) const {
   if (row < 0 || row >= model_->rows || col < 0 || col >= model_->cols) return {};
-  return model_->cell(row, col);
+  return model_->text(row, col);
 }
 
 void DataGrid::setTextMatrix(int row, int col, const QString& text) {
   if (row < 0 || row >= model_->rows || col < 0 || col >= model_->cols) return;
+  if (row > 0 && model_->source) return;
   model_->cell(row, col) = text;
   if (!model_->redraw) return;
   if (row == 0) {
@@ -114,6 +124,7 @@ void DataGrid::setTextMatrix(int row, int col, const QString& text) {
 }
 
 void DataGrid::AddItem(const QStringList& texts) {
+  if (model_->source) return;
   const int r = model_->rows;
   model_->beginInsert(r - 1);
   model_->cells.resize(model_->cells.size() + model_->cols);
@@ -123,13 +134,45 @@ void DataGrid::AddItem(const QStringList& texts) {
 }
 
 void DataGrid::RemoveItem(int row) {
-  if (row < 1 || row >= model_->rows) return;
+  if (model_->source || row < 1 || row >= model_->rows) return;
   model_->beginRemove(row - 1);
   const auto first = model_->cells.begin() + static_cast<ptrdiff_t>(row) * model_->cols;
   model_->cells.erase(first, first + model_->cols);
   --model_->rows;
   model_->endRemove();
   row_ = std::min(row_, model_->rows - 1);
+}
+
+void DataGrid::SetRowSource(int rows, RowSource text) {
+  model_->beginReset();
+  model_->cells.resize(static_cast<size_t>(model_->cols));  // the heading row
+  model_->rows = std::max(rows, 0) + 1;
+  model_->source = rows > 0 ? std::move(text) : RowSource();
+  model_->endReset();
+  row_ = std::min(row_, model_->rows - 1);
+}
+
+bool DataGrid::HasRowSource() const { return static_cast<bool>(model_->source); }
+
+void DataGrid::FormatString(const QString& format) {
+  const QStringList headings = format.section(u';', 0, 0).split(u'|');
+  setCols(static_cast<int>(headings.size()));
+  for (int c = 0; c < headings.size(); ++c) {
+    QString heading = headings[c];
+    Qt::Alignment align = Qt::AlignLeft;
+    if (heading.startsWith(u'<')) {
+      heading.remove(0, 1);
+    } else if (heading.startsWith(u'^')) {
+      align = Qt::AlignHCenter;
+      heading.remove(0, 1);
+    } else if (heading.startsWith(u'>')) {
+      align = Qt::AlignRight;
+      heading.remove(0, 1);
+    }
+    setTextMatrix(0, c, heading);
+    setColAlignment(c, align | Qt::AlignVCenter);
+    setColWidth(c, fontMetrics().horizontalAdvance(heading) + 12);
+  }
 }
 
 int DataGrid::ColWidth(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col); }
@@ -149,7 +192,7 @@ void DataGrid::setColAlignment(int col, Qt::Alignment alignment) {
 }
 
 void DataGrid::Sort(int col, SortKind kind) {
-  if (col < 0 || col >= model_->cols || model_->rows <= 2) return;
+  if (model_->source || col < 0 || col >= model_->cols || model_->rows <= 2) return;
   const int n = model_->rows - 1;
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 1);

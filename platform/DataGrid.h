@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 class DataGridModel;
@@ -30,6 +31,22 @@ class DataGrid : public QTableView {
   void AddItem(const QStringList& texts);
   // Removes data row `row` (1 or more).
   void RemoveItem(int row);
+
+  // Row-source mode, for grids of many records: the data rows 1 to `rows` are
+  // not held as texts; a cell's text is asked of `text` (row from 1, column)
+  // when the view or TextMatrix needs it. The heading row stays the grid's
+  // own. The rows of a source are not edited one by one (setTextMatrix,
+  // AddItem, RemoveItem and Sort leave them alone); setRows leaves the mode
+  // with empty rows.
+  using RowSource = std::function<QString(int row, int col)>;
+  void SetRowSource(int rows, RowSource text);
+  bool HasRowSource() const;
+
+  // The heading row and the columns from a format string: headings separated
+  // by "|", each one's first character "<" (left), "^" (centred) or ">"
+  // (right) aligning its column, the heading's text (blanks included) setting
+  // the column's width. Text after a ";" is ignored (no row headings).
+  void FormatString(const QString& format);
 
   // Column widths in pixels; 0 hides the column.
   int ColWidth(int col) const;

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev
   libgtest-dev
   fonts-liberation
+  poppler-utils
 )
 
 missing=()

@@ -5,9 +5,9 @@
 namespace ProgramUniqueRoutines {
 
 void ClearGrid(DataGrid& grid) {
+  // Dropping every data row empties them at once, a grid of a row source too.
   grid.setRedraw(false);
-  for (int r = 1; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Cols(); ++c) grid.setTextMatrix(r, c, QString());
+  grid.setRows(1);
   grid.setRows(2);
   grid.setRedraw(true);
 }

@@ -1,6 +1,7 @@
 #include "core/files/AppFiles.h"
 
 #include "core/files/Cp1252.h"
+#include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
 
 #include <QFile>
@@ -80,6 +81,14 @@ bool RandomFile::read(int n, char* out) const {
   return d_->file.read(out, recordLength_) == recordLength_;
 }
 
+bool RandomFile::readRecords(int first, int count, char* out) const {
+  if (!isOpen() || first < 1 || count < 0) return false;
+  const qint64 offset = static_cast<qint64>(first - 1) * recordLength_;
+  const qint64 bytes = static_cast<qint64>(count) * recordLength_;
+  if (offset + bytes > d_->file.size() || !d_->file.seek(offset)) return false;
+  return d_->file.read(out, bytes) == bytes;
+}
+
 QByteArray RandomFile::read(int n) const {
   QByteArray bytes(recordLength_ > 0 ? recordLength_ : 0, Qt::Uninitialized);
   if (!read(n, bytes.data())) return {};
@@ -99,6 +108,7 @@ bool RandomFile::write(int n, const char* in) {
   // write further on would make a record of a torn tail or of a gap.
   if (!isOpen() || n < 1 || n > wholeRecords() + 1) return false;
   const qint64 offset = static_cast<qint64>(n - 1) * recordLength_;
+  if (!FileFaults::Allow()) return false;
   return d_->file.seek(offset) && d_->file.write(in, recordLength_) == recordLength_;
 }
 
@@ -222,7 +232,10 @@ class TextOutputFile::Impl : public OpenFile {
     done = true;
     if (failed) {
       file.cancelWriting();  // a write went wrong: the old file stays as it was
-    } else if (!file.isOpen() || !file.commit()) {
+    } else if (!file.isOpen() || !FileFaults::Allow()) {
+      failed = true;
+      if (file.isOpen()) file.cancelWriting();
+    } else if (!file.commit()) {
       failed = true;
     }
     return !failed;

@@ -53,6 +53,9 @@ class RandomFile {
   QByteArray read(int n) const;
   // Every whole record, in file order, in one read.
   QByteArray readAll() const;
+  // Records first to first + count - 1 in one read; false unless all of them
+  // are wholly present.
+  bool readRecords(int first, int count, char* out) const;
   // Writes record n, which must be a record of the file or the one directly
   // after its last whole record.
   bool write(int n, const char* in);

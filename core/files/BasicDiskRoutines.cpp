@@ -1,12 +1,14 @@
 #include "core/files/BasicDiskRoutines.h"
 
 #include "core/files/AppFolder.h"
+#include "core/files/FileFaults.h"
 #include "core/values/DecimalText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <unistd.h>
@@ -40,6 +42,10 @@ bool CopyPath(const QString& from, const QString& to) {
       return false;
     }
   }
+  if (!FileFaults::Allow()) {
+    out.cancelWriting();
+    return false;
+  }
   return out.commit();
 }
 
@@ -50,6 +56,7 @@ bool ReplacePath(const QString& from, const QString& to) {
   QFile f(from);
   if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0) return false;
   f.close();
+  if (!FileFaults::Allow()) return false;
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
@@ -105,7 +112,7 @@ bool DeleteAppFile(const QString& name) {
   CloseAllFiles();
   const QString path = PathOf(name);
   if (!IsFile(path)) return !path.isEmpty();
-  return QFile::remove(path);
+  return FileFaults::Allow() && QFile::remove(path);
 }
 
 bool DeleteFileAndBackup(const QString& name) {
@@ -125,7 +132,7 @@ bool RenameAppFile(const QString& oldName, const QString& newName) {
   const QString from = PathOf(oldName);
   const QString to = PathOf(newName);
   if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to)) return false;
-  return QFile::rename(from, to);
+  return FileFaults::Allow() && QFile::rename(from, to);
 }
 
 bool ReplaceWithTemporaryFile(const QString& name) {
@@ -169,7 +176,7 @@ bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>
 }
 
 RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
-                                     const std::function<bool(int, const char*)>& keep,
+                                     const std::function<bool(qint64, const char*)>& keep,
                                      BackupCopy backup) {
   RecordRewrite result;
   if (recordLength <= 0) return result;
@@ -178,32 +185,53 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
     return result;
   }
   CloseAllFiles();
+  const QString path = PathOf(name);
 
+  // The records stream through in blocks, so memory stays the same whatever
+  // the size of the file.
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return result;
+  const qint64 count = in.size() / recordLength;
+  result.droppedPartialRecord = in.size() % recordLength != 0;
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return result;
+  const auto fail = [&] {
+    out.cancelWriting();
+    RecordRewrite failed;
+    failed.droppedPartialRecord = result.droppedPartialRecord;
+    return failed;
+  };
+
+  constexpr qint64 kBlockBytes = 1 << 20;
+  const qint64 perBlock = std::max<qint64>(1, kBlockBytes / recordLength);
+  QByteArray block(perBlock * recordLength, Qt::Uninitialized);
   QByteArray kept;
-  {
-    RandomFile file = OpenRandomFile(name, recordLength);
-    if (!file.isOpen()) return result;
-    const QByteArray all = file.readAll();
-    const int count = static_cast<int>(all.size() / recordLength);
-    if (count != file.wholeRecords()) return result;  // the read failed
-    result.droppedPartialRecord = file.hasPartialRecord();
-    kept.reserve(all.size());
-    for (int i = 0; i < count; ++i) {
-      const char* record = all.constData() + static_cast<qsizetype>(i) * recordLength;
-      if (keep(i + 1, record)) {
+  kept.reserve(block.size());
+  for (qint64 first = 0; first < count; first += perBlock) {
+    const qint64 n = std::min(perBlock, count - first);
+    const qint64 bytes = n * recordLength;
+    if (in.read(block.data(), bytes) != bytes) return fail();
+    kept.clear();
+    for (qint64 i = 0; i < n; ++i) {
+      const char* record = block.constData() + i * recordLength;
+      if (keep(first + i + 1, record)) {
         kept.append(record, recordLength);
         ++result.kept;
       } else {
         ++result.removed;
       }
     }
+    if (out.write(kept) != kept.size()) return fail();
   }
+  in.close();
 
-  QSaveFile out(PathOf(name));
-  if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit()) {
-    result.kept = result.removed = 0;
-    return result;
+  if (!FileFaults::Allow()) return fail();
+  if (!out.commit()) {
+    RecordRewrite failed;
+    failed.droppedPartialRecord = result.droppedPartialRecord;
+    return failed;
   }
+  result.replaced = true;
   result.ok = ApplyBackupCopy(name, backup);
   return result;
 }

@@ -69,25 +69,29 @@ bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>
 // Deletes records from a fixed-length-record file by rewriting it with the
 // records `keep` accepts, in their order. The file is replaced in one step,
 // then its copy under "/Backup" is dealt with as asked. A partial record at
-// the end of the file (a torn write) is never kept.
+// the end of the file (a torn write) is never kept. The new file is written
+// beside the old one, reaches the disk, and takes its name in one step: a
+// failure before that leaves the file as it was (`replaced` false); `ok` also
+// needs the copy dealt with. Records stream through in blocks.
 struct RecordRewrite {
   bool ok = false;
-  int kept = 0;
-  int removed = 0;
+  bool replaced = false;
+  qint64 kept = 0;
+  qint64 removed = 0;
   bool droppedPartialRecord = false;
 };
 RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
-                                     const std::function<bool(int recordNo, const char* record)>& keep,
+                                     const std::function<bool(qint64 recordNo, const char* record)>& keep,
                                      BackupCopy backup);
 
 template <class R>
 RecordRewrite DeleteRecordsByRewrite(const QString& name, const RecordLayout<R>& layout,
-                                     const std::function<bool(int recordNo, const R&)>& keep,
+                                     const std::function<bool(qint64 recordNo, const R&)>& keep,
                                      BackupCopy backup) {
   R record{};
   return DeleteRecordsByRewrite(
       name, layout.length(),
-      [&](int n, const char* bytes) {
+      [&](qint64 n, const char* bytes) {
         layout.decode(bytes, record);
         return keep(n, record);
       },

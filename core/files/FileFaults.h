@@ -1,0 +1,22 @@
+#pragma once
+
+// A switch for tests only: it makes the k-th file-changing operation of the
+// file layer (a write, a rename, a delete, a file put in place) fail, so that
+// a test can run a routine once for every k and show that no failure loses a
+// file. Off unless a test turns it on; the program never does.
+namespace FileFaults {
+
+// From now on, the k-th file-changing operation (counting from 1) fails.
+void FailOperation(int k);
+// Turns the switch off and resets the count.
+void Off();
+// File-changing operations counted since FailOperation.
+int Operations();
+// True once the chosen operation has been made to fail.
+bool Tripped();
+
+// Asked by the file layer just before a file-changing operation: false when
+// this operation is to fail.
+bool Allow();
+
+}  // namespace FileFaults

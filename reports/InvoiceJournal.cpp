@@ -1,0 +1,99 @@
+#include "reports/InvoiceJournal.h"
+
+#include "core/files/AppFiles.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/CommonDiskRoutines.h"
+#include "core/files/Cp1252.h"
+#include "core/files/RecordCodec.h"
+#include "core/values/RegionalText.h"
+#include "reports/ReportRange.h"
+#include "scheduling/PostingRecords.h"
+
+#include <algorithm>
+
+namespace InvoiceJournal {
+
+namespace {
+
+using namespace PostingRecords;
+constexpr int kLength = kSalesJournalLength;
+// Offsets of the journal record's fields.
+constexpr int kAccountName = 0, kAccountNo = 45, kInvoiceNo = 65, kSubTotal = 93, kTax = 101, kDiscount = 109,
+              kTotal = 117;
+
+QString Trimmed(const char* at, int width) { return RecordBytes::GetText(at, width).trimmed(); }
+
+}  // namespace
+
+const char* Invoices::record(qint64 i) const { return records.constData() + i * kLength; }
+
+Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QString& account) {
+  Invoices result;
+  if (!BasicDiskRoutines::FileExists(kSalesJournalFile)) return result;
+  RandomFile file = BasicDiskRoutines::OpenRandomFile(kSalesJournalFile, kLength);
+  if (!file.isOpen()) return result;
+  const QString wanted = account.trimmed();
+  const qint64 count = file.wholeRecords();
+
+  // Read in blocks; only the shown records are kept.
+  constexpr int kBlock = 8192;
+  QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
+  for (qint64 first = 1; first <= count; first += kBlock) {
+    const int n = static_cast<int>(std::min<qint64>(kBlock, count - first + 1));
+    if (!file.readRecords(static_cast<int>(first), n, block.data())) break;
+    for (int i = 0; i < n; ++i) {
+      const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
+      if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSalesJournalDateOffset), start, end)) continue;
+      if (!allAccounts && Trimmed(rec + kAccountNo, 20) != wanted) continue;
+      result.records.append(rec, kLength);
+      ++result.count;
+      result.subTotal += RecordBytes::GetCurrency(rec + kSubTotal);
+      result.discount += RecordBytes::GetCurrency(rec + kDiscount);
+      result.tax += RecordBytes::GetCurrency(rec + kTax);
+      result.total += RecordBytes::GetCurrency(rec + kTotal);
+    }
+  }
+  result.records.squeeze();
+  return result;
+}
+
+QString Cell(const char* record, int col) {
+  switch (col) {
+    case 0:
+      return Trimmed(record + kInvoiceNo, 20);
+    case 1:
+      return RegionalText::FormatShortDate(RecordBytes::GetDate(record + kSalesJournalDateOffset));
+    case 2:
+      return Trimmed(record + kAccountNo, 20);
+    case 3:
+      return Trimmed(record + kAccountName, 45);
+    case 4:
+      return RecordBytes::GetCurrency(record + kSubTotal).toCurrencyText();
+    case 5:
+      return RecordBytes::GetCurrency(record + kDiscount).toCurrencyText();
+    case 6:
+      return RecordBytes::GetCurrency(record + kTax).toCurrencyText();
+    case 7:
+      return RecordBytes::GetCurrency(record + kTotal).toCurrencyText();
+    default:
+      return {};
+  }
+}
+
+AccountList ReadAccountNumbers() {
+  AccountList list;
+  const QString customers = QStringLiteral("/CustomerData.txt");
+  if (!BasicDiskRoutines::FileExists(customers)) return list;
+  list.present = true;
+  const int count = BasicDiskRoutines::GetRecordCount(customers, CommonDiskRoutines::kCustomerRecordLength);
+  RandomFile file = CommonDiskRoutines::OpenCustomerFile();
+  QByteArray rec(CommonDiskRoutines::kCustomerRecordLength, Qt::Uninitialized);
+  for (int n = 1; n <= count; ++n) {
+    if (!file.read(n, rec.data())) break;  // a torn last record
+    list.accounts.append(Cp1252::Decode(rec.constData(), 20));
+  }
+  file.close();
+  return list;
+}
+
+}  // namespace InvoiceJournal

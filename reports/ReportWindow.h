@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Forms.h"
+#include "reports/JournalPurge.h"
+
+#include <QDate>
+#include <QString>
+
+class DatePicker;
+class QPushButton;
+
+// What the three report windows share: the two date pickers with the dates
+// they store, the four preset buttons, the checks made when a date changes,
+// the activation's default range, and the purge of the records of the range.
+// A window gives its grid load and its own steps.
+class ReportWindow : public Form {
+ public:
+  ReportWindow(const QString& name, const QString& layoutKey);
+
+  DatePicker* DTPicker1[2] = {};
+  QPushButton* cmdIncome[4] = {};
+
+  // Applies a preset, then runs the window's grid load.
+  void cmdIncome_Click(int index);
+  // Checks a date the operator (or the window) put into a picker and stores it.
+  void DTPicker1_Change(int index);
+
+  QDate StoredStart() const { return storedStart_; }
+  QDate StoredEnd() const { return storedEnd_; }
+  // Grid loads run so far (the presets and the activation run it).
+  int GridLoads() const { return gridLoads_; }
+
+  void Form_Activate() override;
+
+ protected:
+  // Makes the pickers and the preset buttons (captions and tips; the Eternity
+  // tip as the window gives it) as children of `parent`.
+  void MakeRangeControls(QWidget* parent, const QString& eternityTip);
+  // Buttons: a focused one answers Return as well as Space.
+  static void MakeButtonAnswerReturn(QPushButton* button);
+
+  // The window's grid load (the click of its Load Grid button).
+  virtual void LoadGrid() = 0;
+  void RunLoadGrid();
+  // The start of the default range on `today`.
+  virtual QDate DefaultStart(const QDate& today) const;
+  // What the window does before a preset.
+  virtual void BeforePreset() {}
+
+  struct PurgeSpec {
+    bool existenceGate = true;
+    QString journal;
+    int recordLength = 0;
+    JournalPurge::DateOf dateOf;
+    QString firstQuestion;
+    QString firstTitle;
+  };
+  // The purge of the range; false when nothing was asked or the operator
+  // answered No (the window's ending does not run then).
+  bool PurgeRange(const PurgeSpec& spec);
+
+  // First opening centred on the screen; a kept layout moved onto the visible screen.
+  void CentreOnScreen();
+  void KeepOnScreen();
+
+ private:
+  void CheckDateRange();
+  QDate storedStart_;
+  QDate storedEnd_;
+  int gridLoads_ = 0;
+};
