@@ -452,6 +452,11 @@ void frmCustomer::DisplayCustomerRecord() {
   touched_ = false;
 }
 
+void frmCustomer::ShowCustomer(int recordNo) {
+  recPointer_ = recordNo;
+  DisplayCustomerRecord();
+}
+
 void frmCustomer::SaveCustomer() {
   saveOK_ = true;
   if (lbLType->text() == kBusiness) {

@@ -44,6 +44,8 @@ class frmCustomer : public Form {
   void EnableFindButtons(bool on);
   void LoadCustomerLists();
   void AddCityToList(const QString& city);
+  // Shows record n: how every move to another customer ends.
+  void ShowCustomer(int recordNo);
 
   void mnuAdd_Click();
   void mnuDelete_Click();
