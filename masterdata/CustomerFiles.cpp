@@ -195,14 +195,23 @@ bool DeleteCustomer(int n, int count) {
 void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& cities) {
   accounts.clear();
   cities.clear();
-  const RecordLayout<CustomerRecord>& layout = CustomerRecords::CustomerLayout();
-  const QByteArray all = ReadWholeRecords(kCustomerFile, layout.length());
-  const int records = std::min<int>(count, static_cast<int>(all.size() / layout.length()));
+  const int length = CustomerRecords::CustomerLayout().length();
+  const QByteArray all = ReadWholeRecords(kCustomerFile, length);
+  const int records = std::min<int>(count, static_cast<int>(all.size() / length));
   accounts.reserve(records);
   cities.reserve(records);
+  // Only the fields the lists show are decoded.
   CustomerRecord r;
   for (int i = 1; i <= records; ++i) {
-    layout.decode(all.constData() + static_cast<qsizetype>(i - 1) * layout.length(), r);
+    const char* at = all.constData() + static_cast<qsizetype>(i - 1) * length;
+    r.City = RecordBytes::GetText(at + 125, 25);
+    r.AcctType = RecordBytes::GetText(at + 314, 10);
+    if (r.AcctType.trimmed() == QLatin1String("Business")) {
+      r.AcctName = RecordBytes::GetText(at + 20, 45);
+    } else {
+      r.LastName = RecordBytes::GetText(at + 289, 25);
+      r.FirstName = RecordBytes::GetText(at + 273, 15);
+    }
     cities.push_back(r.City.trimmed());
     accounts.push_back({CustomerRecords::AccountListEntry(r), i});
   }

@@ -3,14 +3,26 @@
 #include <algorithm>
 
 bool SortedListModel::Before(const QString& a, const QString& b) {
-  const int c = QString::compare(a, b, Qt::CaseInsensitive);
-  return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+  const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+  if (fa != fb) return fa < fb;
+  return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
 void SortedListModel::setEntries(std::vector<Entry> entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return Before(a.text, b.text); });
+  // Each text is folded once, not at every comparison of a long sort.
+  std::vector<std::pair<QString, size_t>> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(entries[i].text.toCaseFolded(), i);
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    const int c = QString::compare(entries[a.second].text, entries[b.second].text, Qt::CaseSensitive);
+    return c != 0 ? c < 0 : a.second < b.second;
+  });
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& k : keys) sorted.push_back(std::move(entries[k.second]));
   beginResetModel();
-  entries_ = std::move(entries);
+  entries_ = std::move(sorted);
   endResetModel();
 }
 
