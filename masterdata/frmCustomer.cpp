@@ -291,6 +291,16 @@ void frmCustomer::Form_Load() {
   outer->addLayout(actions);
   resize(640, 460);
 
+  // Tab goes through the boxes as they stand on the window.
+  QWidget* order[] = {txtCustomer[0], txtCustomer[1], cboTitle,       txtCustomer[8], txtCustomer[9],
+                      txtCustomer[10], cboAccounts,   txtCustomer[2], txtCustomer[3], cboCity,
+                      cboStates,      txtCustomer[5], txtAdd3,        txtAdd4,        txtCustomer[6],
+                      txtCustomer[11], txtCustomer[7], cmdAcctType,   cmdNav[0],      cmdNav[1],
+                      cmdNav[2],      cmdNav[3],      cmdNav[4],      cmdNav[6],      cmdNav[5],
+                      Command1[2],    Command1[1],    Command1[0],    cmdNew,         cmdCustomer[13],
+                      cmdCustomer[1], cmdCustomer[0]};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
   // The window's own start.
   recPointer_ = 1;
   cboTitle->clear();
