@@ -294,6 +294,27 @@ TEST_F(CustomerWindowTest, LeavingTheAccountBoxAsksAboutADuplicate) {
   EXPECT_EQ(messages.prompts.size(), 2u);
 }
 
+TEST_F(CustomerWindowTest, OnlyAFocusMoveToAnotherControlLeavesTheAccountBox) {
+  writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One"), Person("B2", "Bob", "Two")}));
+  frmCustomer& w = open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.ShowCustomer(2);
+  w.txtCustomer[0]->setFocus(Qt::TabFocusReason);
+  w.txtCustomer[0]->setText(QStringLiteral("A100"));
+  // The program moving the focus, or another window taking it, is no leaving.
+  w.cmdCustomer[1]->setFocus(Qt::OtherFocusReason);
+  w.txtCustomer[0]->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.prompts.empty());
+  messages.expect(MsgAnswer::No);
+  QTest::keyClick(w.txtCustomer[0], Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Duplicate Account Number"));
+  EXPECT_FALSE(w.txtCustomer[0]->hasFocus());
+}
+
 TEST_F(CustomerWindowTest, LeavingTheAccountBoxWithNoFileMakesNone) {
   frmCustomer& w = openEmpty();
   w.txtCustomer[0]->setText(QStringLiteral("A1"));
