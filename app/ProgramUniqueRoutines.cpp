@@ -7,6 +7,7 @@
 #include "core/files/DataFolders.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
+#include "masterdata/frmCustomer.h"
 #include "platform/Forms.h"
 #include "platform/MessageService.h"
 #include "platform/SingleInstance.h"
@@ -71,7 +72,8 @@ bool Main() {
   // 7. The scheduled deliveries, with those dated before today handled.
   DeliverySlipRoutines::LoadDeliveries(true);
 
-  // 8. The customer window loads here, hidden.
+  // 8. The customer window, loaded hidden.
+  Forms::Get<frmCustomer>();
   // 9. The splash window catches up with its painting.
   if (Forms::IsLoaded<frmSplash>()) Forms::Get<frmSplash>().repaint();
 

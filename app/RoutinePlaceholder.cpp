@@ -15,7 +15,6 @@ struct Entry {
 const Entry kEntries[] = {
     {"frmPrintSchedules", "Print Delivery Schedules / Invoices"},
     {"frmWeekly", "View Scheduled Deliveries"},
-    {"frmCustomer", "Customer Selection"},
     {"frmHolidays", "Create a Holidays List"},
     {"frmVehicle", "Create Delivery Vehicles"},
     {"frmServices", "Create/Modify Deliverable Products"},
@@ -52,7 +51,6 @@ Placeholder<Id>::Placeholder()
 
 template class Placeholder<Placeholders::PrintSchedules>;
 template class Placeholder<Placeholders::Weekly>;
-template class Placeholder<Placeholders::Customer>;
 template class Placeholder<Placeholders::Holidays>;
 template class Placeholder<Placeholders::Vehicle>;
 template class Placeholder<Placeholders::Services>;

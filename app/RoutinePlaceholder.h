@@ -27,7 +27,6 @@ namespace Placeholders {
 enum : int {
   PrintSchedules,
   Weekly,
-  Customer,
   Holidays,
   Vehicle,
   Services,

@@ -2,7 +2,12 @@
 
 #include "platform/LayoutStore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <unordered_map>
 
@@ -26,7 +31,52 @@ Registry& R() {
   return r;
 }
 
+// Return on a focused command button of a window clicks it, as Space does.
+// Buttons that already answer Return (a dialog's default buttons) are left alone.
+class ReturnClicksFocusedButton : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled()) return false;
+    if (!dynamic_cast<Form*>(button->window())) return false;
+    button->click();
+    return true;
+  }
+};
+
+void InstallButtonKeys() {
+  static ReturnClicksFocusedButton* filter = nullptr;
+  if (filter || !qApp) return;
+  filter = new ReturnClicksFocusedButton;
+  filter->setParent(qApp);
+  qApp->installEventFilter(filter);
+}
+
+QRect AvailableFor(const QWidget& window) {
+  QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+  if (!screen) screen = window.screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
 }  // namespace
+
+ClickablePicture::ClickablePicture(QWidget* parent) : QLabel(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
+    onClick();
+    return;
+  }
+  QLabel::mouseReleaseEvent(event);
+}
 
 Form::Form(const QString& name, const QString& layoutKey) : name_(name), layoutKey_(layoutKey) {
   setObjectName(name);
@@ -53,9 +103,13 @@ Form& Load(std::type_index type, const std::function<Form*()>& create) {
   R().byType[type] = form;
   R().order.push_back(form);
   R().history.push_back(form->formName());
+  InstallButtonKeys();
   form->Form_Load();
   // After the window has set its own default size, so the kept layout wins.
-  LayoutStore::Restore(form, form->layoutGroup());
+  if (LayoutStore::Restore(form, form->layoutGroup()))
+    KeepOnScreen(*form);
+  else
+    CentreOnScreen(*form);
   return *form;
 }
 
@@ -108,6 +162,28 @@ void Unload(Form& form) {
 
 void UnloadAll() {
   while (!R().order.empty()) Unload(*R().order.back());
+}
+
+void KeepOnScreen(QWidget& window) {
+  const QRect screen = AvailableFor(window);
+  if (screen.isEmpty()) return;
+  QRect g = window.geometry();
+  if (g.width() > screen.width() || g.height() > screen.height()) {
+    window.resize(std::min(g.width(), screen.width()), std::min(g.height(), screen.height()));
+    g = window.geometry();
+  }
+  const int x = std::clamp(g.x(), screen.left(), screen.right() - g.width() + 1);
+  const int y = std::clamp(g.y(), screen.top(), screen.bottom() - g.height() + 1);
+  if (x != g.x() || y != g.y()) window.move(x, y);
+}
+
+void CentreOnScreen(QWidget& window) {
+  const QRect screen = AvailableFor(window);
+  if (screen.isEmpty()) return;
+  QRect g = window.geometry();
+  g.moveCenter(screen.center());
+  window.move(g.topLeft());
+  KeepOnScreen(window);
 }
 
 std::vector<Form*> LoadOrder() { return R().order; }

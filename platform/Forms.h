@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -36,6 +37,20 @@ class Form : public QWidget {
   bool unloading_ = false;
 };
 
+// A picture (or label) that acts on a click. It is no stop of the Tab key,
+// as it cannot be worked from the keyboard.
+class ClickablePicture : public QLabel {
+ public:
+  explicit ClickablePicture(QWidget* parent = nullptr);
+  std::function<void()> onClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// House rules that every window follows, applied when a window loads: a
+// focused button answers Return as well as Space; a window opens centred on
+// the screen the first time and keeps a stored layout on the visible screen.
 namespace Forms {
 
 // The window of type F, loaded (created, layout restored, Form_Load run) when
@@ -66,6 +81,12 @@ const std::vector<QString>& LoadHistory();
 
 // What the close box of any window does (the program's exit routine).
 void SetCloseBoxHandler(std::function<void()> handler);
+
+// Moves and, when larger than the screen, shrinks a window so that it lies
+// wholly on the visible part of the screen it is mostly on.
+void KeepOnScreen(QWidget& window);
+// Centres a window on its screen.
+void CentreOnScreen(QWidget& window);
 
 // Internal: registration used by Get.
 Form* Find(std::type_index type);

@@ -67,7 +67,9 @@ TEST_F(MainMenuTest, FirstRunLeadsToAProductThenAVehicleThenTheCustomers) {
   EXPECT_FALSE(menu().fraNoCustomerFound->isVisible());
   for (int i = 0; i < 10; ++i) EXPECT_EQ(menu().lblSub[i]->isEnabled(), i == 2 || i == 4 || i == 6 || i >= 7) << i;
 
+  messages.expect(MsgAnswer::Ok);  // the customer window's first-customer note
   menu().cmdGoto_Click();
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Create Customers"));
   EXPECT_EQ(shownRoutine(), QStringLiteral("frmCustomer"));
   EXPECT_EQ(M::MenuChoice, 2);
 }

@@ -1,0 +1,201 @@
+// Times the customer window's routines on a large business: 50,000 customers
+// in 2,000 cities, with their contract and cycle files, beside two floors
+// measured in the same run: CustomerData.txt read and decoded (read floor) and
+// the three files copied and synced (copy floor). Ends with
+// "customers_vs_floor <largest of the open, add, account-box and delete ratios>".
+//
+//   bench_customers [customers]      (default 50000)
+
+#include "core/files/AppFolder.h"
+#include "masterdata/CustomerFiles.h"
+#include "masterdata/CustomerHandover.h"
+#include "masterdata/CustomerRecords.h"
+#include "masterdata/frmCustomer.h"
+#include "platform/Forms.h"
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Answers every question with Yes and every note with OK.
+class YesService : public MessageService {
+ public:
+  MsgAnswer message(const MessagePrompt& p) override {
+    return p.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+  }
+  std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  void beep() override {}
+  std::optional<QString> openFileDialog(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QColor> colorDialog(const QColor&) override { return {}; }
+  std::optional<QFont> fontDialog(const QFont&) override { return {}; }
+  bool printerDialog(PrintCanvas&) override { return false; }
+};
+
+QString Path(const QString& name) { return AppFolder::Path() + name; }
+
+void WriteFile(const QString& name, const QByteArray& bytes) {
+  QFile f(Path(name));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) std::abort();
+}
+
+void LayOut(int customers) {
+  using namespace CustomerRecords;
+  QByteArray c, k, y;
+  c.reserve(static_cast<qsizetype>(customers) * 328);
+  for (int i = 1; i <= customers; ++i) {
+    CustomerRecord r;
+    r.AcctNo = QStringLiteral("A%1").arg(i);
+    r.FirstName = QStringLiteral("First%1").arg(i % 977);
+    r.LastName = QStringLiteral("Last%1").arg((i * 7919) % 50021);
+    r.AcctName = r.FirstName + u' ' + r.LastName;
+    r.Address1 = QStringLiteral("%1 Main Street").arg(i);
+    r.City = QStringLiteral("City %1").arg(i % 2000);
+    r.ServiceCity = r.City;
+    r.State = QStringLiteral("IL");
+    r.Zip = QStringLiteral("62701");
+    r.Address4 = r.Zip;
+    r.Phone = QStringLiteral("217-555-%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    r.AcctType = i % 5 == 0 ? QStringLiteral("Business") : QStringLiteral("Individual");
+    c += CustomerLayout().encode(r);
+  }
+  ContractRecord contract;
+  CycleRecord cycle;
+  ResetContractCycleRecords(contract, cycle, QDate(2026, 12, 14));
+  k = ContractLayout().encode(contract).repeated(customers);
+  y = CycleLayout().encode(cycle).repeated(customers);
+  WriteFile(CustomerFiles::kCustomerFile, c);
+  WriteFile(CustomerFiles::kContractFile, k);
+  WriteFile(CustomerFiles::kCycleFile, y);
+}
+
+double ReadFloor() {
+  QElapsedTimer t;
+  t.start();
+  QFile f(Path(CustomerFiles::kCustomerFile));
+  if (!f.open(QIODevice::ReadOnly)) std::abort();
+  const QByteArray all = f.readAll();
+  const auto& layout = CustomerRecords::CustomerLayout();
+  CustomerRecord r;
+  qsizetype sum = 0;
+  for (qsizetype at = 0; at + layout.length() <= all.size(); at += layout.length()) {
+    layout.decode(all.constData() + at, r);
+    sum += r.AcctNo.size();
+  }
+  if (sum == 0) std::abort();
+  return t.nsecsElapsed() / 1e6;
+}
+
+double CopyFloor() {
+  QElapsedTimer t;
+  t.start();
+  for (const QString& name : {CustomerFiles::kCustomerFile, CustomerFiles::kContractFile, CustomerFiles::kCycleFile}) {
+    QFile in(Path(name));
+    if (!in.open(QIODevice::ReadOnly)) std::abort();
+    QFile out(Path(name + QStringLiteral(".copy")));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    out.write(in.readAll());
+    out.flush();
+    ::fsync(out.handle());
+  }
+  const double ms = t.nsecsElapsed() / 1e6;
+  for (const QString& name : {CustomerFiles::kCustomerFile, CustomerFiles::kContractFile, CustomerFiles::kCycleFile})
+    QFile::remove(Path(name + QStringLiteral(".copy")));
+  return ms;
+}
+
+// 1,000 saves and displays, moving through the file.
+double ShowAndSave(frmCustomer& w) {
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < 1000; ++i) {
+    w.SaveCustomer();
+    w.ShowCustomer(1 + (i * 37) % w.RecCount());
+  }
+  return t.nsecsElapsed() / 1e6;
+}
+
+template <class F>
+double Best(int rounds, F&& f) {
+  double best = 1e18;
+  for (int i = 0; i < rounds; ++i) best = std::min(best, f());
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int customers = argc > 1 ? std::atoi(argv[1]) : 50000;
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  AppFolder::Set(dir.path());
+  YesService answers;
+  InstallMessageService(&answers);
+  CustomerTargets::SetDialer([](const QString&, const QString&) {});
+
+  // Show-and-save on a small business first.
+  LayOut(1000);
+  frmCustomer& small = Forms::Get<frmCustomer>();
+  small.Form_Activate();
+  const double saveSmall = Best(3, [&] { return ShowAndSave(small); });
+  Forms::Unload(small);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  LayOut(customers);
+  const double readFloor = Best(3, ReadFloor);
+  const double copyFloor = Best(3, CopyFloor);
+  frmCustomer& w = Forms::Get<frmCustomer>();
+  const double open = Best(3, [&] {
+    QElapsedTimer t;
+    t.start();
+    w.Form_Activate();
+    return t.nsecsElapsed() / 1e6;
+  });
+  const double saveLarge = Best(3, [&] { return ShowAndSave(w); });
+  const double add = Best(3, [&] {
+    w.ShowCustomer(w.RecCount());
+    QElapsedTimer t;
+    t.start();
+    w.mnuAdd_Click();
+    const double ms = t.nsecsElapsed() / 1e6;
+    w.cmdCustomer_Click(13);
+    return ms;
+  });
+  const double accountBox = Best(3, [&] {
+    w.txtCustomer[0]->setText(QStringLiteral("NoSuchAccount"));
+    QElapsedTimer t;
+    t.start();
+    w.txtCustomer_LostFocus(0);
+    return t.nsecsElapsed() / 1e6;
+  });
+  const double del = Best(3, [&] {
+    w.ShowCustomer(w.RecCount() / 2);
+    QElapsedTimer t;
+    t.start();
+    w.mnuDelete_Click();
+    return t.nsecsElapsed() / 1e6;
+  });
+
+  const double openRatio = open / readFloor, addRatio = add / readFloor, boxRatio = accountBox / readFloor,
+               delRatio = del / copyFloor, saveRatio = saveLarge / saveSmall;
+  std::printf("customers %d\n", customers);
+  std::printf("read_floor_ms %.2f\ncopy_floor_ms %.2f\n", readFloor, copyFloor);
+  std::printf("open_ms %.2f (%.2f x read floor, goal <= 5)\n", open, openRatio);
+  std::printf("add_ms %.2f (%.2f x read floor, goal <= 5)\n", add, addRatio);
+  std::printf("account_box_ms %.2f (%.2f x read floor, goal <= 2)\n", accountBox, boxRatio);
+  std::printf("delete_ms %.2f (%.2f x copy floor, goal <= 4)\n", del, delRatio);
+  std::printf("show_and_save_1000_ms %.2f at %d, %.2f at 1000 (%.2f x, goal <= 1.5)\n", saveLarge, customers,
+              saveSmall, saveRatio);
+  std::printf("customers_vs_floor %.2f\n", std::max({openRatio, addRatio, boxRatio, delRatio}));
+  Forms::UnloadAll();
+  InstallMessageService(nullptr);
+  return 0;
+}

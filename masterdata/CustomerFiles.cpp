@@ -1,0 +1,220 @@
+#include "masterdata/CustomerFiles.h"
+
+#include "core/files/AppFiles.h"
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+#include "platform/MessageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
+
+namespace CustomerFiles {
+namespace {
+
+QString PathOf(const QString& name) { return AppFolder::Resolve(name).value_or(QString()); }
+
+// The whole records of a file, read at once without creating a missing file.
+QByteArray ReadWholeRecords(const QString& name, int length) {
+  if (!BasicDiskRoutines::FileExists(name)) return {};
+  QFile f(PathOf(name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = f.readAll();
+  bytes.truncate(bytes.size() - bytes.size() % length);
+  return bytes;
+}
+
+template <class R>
+R ReadRecord(const QString& name, const RecordLayout<R>& layout, int n) {
+  R record{};
+  if (n < 1 || !BasicDiskRoutines::FileExists(name)) return record;
+  QFile f(PathOf(name));
+  if (!f.open(QIODevice::ReadOnly)) return record;
+  const qint64 offset = static_cast<qint64>(n - 1) * layout.length();
+  if (offset + layout.length() > f.size() || !f.seek(offset)) return record;
+  layout.decode(f.read(layout.length()), record);
+  return record;
+}
+
+template <class R>
+bool PutRecord(const QString& name, const RecordLayout<R>& layout, int n, const R& record, bool fillUp) {
+  if (n < 1) return false;
+  RandomFile file = BasicDiskRoutines::OpenRandomFile(name, layout.length());
+  if (!file.isOpen()) return false;
+  if (fillUp) {
+    const QByteArray empty = layout.encode(R{});
+    while (file.wholeRecords() + 1 < n)
+      if (!file.append(empty)) return false;
+  }
+  const bool ok = file.put(n, layout, record);
+  file.close();
+  return ok;
+}
+
+template <class R>
+bool BuildInfo(const QString& name, const QString& which, const RecordLayout<R>& layout, int count,
+               const R& record) {
+  if (!BasicDiskRoutines::FileExists(kCustomerFile)) {
+    MsgBox(QStringLiteral("Your Customer Information File is missing") + u'\n' +
+               QStringLiteral("The %1 File can not be rebuilt").arg(which),
+           MsgButtons::Ok, QStringLiteral("No Customer File Found"));
+    return false;
+  }
+  const QByteArray one = layout.encode(record);
+  QByteArray all;
+  all.reserve(static_cast<qsizetype>(one.size()) * std::max(count, 0));
+  for (int i = 0; i < count; ++i) all += one;
+  // The new file is complete before it takes the name; its old copy goes
+  // first, as it would otherwise come back on the next look-up.
+  if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + name)) return false;
+  QFile out(PathOf(name + QStringLiteral(".new")));
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(all) != all.size() || !out.flush() ||
+      ::fsync(out.handle()) != 0) {
+    out.close();
+    out.remove();
+    return false;
+  }
+  out.close();
+  return std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(PathOf(name)).constData()) ==
+         0;
+}
+
+// Writes a complete file under a temporary name, its bytes on the disk.
+bool WriteComplete(const QString& path, const QByteArray& bytes) {
+  if (path.isEmpty()) return false;
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool ok = out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+  out.close();
+  if (!ok) out.remove();
+  return ok;
+}
+
+}  // namespace
+
+int CustomerCount() {
+  if (!BasicDiskRoutines::FileExists(kCustomerFile)) return 0;
+  const qint64 size = QFileInfo(PathOf(kCustomerFile)).size();
+  const int length = CustomerRecords::CustomerLayout().length();
+  if (size % length != 0)
+    ProgramLog::Line(QStringLiteral("CustomerData.txt ends in %1 bytes of an incomplete record; they are no "
+                                    "customer and the next new customer takes their place")
+                         .arg(size % length));
+  return static_cast<int>(std::min<qint64>(size / length, INT_MAX));
+}
+
+CustomerRecord ReadCustomer(int n) { return ReadRecord(kCustomerFile, CustomerRecords::CustomerLayout(), n); }
+ContractRecord GetContractRecord(int n) { return ReadRecord(kContractFile, CustomerRecords::ContractLayout(), n); }
+CycleRecord GetCycleRecord(int n) { return ReadRecord(kCycleFile, CustomerRecords::CycleLayout(), n); }
+
+bool WriteCustomer(int n, const CustomerRecord& record) {
+  return PutRecord(kCustomerFile, CustomerRecords::CustomerLayout(), n, record, false);
+}
+bool PutContractRecord(int n, const ContractRecord& record) {
+  return PutRecord(kContractFile, CustomerRecords::ContractLayout(), n, record, true);
+}
+bool PutCycleRecord(int n, const CycleRecord& record) {
+  return PutRecord(kCycleFile, CustomerRecords::CycleLayout(), n, record, true);
+}
+
+bool BuildContractInfo(int count, const ContractRecord& record) {
+  return BuildInfo(kContractFile, QStringLiteral("Contract"), CustomerRecords::ContractLayout(), count, record);
+}
+bool BuildCycleInfo(int count, const CycleRecord& record) {
+  return BuildInfo(kCycleFile, QStringLiteral("Cycle"), CustomerRecords::CycleLayout(), count, record);
+}
+
+bool IsDuplicateAccount(const QString& acctNo, int count, int own) {
+  const QString wanted = acctNo.trimmed();
+  if (wanted.isEmpty()) return false;
+  const int length = CustomerRecords::CustomerLayout().length();
+  const QByteArray all = ReadWholeRecords(kCustomerFile, length);
+  const int records = std::min<int>(count, static_cast<int>(all.size() / length));
+  for (int i = 1; i <= records; ++i) {
+    if (i == own) continue;
+    const char* at = all.constData() + static_cast<qsizetype>(i - 1) * length;
+    if (RecordBytes::GetText(at, CustomerRecords::kAcctNoWidth).trimmed() == wanted) return true;
+  }
+  return false;
+}
+
+bool DeleteCustomer(int n, int count) {
+  struct Part {
+    QString name, fresh;
+    int length;
+    QByteArray empty;
+  };
+  using namespace CustomerRecords;
+  const Part parts[3] = {
+      {kCustomerFile, kCustomerNew, CustomerLayout().length(), CustomerLayout().encode(CustomerRecord{})},
+      {kCycleFile, kCycleNew, CycleLayout().length(), CycleLayout().encode(CycleRecord{})},
+      {kContractFile, kContractNew, ContractLayout().length(), ContractLayout().encode(ContractRecord{})},
+  };
+  CloseAllFiles();
+  int written = 0;
+  bool ok = true;
+  for (const Part& p : parts) {
+    const QByteArray old = ReadWholeRecords(p.name, p.length);
+    const int present = static_cast<int>(old.size() / p.length);
+    QByteArray kept;
+    kept.reserve(old.size());
+    for (int i = 1; i <= count; ++i) {
+      if (i == n) continue;
+      if (i <= present)
+        kept.append(old.constData() + static_cast<qsizetype>(i - 1) * p.length, p.length);
+      else
+        kept.append(p.empty);  // the parallel record a short file never had
+    }
+    if (!WriteComplete(PathOf(p.fresh), kept)) {
+      ok = false;
+      break;
+    }
+    ++written;
+  }
+  if (ok) {
+    for (const Part& p : parts) {
+      if (std::rename(QFile::encodeName(PathOf(p.fresh)).constData(),
+                      QFile::encodeName(PathOf(p.name)).constData()) != 0) {
+        ok = false;
+        ProgramLog::Line(QStringLiteral("%1 could not replace %2 while a customer was deleted").arg(p.fresh, p.name));
+        break;
+      }
+    }
+    if (ok) {
+      BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kCycleFile);
+      BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kContractFile);
+      return true;
+    }
+  }
+  for (int i = 0; i < written; ++i) QFile::remove(PathOf(parts[i].fresh));
+  return false;
+}
+
+void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& cities) {
+  accounts.clear();
+  cities.clear();
+  const int length = CustomerRecords::CustomerLayout().length();
+  const QByteArray all = ReadWholeRecords(kCustomerFile, length);
+  const int records = std::min<int>(count, static_cast<int>(all.size() / length));
+  accounts.reserve(records);
+  cities.reserve(records);
+  // Only the fields the lists show are decoded.
+  CustomerRecord r;
+  for (int i = 1; i <= records; ++i) {
+    const char* at = all.constData() + static_cast<qsizetype>(i - 1) * length;
+    r.City = RecordBytes::GetText(at + 125, 25);
+    r.AcctType = RecordBytes::GetText(at + 314, 10);
+    if (r.AcctType.trimmed() == QLatin1String("Business")) {
+      r.AcctName = RecordBytes::GetText(at + 20, 45);
+    } else {
+      r.LastName = RecordBytes::GetText(at + 289, 25);
+      r.FirstName = RecordBytes::GetText(at + 273, 15);
+    }
+    cities.push_back(r.City.trimmed());
+    accounts.push_back({CustomerRecords::AccountListEntry(r), i});
+  }
+}
+
+}  // namespace CustomerFiles

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "masterdata/CustomerRecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The file work on the three parallel customer files. Record numbers count
+// from 1; the customer file's count is its whole records only (a torn tail is
+// no record and is overwritten by the next new customer).
+namespace CustomerFiles {
+
+inline const QString kCustomerFile = QStringLiteral("/CustomerData.txt");
+inline const QString kContractFile = QStringLiteral("/ContractInfo.txt");
+inline const QString kCycleFile = QStringLiteral("/CycleInfo.txt");
+
+// The complete new files a delete writes before any of them replaces its file.
+inline const QString kCustomerNew = QStringLiteral("/CustomerData.new");
+inline const QString kContractNew = QStringLiteral("/ContractInfo.new");
+inline const QString kCycleNew = QStringLiteral("/CycleInfo.new");
+
+// Whole records of the customer file; 0 when it is missing (after a copy
+// under "/Backup" was put back). A torn tail is logged.
+int CustomerCount();
+
+// Record n of a file; an empty record when it is beyond the file's end.
+CustomerRecord ReadCustomer(int n);
+ContractRecord GetContractRecord(int n);
+CycleRecord GetCycleRecord(int n);
+
+// Writes record n; n may be at most one past the last whole record of the
+// customer file. The contract and cycle files are filled up with empty
+// records when they are shorter. False when the write failed.
+bool WriteCustomer(int n, const CustomerRecord& record);
+bool PutContractRecord(int n, const ContractRecord& record);
+bool PutCycleRecord(int n, const CycleRecord& record);
+
+// Recreates the contract (cycle) file with `count` copies of the record. With
+// no customer file, says so and writes nothing.
+bool BuildContractInfo(int count, const ContractRecord& record);
+bool BuildCycleInfo(int count, const CycleRecord& record);
+
+// True when a record from 1 to `count` other than `own` holds the account
+// number (both trimmed, letter case counting). An empty number is no
+// duplicate; a missing file is not created.
+bool IsDuplicateAccount(const QString& acctNo, int count, int own);
+
+// Removes record `n` of `count` from all three files as one step: all three
+// new files are complete before any replaces its file, so a failure leaves
+// all three as they were. The customer file's copy under "/Backup" stays,
+// those of the other two are removed.
+bool DeleteCustomer(int n, int count);
+
+// The entries of the account list (text, record number) and the cities of
+// records 1 to `count`, in record order.
+struct AccountEntry {
+  QString text;
+  int recordNo = 0;
+};
+void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& cities);
+
+}  // namespace CustomerFiles

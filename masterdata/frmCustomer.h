@@ -1,0 +1,123 @@
+#pragma once
+
+#include "masterdata/CustomerRecords.h"
+#include "platform/Forms.h"
+
+#include <QSet>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+class SortedListModel;
+
+// "Customer Selection": one customer of CustomerData.txt at a time, entered,
+// changed, added and deleted here; the chosen one goes on to delivery entry
+// or the dialer. Loaded hidden at start-up; every activation re-reads the
+// customer file.
+class frmCustomer : public Form {
+ public:
+  frmCustomer();
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Deactivate() override;
+  void Form_Unload() override;
+
+  // The address style every customer address follows (the set-up's caption).
+  static bool USAStyle() { return CustomerRecords::USAStyle(); }
+  // The name shown for the customer on screen.
+  QString CurrentCustomer;
+
+  void SaveCustomer();
+  void DisplayCustomerRecord();
+  void SetAccountType(const QString& type);
+  void ClearCustomerFields();
+  void StartFirstCustomer();
+  bool AddNewCustomer();
+  void LoadStatesList();
+  void EnableNavButtons(bool on);
+  void EnableFindButtons(bool on);
+  void LoadCustomerLists();
+  void AddCityToList(const QString& city);
+  // Shows record n: how every move to another customer ends.
+  void ShowCustomer(int recordNo);
+
+  void mnuAdd_Click();
+  void mnuDelete_Click();
+  void mnuPrint_Click();
+  void mnuAux_Click();
+  void cmdNew_Click();
+  void cmdAcctType_Click();
+  void cmdCustomer_Click(int index);
+  void Image1_Click(int index);
+  void txtCustomer_GotFocus(int index);
+  void txtCustomer_LostFocus(int index);
+
+  // The customer on screen and the customers in the file.
+  int RecPointer() const { return recPointer_; }
+  int RecCount() const { return recCount_; }
+  bool SaveOK() const { return saveOK_; }
+
+  // Entry part. txtCustomer(4) does not exist.
+  QLineEdit* txtCustomer[12] = {};
+  QComboBox* cboTitle = nullptr;
+  QComboBox* cboCity = nullptr;
+  QComboBox* cboStates = nullptr;
+  QComboBox* cboAccounts = nullptr;
+  QLineEdit* txtAdd3 = nullptr;
+  QLineEdit* txtAdd4 = nullptr;
+  QGroupBox* fraUSAddress = nullptr;
+  QGroupBox* fraIntAddress = nullptr;
+  QLabel* lbLType = nullptr;
+  QLabel* Label2[41] = {};
+  QPushButton* cmdAcctType = nullptr;
+  QPushButton* cmdNew = nullptr;
+  QPushButton* cmdCustomer[14] = {};  // 0 Menu, 1 Select, 13 Cancel Add New
+  ClickablePicture* Image1[2] = {};   // 1: call the customer
+  QPushButton* cmdNav[10] = {};       // 0 to 6 and 9
+  QPushButton* Command1[4] = {};
+  QTimer* Timer1 = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QAction *mnuAdd = nullptr, *mnuDelete = nullptr, *mnuPrint = nullptr, *mnuAux = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void WriteCustomerRecord();
+  void EnterEmptyFileState();
+  void CancelAddNew();
+  void PrefillFromBusiness();
+  CustomerRecords::CustomerBoxes Boxes() const;
+  void SetComboText(QComboBox* box, const QString& text);
+
+  // Reached from the navigation, account-list and auxiliary-data parts of the window.
+  void AutoAdvanceOff();
+  void HideSearchFrame();
+  void HookCustomerGrid();
+  void ShowNormalView();
+  void LoadAuxHeadings();
+  void LoadAuxData();
+  void SetAuxCaption(const QString& caption);
+
+  int recPointer_ = 1;
+  int recCount_ = 0;
+  bool saveOK_ = false;
+  // A customer started by Add New waits at recCount_ + 1 until its first save.
+  bool addPending_ = false;
+  // The operator has typed or chosen something since the record was shown or started.
+  bool touched_ = false;
+  // The customer as shown (or as started by Add New); the fields a save does
+  // not set come from it.
+  CustomerRecord shown_;
+  ContractRecord contractRec_;
+  CycleRecord cycleRec_;
+  SortedListModel* cityModel_ = nullptr;
+  SortedListModel* accountModel_ = nullptr;
+  QSet<QString> cities_;
+};

@@ -1,0 +1,55 @@
+#include "platform/SortedListModel.h"
+
+#include <algorithm>
+
+bool SortedListModel::Before(const QString& a, const QString& b) {
+  const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+  if (fa != fb) return fa < fb;
+  return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+void SortedListModel::setEntries(std::vector<Entry> entries) {
+  // Each text is folded once, not at every comparison of a long sort.
+  std::vector<std::pair<QString, size_t>> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(entries[i].text.toCaseFolded(), i);
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    const int c = QString::compare(entries[a.second].text, entries[b.second].text, Qt::CaseSensitive);
+    return c != 0 ? c < 0 : a.second < b.second;
+  });
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& k : keys) sorted.push_back(std::move(entries[k.second]));
+  beginResetModel();
+  entries_ = std::move(sorted);
+  endResetModel();
+}
+
+int SortedListModel::add(const QString& text, int data) {
+  const auto at = std::upper_bound(entries_.begin(), entries_.end(), text,
+                                   [](const QString& t, const Entry& e) { return Before(t, e.text); });
+  const int row = static_cast<int>(at - entries_.begin());
+  beginInsertRows(QModelIndex(), row, row);
+  entries_.insert(at, Entry{text, data});
+  endInsertRows();
+  return row;
+}
+
+void SortedListModel::clear() {
+  beginResetModel();
+  entries_.clear();
+  endResetModel();
+}
+
+int SortedListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant SortedListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= size()) return {};
+  const Entry& e = entries_[static_cast<size_t>(index.row())];
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return e.text;
+  if (role == Qt::UserRole) return e.data;
+  return {};
+}

@@ -1,0 +1,625 @@
+#include "core/hub/MainMenu.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "masterdata/CustomerFiles.h"
+#include "masterdata/CustomerHandover.h"
+#include "masterdata/frmCustomer.h"
+#include "platform/Forms.h"
+#include "platform/KeyFilter.h"
+#include "tests/masterdata/CustomerTestData.h"
+#include "tests/support/ProgramTest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace M = OmbrelDeliveryMasterModule;
+using namespace CustomerTestData;
+
+namespace {
+
+// Delivery entry as the customer window sees it: a window that takes the customer.
+class TakingWindow : public Form {
+ public:
+  TakingWindow() : Form(QStringLiteral("frmDelivery"), QStringLiteral("OmbrelDelivery")) {}
+  CustomerHandover customer;
+  int taken = 0;
+};
+
+const QString kEmptyText = QStringLiteral("Your Customer File is Empty\nCreate your First Customer Now");
+
+class CustomerWindowTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    SetupSettings& s = LiveSettings();
+    s.BusinessCity = QStringLiteral("Peoria");
+    s.BusinessState = QStringLiteral("IL");
+    s.BusinessZip = QStringLiteral("61602");
+    s.BusinessPhone = QStringLiteral("309-555-1234");
+    // Products and vehicles exist, so the main menu shows without sending the operator on.
+    writeFile("/OMInventoriedItems.txt", QByteArray(104, ' '));
+    writeFile("/Vehicles.txt", QByteArray(137, ' '));
+    CustomerTargets::SetDeliveryEntry([](const CustomerHandover& h) -> Form& {
+      TakingWindow& w = Forms::Get<TakingWindow>();
+      w.customer = h;
+      ++w.taken;
+      return w;
+    });
+    CustomerTargets::SetDialer([this](const QString& name, const QString& number) {
+      dialed.push_back({name, number});
+    });
+  }
+
+  frmCustomer& window() { return Forms::Get<frmCustomer>(); }
+  // Opens the window from the main menu as routine `choice` does.
+  frmCustomer& open(int choice = 2) {
+    M::MenuChoice = static_cast<qint16>(choice);
+    Forms::ShowForm(window());
+    return window();
+  }
+  // Opens the window on a missing customer file, answering its note.
+  frmCustomer& openEmpty() {
+    messages.expect(MsgAnswer::Ok);
+    return open();
+  }
+  void typeIndividual(const QString& acct, const QString& first, const QString& last,
+                      const QString& phone = QStringLiteral("309-555-0001")) {
+    frmCustomer& w = window();
+    if (w.lbLType->text() != QLatin1String("Individual")) w.cmdAcctType_Click();
+    w.txtCustomer[0]->setText(acct);
+    w.txtCustomer[8]->setText(first);
+    w.txtCustomer[10]->setText(last);
+    w.txtCustomer[6]->setText(phone);
+  }
+  CustomerRecord record(int n) {
+    CustomerRecord r;
+    CustomerRecords::CustomerLayout().decode(readFile("/CustomerData.txt").mid((n - 1) * 328, 328), r);
+    return r;
+  }
+  QString shownWindow() {
+    Form* active = Forms::ActiveForm();
+    return active && active->isVisible() ? active->formName() : QString();
+  }
+  void writeFour() {
+    writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "One"), Person("A2", "Bob", "Two"),
+                                              Person("A3", "Cy", "Three"), Person("A4", "Di", "Four")}));
+    writeFile("/ContractInfo.txt", Contracts(4));
+    writeFile("/CycleInfo.txt", Cycles(4));
+  }
+  std::vector<std::pair<QString, QString>> dialed;
+};
+
+TEST_F(CustomerWindowTest, FirstRunSaysTheFileIsEmptyAndTheFirstSaveCreatesIt) {
+  frmCustomer& w = openEmpty();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Customer Selection"));
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, kEmptyText);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Create Customers"));
+  // After the note only the city and state keep the business's prefill.
+  EXPECT_EQ(w.cboCity->currentText(), QStringLiteral("Peoria"));
+  EXPECT_EQ(w.cboStates->currentText(), QStringLiteral("IL"));
+  EXPECT_EQ(w.txtCustomer[5]->text(), QString());
+  EXPECT_EQ(w.txtCustomer[6]->text(), QString());
+  EXPECT_FALSE(w.mnuDelete->isEnabled());
+  EXPECT_FALSE(w.cmdNav[0]->isEnabled());
+  EXPECT_FALSE(w.Command1[0]->isEnabled());
+  EXPECT_EQ(w.lbLType->text(), QStringLiteral("Individual"));
+  EXPECT_EQ(w.RecCount(), 0);
+
+  typeIndividual("A1", "Ann", "Lee");
+  w.SaveCustomer();
+  EXPECT_TRUE(w.SaveOK());
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 328);
+  EXPECT_EQ(readFile("/ContractInfo.txt").size(), 386);
+  EXPECT_EQ(readFile("/CycleInfo.txt").size(), 69);
+  EXPECT_EQ(w.RecCount(), 1);
+  EXPECT_EQ(record(1).City, QStringLiteral("Peoria"));
+  EXPECT_TRUE(w.mnuDelete->isEnabled());
+  EXPECT_TRUE(w.cmdNav[0]->isEnabled());
+  EXPECT_EQ(w.cboCity->count(), 1);  // the city joined the list
+}
+
+TEST_F(CustomerWindowTest, AddNewWritesTheNextRecordWithDefaultContractAndCycle) {
+  frmCustomer& w = openEmpty();
+  typeIndividual("A1", "Ann", "Lee");
+  w.SaveCustomer();
+  w.cmdNew_Click();
+  EXPECT_TRUE(w.cmdCustomer[13]->isVisibleTo(&w));
+  EXPECT_FALSE(w.mnuAdd->isEnabled());
+  EXPECT_FALSE(w.mnuDelete->isEnabled());
+  EXPECT_FALSE(w.mnuAux->isEnabled());
+  EXPECT_EQ(w.RecCount(), 1);  // the new customer counts once written
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_EQ(w.cboCity->currentText(), QStringLiteral("Peoria"));
+  EXPECT_EQ(w.txtCustomer[5]->text(), QStringLiteral("61602"));
+  EXPECT_EQ(w.cboStates->currentText(), QStringLiteral("IL"));
+  EXPECT_EQ(w.txtCustomer[6]->text(), QString());
+  EXPECT_EQ(w.CurrentCustomer, QStringLiteral("'"));
+
+  typeIndividual("A2", "Bob", "Ray");
+  w.txtCustomer[9]->setText(QStringLiteral("Q"));
+  w.SaveCustomer();
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 656);
+  EXPECT_EQ(w.RecCount(), 2);
+  EXPECT_FALSE(w.cmdCustomer[13]->isVisibleTo(&w));
+  const CustomerRecord second = record(2);
+  EXPECT_EQ(second.NewFlag, 1);
+  EXPECT_EQ(second.MiddleInitial, QString());
+  EXPECT_EQ(second.AcctType, QStringLiteral("Individual"));
+  const QByteArray contract = readFile("/ContractInfo.txt").mid(386, 386);
+  EXPECT_EQ(contract.left(35), QByteArray("None Selected").leftJustified(35, ' '));
+  EXPECT_EQ(contract.mid(35, 15), QByteArray("None").leftJustified(15, ' '));
+  EXPECT_EQ(contract.mid(50, 8), QByteArray(8, '\0'));
+  EXPECT_EQ(contract.mid(58, 9), QByteArray("Monday   "));
+  EXPECT_EQ(contract.mid(107, 16), QByteArray::fromHex("0000000040A4E640 0000000040A4E640"));
+  EXPECT_EQ(contract.mid(125, 2), QByteArray::fromHex("FFFF"));
+  EXPECT_EQ(readFile("/CycleInfo.txt").mid(69).right(4), QByteArray::fromHex("0000FFFF"));
+}
+
+TEST_F(CustomerWindowTest, AnAddNewRefusedByTheSaveStartsNoCustomer) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "One")}));
+  frmCustomer& w = open();
+  w.txtCustomer[10]->clear();
+  messages.expect(MsgAnswer::Ok);
+  w.cmdNew_Click();
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Enter Account Data or\n Click Cancel AddNew if Visible"));
+  EXPECT_FALSE(w.cmdCustomer[13]->isVisibleTo(&w));
+  EXPECT_EQ(w.RecCount(), 1);
+  EXPECT_EQ(w.RecPointer(), 1);
+}
+
+TEST_F(CustomerWindowTest, CancelAddNewLeavesTheFilesAsTheyWere) {
+  writeFour();
+  const QByteArray customers = readFile("/CustomerData.txt"), contracts = readFile("/ContractInfo.txt"),
+                   cycles = readFile("/CycleInfo.txt");
+  frmCustomer& w = open();
+  w.mnuAdd_Click();
+  typeIndividual("A5", "Eve", "Five");
+  w.cmdCustomer_Click(13);
+  EXPECT_FALSE(w.cmdCustomer[13]->isVisibleTo(&w));
+  EXPECT_EQ(w.RecCount(), 4);
+  EXPECT_EQ(w.RecPointer(), 4);
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A4"));
+  EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+  EXPECT_EQ(readFile("/ContractInfo.txt"), contracts);
+  EXPECT_EQ(readFile("/CycleInfo.txt"), cycles);
+}
+
+TEST_F(CustomerWindowTest, TheSaveChecksTheEntries) {
+  writeFile("/CustomerData.txt", Customers({Company("B1", "Acme Ltd")}));
+  frmCustomer& w = open();
+  ASSERT_EQ(w.lbLType->text(), QStringLiteral("Business"));
+  for (const char* name : {"", "   "}) {
+    w.txtCustomer[1]->setText(QLatin1String(name));
+    messages.expect(MsgAnswer::Ok);
+    w.SaveCustomer();
+    EXPECT_FALSE(w.SaveOK());
+    EXPECT_EQ(messages.prompts.back().text, QStringLiteral("The Account Name Cannot be Blank"));
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("OmbrelDeliveryScheduler"));
+  }
+  w.cmdAcctType_Click();
+  typeIndividual("", "Ann", "  ");
+  messages.expect(MsgAnswer::Ok);
+  w.SaveCustomer();
+  EXPECT_FALSE(w.SaveOK());
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Enter Account Data or\n Click Cancel AddNew if Visible"));
+
+  typeIndividual("  ", "Ann", "Lee", QStringLiteral("555-123-4567"));
+  messages.expect(MsgAnswer::Ok);
+  w.SaveCustomer();
+  EXPECT_TRUE(w.SaveOK());
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Telephone Number will be used as Acct No."));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Account not Entered"));
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("555-123-4567"));
+  EXPECT_EQ(record(1).AcctNo, QStringLiteral("555-123-4567"));
+  EXPECT_EQ(record(1).AcctType, QStringLiteral("Individual"));
+  const QByteArray saved = readFile("/CustomerData.txt");
+
+  // Neither account nor telephone: No stays in the window, Yes leaves it unloaded.
+  typeIndividual("", "Ann", "Lee", QStringLiteral(" "));
+  messages.expect(MsgAnswer::Ok);
+  messages.expect(MsgAnswer::No);
+  w.SaveCustomer();
+  EXPECT_FALSE(w.SaveOK());
+  EXPECT_EQ(messages.prompts[messages.prompts.size() - 2].title, QStringLiteral("No number"));
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Would you like to exit\nwithout creating a Customer?"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("No Customer"));
+  EXPECT_TRUE(Forms::IsLoaded<frmCustomer>());
+  messages.expect(MsgAnswer::Ok);
+  messages.expect(MsgAnswer::Yes);
+  w.SaveCustomer();
+  EXPECT_FALSE(Forms::IsLoaded<frmCustomer>());
+  EXPECT_EQ(shownWindow(), QStringLiteral("frmStartup"));
+  EXPECT_EQ(readFile("/CustomerData.txt"), saved);
+}
+
+TEST_F(CustomerWindowTest, TheCountIsTheWholeRecordsOfTheFile) {
+  std::vector<CustomerRecord> many(33000, Person("X", "Many", "Customers"));
+  writeFile("/CustomerData.txt", Customers(many));
+  frmCustomer& w = open();
+  EXPECT_EQ(w.RecCount(), 33000);
+  w.mnuAdd_Click();
+  EXPECT_EQ(w.RecPointer(), 33001);
+  typeIndividual("N1", "New", "One");
+  w.SaveCustomer();
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 33001 * 328);
+  EXPECT_EQ(record(33001).AcctNo, QStringLiteral("N1"));
+}
+
+TEST_F(CustomerWindowTest, ATornTailIsNoRecordAndTheNextNewCustomerTakesItsPlace) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "One")}) + QByteArray(164, 'z'));
+  frmCustomer& w = open();
+  EXPECT_EQ(w.RecCount(), 1);
+  w.mnuAdd_Click();
+  typeIndividual("A2", "Bob", "Two");
+  w.SaveCustomer();
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 656);
+  EXPECT_EQ(record(2).AcctNo, QStringLiteral("A2"));
+  EXPECT_TRUE(readFile("/ProgramLog.txt").contains("CustomerData.txt"));
+}
+
+TEST_F(CustomerWindowTest, LeavingTheAccountBoxAsksAboutADuplicate) {
+  writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One"), Person("B2", "Bob", "Two")}));
+  frmCustomer& w = open();
+  w.txtCustomer[0]->setText(QStringLiteral("A100"));  // its own number
+  w.txtCustomer_LostFocus(0);
+  EXPECT_TRUE(messages.prompts.empty());
+
+  w.txtCustomer[0]->setText(QStringLiteral("a100"));
+  w.txtCustomer_LostFocus(0);
+  EXPECT_TRUE(messages.prompts.empty());
+
+  // Another customer's number, typed with a leading blank.
+  w.txtCustomer[0]->setText(QStringLiteral("A100"));
+  w.mnuAdd_Click();
+  w.txtCustomer[0]->setText(QStringLiteral(" A100"));
+  messages.expect(MsgAnswer::No);
+  w.txtCustomer_LostFocus(0);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("The Account Number is a duplicate\nClick Yes to Replace it\nEnter a different Number"));
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Duplicate Account Number"));
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral(" A100"));
+  messages.expect(MsgAnswer::Yes);
+  w.txtCustomer_LostFocus(0);
+  EXPECT_EQ(w.txtCustomer[0]->text(), QString());
+  w.txtCustomer_LostFocus(0);  // an empty box is no duplicate
+  EXPECT_EQ(messages.prompts.size(), 2u);
+}
+
+TEST_F(CustomerWindowTest, OnlyAFocusMoveToAnotherControlLeavesTheAccountBox) {
+  writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One"), Person("B2", "Bob", "Two")}));
+  frmCustomer& w = open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.ShowCustomer(2);
+  w.txtCustomer[0]->setFocus(Qt::TabFocusReason);
+  w.txtCustomer[0]->setText(QStringLiteral("A100"));
+  // The program moving the focus, or another window taking it, is no leaving.
+  w.cmdCustomer[1]->setFocus(Qt::OtherFocusReason);
+  w.txtCustomer[0]->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.prompts.empty());
+  messages.expect(MsgAnswer::No);
+  QTest::keyClick(w.txtCustomer[0], Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Duplicate Account Number"));
+  EXPECT_FALSE(w.txtCustomer[0]->hasFocus());
+}
+
+TEST_F(CustomerWindowTest, LeavingTheAccountBoxWithNoFileMakesNone) {
+  frmCustomer& w = openEmpty();
+  w.txtCustomer[0]->setText(QStringLiteral("A1"));
+  w.txtCustomer_LostFocus(0);
+  EXPECT_FALSE(exists("/CustomerData.txt"));
+  EXPECT_EQ(messages.prompts.size(), 1u);
+}
+
+TEST_F(CustomerWindowTest, AShortBusinessNameWarnsAndBeepsWhenAlarmsAreOn) {
+  writeFile("/CustomerData.txt", Customers({Company("B1", "Acme Ltd")}));
+  frmCustomer& w = open();
+  for (bool alarms : {true, false}) {
+    M::AlarmsOn = alarms;
+    const int beeps = messages.beeps;
+    w.txtCustomer[1]->setText(QStringLiteral(" A "));
+    messages.expect(MsgAnswer::Ok);
+    w.txtCustomer_LostFocus(1);
+    EXPECT_EQ(messages.beeps - beeps, alarms ? 1 : 0);
+    EXPECT_EQ(messages.prompts.back().text, QStringLiteral("The Name Field Must be at least 2 Characters\nThis is "
+                                                           "okay if Cancelling a New Entry\nClick Cancel AddNew Again"));
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("No Name Entered"));
+  }
+  w.txtCustomer[1]->setText(QStringLiteral("Al"));
+  w.txtCustomer_LostFocus(1);
+  EXPECT_EQ(messages.prompts.size(), 2u);
+}
+
+TEST_F(CustomerWindowTest, DeletingRecordTwoOfFourRenumbersAllThreeFiles) {
+  writeFour();
+  frmCustomer& w = open();
+  w.ShowCustomer(2);
+  messages.expect(MsgAnswer::Yes);
+  w.mnuDelete_Click();
+  ASSERT_EQ(messages.prompts.size(), 1u);  // asked once
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Delete this Customer"));
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("OmbrelDeliveryScheduler"));
+  EXPECT_EQ(messages.prompts[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(readFile("/CustomerData.txt"), Customers({Person("A1", "Ann", "One"), Person("A3", "Cy", "Three"),
+                                                      Person("A4", "Di", "Four")}));
+  EXPECT_EQ(readFile("/ContractInfo.txt"), Contracts(4).left(386) + Contracts(4).mid(772));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), Cycles(4).left(69) + Cycles(4).mid(138));
+  EXPECT_EQ(w.RecCount(), 3);
+  EXPECT_EQ(w.RecPointer(), 1);
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A1"));
+  EXPECT_EQ(w.cboAccounts->count(), 3);
+}
+
+TEST_F(CustomerWindowTest, DeletingTheOnlyCustomerLeavesTheEmptyFileState) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "One")}));
+  frmCustomer& w = open();
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Ok);
+  w.mnuDelete_Click();
+  EXPECT_EQ(messages.prompts.back().text, kEmptyText);
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 0);
+  EXPECT_TRUE(exists("/CustomerData.txt"));
+  EXPECT_EQ(w.RecCount(), 0);
+  EXPECT_FALSE(w.mnuDelete->isEnabled());
+  EXPECT_EQ(w.cboAccounts->count(), 0);
+  // The next save is the first customer again.
+  typeIndividual("A9", "Zed", "Nine");
+  w.SaveCustomer();
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 328);
+}
+
+TEST_F(CustomerWindowTest, NoOrAFailedDeleteLeavesEveryFileAsItWas) {
+  writeFour();
+  const QByteArray customers = readFile("/CustomerData.txt");
+  frmCustomer& w = open();
+  w.ShowCustomer(3);
+  messages.expect(MsgAnswer::No);
+  w.mnuDelete_Click();
+  EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+  EXPECT_EQ(w.RecCount(), 4);
+
+  ASSERT_TRUE(QDir().mkpath(path("/CycleInfo.new")));
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Ok);
+  w.mnuDelete_Click();
+  EXPECT_EQ(messages.prompts.back().text,
+            QStringLiteral("This Customer could not be deleted\nYour Customer Files are unchanged"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Customer"));
+  EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+  EXPECT_EQ(readFile("/ContractInfo.txt"), Contracts(4));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), Cycles(4));
+  EXPECT_EQ(w.RecCount(), 4);
+  EXPECT_EQ(w.RecPointer(), 3);
+}
+
+TEST_F(CustomerWindowTest, AMissingContractFileIsRebuiltOrRestored) {
+  std::vector<CustomerRecord> five(5, Person("A", "Ann", "Lee"));
+  writeFile("/CustomerData.txt", Customers(five));
+  writeFile("/CycleInfo.txt", Cycles(5));
+  open();
+  const QByteArray built = readFile("/ContractInfo.txt");
+  ASSERT_EQ(built.size(), 1930);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(built.mid(i * 386, 386), built.left(386)) << i;
+  EXPECT_EQ(readFile("/CycleInfo.txt"), Cycles(5));
+
+  Forms::HideForm(window());
+  QFile::remove(path("/ContractInfo.txt"));
+  writeFile("/Backup/ContractInfo.txt", Contracts(5));
+  open();
+  EXPECT_EQ(readFile("/ContractInfo.txt"), Contracts(5));
+}
+
+TEST_F(CustomerWindowTest, SelectHandsOverTheBoxesAsShown) {
+  CustomerHandover got;
+  CustomerTargets::SetDeliveryEntry([&](const CustomerHandover& h) -> Form& {
+    got = h;
+    return MainMenu::Window();
+  });
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "Lee")}));
+  frmCustomer& w = open(2);
+  w.cboTitle->setEditText(QStringLiteral("Ms"));
+  w.txtCustomer[2]->setText(QStringLiteral("1 Main St"));
+  w.cboStates->setEditText(QStringLiteral("IL "));
+  w.txtCustomer[5]->setText(QStringLiteral(" 62701"));
+  w.cmdCustomer_Click(1);
+  EXPECT_EQ(got.Customer, QStringLiteral("Ms Ann  Lee"));
+  EXPECT_EQ(got.AcctNo, QStringLiteral("A1"));
+  EXPECT_EQ(got.Street, QStringLiteral("1 Main St"));
+  EXPECT_EQ(got.Address3, QStringLiteral("Springfield"));
+  EXPECT_EQ(got.State, QStringLiteral("IL"));
+  EXPECT_EQ(got.Address4, QStringLiteral(" 62701"));
+  EXPECT_EQ(got.Tel, QStringLiteral("217-555-0100"));
+
+  LiveSettings().cmdAddress = QStringLiteral("International Style Address");
+  open(2);
+  EXPECT_FALSE(w.fraUSAddress->isVisibleTo(&w));
+  EXPECT_TRUE(w.fraIntAddress->isVisibleTo(&w));
+  w.txtAdd3->setText(QStringLiteral("Flat 4"));
+  w.txtAdd4->setText(QStringLiteral("Leeds LS1"));
+  w.cmdCustomer_Click(1);
+  EXPECT_EQ(got.Address3, QStringLiteral("Flat 4"));
+  EXPECT_EQ(got.Address4, QStringLiteral("Leeds LS1"));
+  EXPECT_EQ(got.State, QString());
+  EXPECT_EQ(record(1).City, QStringLiteral("Flat 4"));
+  EXPECT_EQ(record(1).State, QString());
+}
+
+TEST_F(CustomerWindowTest, MenuAndSelectLeaveTheWindowTheMenuChoiceAsks) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "Lee")}));
+  struct Case {
+    int choice;
+    int button;
+    const char* shown;
+  } cases[] = {{2, 1, "frmStartup"}, {5, 1, "frmDelivery"}, {5, 0, "frmStartup"}, {0, 0, "frmStartup"},
+               {7, 1, "frmStartup"}};
+  for (const Case& c : cases) {
+    const int taken = Forms::Get<TakingWindow>().taken;
+    frmCustomer& w = open(c.choice);
+    w.cmdCustomer_Click(c.button);
+    EXPECT_EQ(shownWindow(), QLatin1String(c.shown)) << c.choice << " " << c.button;
+    EXPECT_FALSE(w.isVisible());
+    // Select hands the customer to delivery entry, shown or not; Menu hands nothing.
+    EXPECT_EQ(Forms::Get<TakingWindow>().taken - taken, c.button) << c.choice;
+    EXPECT_EQ(Forms::Get<TakingWindow>().customer.Customer, QStringLiteral(" Ann  Lee"));
+    Forms::HideForm(*Forms::ActiveForm());
+  }
+}
+
+TEST_F(CustomerWindowTest, SelectSavesAndHandsOverAPendingNewCustomer) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "Lee")}));
+  frmCustomer& w = open(5);
+  w.mnuAdd_Click();
+  typeIndividual("N2", "New", "Two");
+  w.cmdCustomer_Click(1);
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 656);
+  EXPECT_EQ(record(2).AcctNo, QStringLiteral("N2"));
+  EXPECT_EQ(Forms::Get<TakingWindow>().customer.AcctNo, QStringLiteral("N2"));
+  EXPECT_EQ(shownWindow(), QStringLiteral("frmDelivery"));
+}
+
+TEST_F(CustomerWindowTest, MenuCancelsAPendingNewCustomerAndSavesThePreviousOne) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "Lee")}));
+  frmCustomer& w = open(5);
+  w.txtCustomer[2]->setText(QStringLiteral("2 Elm St"));
+  w.mnuAdd_Click();
+  typeIndividual("N2", "New", "Two");
+  w.cmdCustomer_Click(0);
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 328);
+  EXPECT_EQ(record(1).Address1, QStringLiteral("2 Elm St"));
+  EXPECT_EQ(shownWindow(), QStringLiteral("frmStartup"));
+}
+
+TEST_F(CustomerWindowTest, MenuOnAnUntouchedFirstCustomerLeavesWithoutAFile) {
+  frmCustomer& w = openEmpty();
+  w.cmdCustomer_Click(0);
+  EXPECT_EQ(messages.prompts.size(), 1u);
+  EXPECT_FALSE(exists("/CustomerData.txt"));
+  EXPECT_EQ(shownWindow(), QStringLiteral("frmStartup"));
+
+  // Once touched, Menu checks and saves as ever.
+  openEmpty();
+  QTest::keyClicks(w.txtCustomer[8], QStringLiteral("Ann"));
+  messages.expect(MsgAnswer::Ok);
+  w.cmdCustomer_Click(0);
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Enter Account Data or\n Click Cancel AddNew if Visible"));
+  EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(CustomerWindowTest, ThePictureCallsTheCustomerWithoutSaving) {
+  writeFile("/CustomerData.txt", Customers({Company("B1", "Acme Ltd")}));
+  const QByteArray before = readFile("/CustomerData.txt");
+  frmCustomer& w = open();
+  w.txtCustomer[6]->clear();
+  w.txtCustomer[2]->setText(QStringLiteral("typed, not saved"));
+  w.Image1[1]->onClick();
+  ASSERT_EQ(dialed.size(), 1u);
+  EXPECT_EQ(dialed[0].first, QStringLiteral("Acme Ltd"));
+  EXPECT_EQ(dialed[0].second, QString());
+  EXPECT_EQ(readFile("/CustomerData.txt"), before);
+  // Back from the dialer the window shows the customer as stored.
+  EXPECT_EQ(w.txtCustomer[2]->text(), QString());
+  EXPECT_EQ(w.txtCustomer[6]->text(), QStringLiteral("217-555-0100"));
+  EXPECT_EQ(w.Image1[1]->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(CustomerWindowTest, KeyFiltersRefusePunctuationInTheAccountAndTelephoneAndQuotesInNames) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "Lee")}));
+  frmCustomer& w = open();
+  for (int box : {0, 6}) {
+    for (QChar c : QStringLiteral(",&.\\*/?")) {
+      w.txtCustomer[box]->setText(QStringLiteral("AB"));
+      w.txtCustomer[box]->end(false);
+      messages.expect(MsgAnswer::Ok);
+      QTest::keyClick(w.txtCustomer[box], c.toLatin1());
+      EXPECT_EQ(w.txtCustomer[box]->text(), QStringLiteral("AB")) << box << " " << c.toLatin1();
+      EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This character, (%1) is invalid for this field").arg(c));
+    }
+  }
+  w.txtCustomer[10]->setText(QStringLiteral("Lee"));
+  w.txtCustomer[10]->end(false);
+  messages.expect(MsgAnswer::Ok);
+  QTest::keyClick(w.txtCustomer[10], '"');
+  EXPECT_EQ(w.txtCustomer[10]->text(), QStringLiteral("Lee"));
+  messages.expect(MsgAnswer::Ok);
+  w.cboCity->setEditText(QString());
+  PasteThroughKeyFilter(w.cboCity->lineEdit(), QStringLiteral("Sp\"rin"));
+  EXPECT_EQ(w.cboCity->currentText(), QStringLiteral("Sprin"));
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This character, (\") is invalid for this field"));
+  EXPECT_EQ(w.txtCustomer[0]->maxLength(), 20);
+  EXPECT_EQ(w.txtCustomer[6]->maxLength(), 12);
+  EXPECT_EQ(w.txtCustomer[9]->maxLength(), 1);
+}
+
+TEST_F(CustomerWindowTest, ATelephonePrefixPutsTheCaretAtItsEnd) {
+  frmCustomer& w = openEmpty();
+  w.txtCustomer[6]->setText(QStringLiteral("309-555-"));
+  w.txtCustomer[6]->selectAll();
+  w.txtCustomer_GotFocus(6);
+  EXPECT_FALSE(w.txtCustomer[6]->hasSelectedText());
+  EXPECT_EQ(w.txtCustomer[6]->cursorPosition(), 8);
+  w.txtCustomer[6]->setText(QStringLiteral("309-555-1"));
+  w.txtCustomer[6]->setCursorPosition(0);
+  w.txtCustomer_GotFocus(6);
+  EXPECT_EQ(w.txtCustomer[6]->cursorPosition(), 0);
+}
+
+TEST_F(CustomerWindowTest, TheListsAreSortedIgnoringCaseAndTheCitiesExact) {
+  writeFile("/CustomerData.txt",
+            Customers({Person("A1", "ann", "zed", "leeds"), Company("B2", "Acme Ltd"), Person("A3", "Bob", "baker",
+                                                                                               "Leeds"),
+                       Person("A4", "Cy", "Zed", "leeds")}));
+  frmCustomer& w = open();
+  QStringList accounts;
+  QList<int> numbers;
+  for (int i = 0; i < w.cboAccounts->count(); ++i) {
+    accounts << w.cboAccounts->itemText(i);
+    numbers << w.cboAccounts->itemData(i).toInt();
+  }
+  EXPECT_EQ(accounts, (QStringList{"Acme Ltd", "baker, Bob", "zed, ann", "Zed, Cy"}));
+  EXPECT_EQ(numbers, (QList<int>{2, 3, 1, 4}));
+  QStringList cities;
+  for (int i = 0; i < w.cboCity->count(); ++i) cities << w.cboCity->itemText(i);
+  EXPECT_EQ(cities, (QStringList{"Leeds", "leeds", "Springfield"}));
+  EXPECT_FALSE(w.cboAccounts->isVisibleTo(&w));
+
+  w.AddCityToList(QStringLiteral("Leeds"));
+  w.AddCityToList(QStringLiteral("Aston"));
+  EXPECT_EQ(w.cboCity->count(), 4);
+  EXPECT_EQ(w.cboCity->itemText(0), QStringLiteral("Aston"));
+  EXPECT_EQ(w.cboCity->currentText(), QStringLiteral("leeds"));  // the box keeps its text
+}
+
+TEST_F(CustomerWindowTest, TheStatesListIsPlacedWhenMissingAndReadUpToFifty) {
+  frmCustomer& w = window();
+  ASSERT_TRUE(exists("/StatesList.txt"));
+  EXPECT_EQ(w.cboStates->count(), 50);
+  EXPECT_EQ(w.cboStates->itemText(0), QStringLiteral("AL"));
+  EXPECT_EQ(w.cboStates->itemText(49), QStringLiteral("WY"));
+  QStringList titles;
+  for (int i = 0; i < w.cboTitle->count(); ++i) titles << w.cboTitle->itemText(i);
+  EXPECT_EQ(titles, (QStringList{"Mr/Mrs", "Mr.", "Mrs", "Ms", "Miss"}));
+
+  // A list of the business's own is read as it stands, short or long.
+  writeFile("/StatesList.txt", "\"ON\"\r\n\"QC\"\r\n");
+  w.LoadStatesList();
+  EXPECT_EQ(w.cboStates->count(), 2);
+  QByteArray many;
+  for (int i = 0; i < 60; ++i) many += QByteArray::number(i % 10) + "X\r\n";
+  writeFile("/StatesList.txt", many);
+  w.LoadStatesList();
+  EXPECT_EQ(w.cboStates->count(), 50);
+}
+
+}  // namespace
