@@ -3,6 +3,9 @@
 #include "platform/LayoutStore.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <unordered_map>
 
@@ -55,8 +58,50 @@ Form& Load(std::type_index type, const std::function<Form*()>& create) {
   R().history.push_back(form->formName());
   form->Form_Load();
   // After the window has set its own default size, so the kept layout wins.
-  LayoutStore::Restore(form, form->layoutGroup());
+  const bool restored = LayoutStore::Restore(form, form->layoutGroup());
+  ApplyHouseRules(*form, restored);
   return *form;
+}
+
+void ApplyHouseRules(Form& form, bool layoutRestored) {
+  for (QPushButton* button : form.findChildren<QPushButton*>()) {
+    if (button->isFlat()) button->setFocusPolicy(Qt::NoFocus);
+    else button->setAutoDefault(true);
+  }
+  if (layoutRestored) {
+    KeepOnScreen(form);
+    return;
+  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = form.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    form.move(frame.topLeft());
+    KeepOnScreen(form);
+  }
+}
+
+void KeepOnScreen(QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) {
+    // Off every screen: the nearest one takes it.
+    int best = -1;
+    for (const QScreen* s : QGuiApplication::screens()) {
+      const QPoint d = s->availableGeometry().center() - frame.center();
+      const int distance = d.manhattanLength();
+      if (best < 0 || distance < best) {
+        best = distance;
+        screen = s;
+      }
+    }
+  }
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QPoint topLeft = frame.topLeft();
+  // The title bar stays reachable: the left and top edges win over the others.
+  topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+  topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+  if (topLeft != frame.topLeft()) window.move(topLeft);
 }
 
 void ShowForm(Form& form) {

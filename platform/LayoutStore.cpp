@@ -29,11 +29,11 @@ bool SetFile(const QString& path) {
   return true;
 }
 
-void Restore(QWidget* window, const QString& key) {
+bool Restore(QWidget* window, const QString& key) {
   QSettings* s = Store();
-  if (!s) return;
+  if (!s) return false;
   const QByteArray geometry = s->value(key + QStringLiteral("/geometry")).toByteArray();
-  if (!geometry.isEmpty()) window->restoreGeometry(geometry);
+  return !geometry.isEmpty() && window->restoreGeometry(geometry);
 }
 
 void Save(const QWidget* window, const QString& key) {

@@ -14,7 +14,8 @@ namespace LayoutStore {
 inline constexpr qint64 kFileLimit = 1024 * 1024;
 bool SetFile(const QString& path);
 
-void Restore(QWidget* window, const QString& key);
+// True when a stored layout was put on the window.
+bool Restore(QWidget* window, const QString& key);
 void Save(const QWidget* window, const QString& key);
 // Writes what was saved to the file now.
 void Flush();
