@@ -5,6 +5,10 @@
 #include "masterdata/ItemFiles.h"
 #include "platform/TakerRegistry.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 ItemLists& Snapshot() {
@@ -61,6 +65,35 @@ void LoadNonInventoriedItems() {
     for (qsizetype i = 0; i < count; ++i) lists.nonInventoriedNames.append(NameOf(bytes.constData() + i * length));
   }
   HandOut();
+}
+
+QStringList SortedWithoutRegardToCase(const QStringList& names) {
+  // Each name folded once into a key whose bytes compare as the folded names
+  // do (UTF-8 keeps the order of the characters); plain letters fold without
+  // the character tables.
+  const size_t n = static_cast<size_t>(names.size());
+  std::vector<std::string> keys(n);
+  std::vector<int> order(n);
+  for (size_t i = 0; i < n; ++i) {
+    const QString& name = names[static_cast<qsizetype>(i)];
+    std::string& key = keys[i];
+    key.resize(static_cast<size_t>(name.size()));
+    bool ascii = true;
+    for (qsizetype c = 0; c < name.size() && ascii; ++c) {
+      const char16_t u = name[c].unicode();
+      ascii = u < 0x80;
+      key[static_cast<size_t>(c)] = static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+    }
+    if (!ascii) key = name.toCaseFolded().toStdString();
+    order[i] = static_cast<int>(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+  });
+  QStringList sorted;
+  sorted.reserve(names.size());
+  for (const int i : order) sorted.append(names[i]);
+  return sorted;
 }
 
 const ItemLists& CurrentItemLists() { return Snapshot(); }

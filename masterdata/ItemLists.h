@@ -36,6 +36,11 @@ void LoadInventoriedItems();
 // The same for the non-inventoried half and "/NonInventoriedItems.txt".
 void LoadNonInventoriedItems();
 
+// The names in alphabetical order without regard to case, equal names in
+// their given order: for the lists that keep themselves sorted (the item
+// sales report's items, the delivery window's vehicles).
+QStringList SortedWithoutRegardToCase(const QStringList& names);
+
 // The snapshot as the last refill left it.
 const ItemLists& CurrentItemLists();
 

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,6 +96,8 @@ void frmVehicle::Form_Load() {
   connect(ckMixed, &QCheckBox::clicked, this, [this] { ckMixed_Click(); });
   cboProducts = new QComboBox(this);
   cboProducts->setObjectName(QStringLiteral("cboProducts"));
+  // Filled whole at each refill of the item lists: one list model, replaced in one step.
+  cboProducts->setModel(new QStringListModel(cboProducts));
 
   Label1[0] = new QLabel(QStringLiteral("Enter a vehicle a name"), this);
   Label1[1] = new QLabel(QStringLiteral("Load Capacity by:"), this);
@@ -146,8 +149,7 @@ void frmVehicle::Form_Load() {
   // The products combo takes the inventoried item names, in file order.
   RegisterItemListTaker(this, [this](const ItemLists& lists) {
     const QSignalBlocker block(cboProducts);
-    cboProducts->clear();
-    cboProducts->addItems(lists.inventoriedNames);
+    static_cast<QStringListModel*>(cboProducts->model())->setStringList(lists.inventoriedNames);
     cboProducts->setCurrentIndex(-1);
   });
 

@@ -122,4 +122,18 @@ TEST_F(ItemListsTest, AWindowLoadedAfterARefillIsFilledAtOnceAndAGoneWindowIsDro
   EXPECT_EQ(second, 1);
 }
 
+TEST(SortedWithoutRegardToCaseTest, LettersOrderedAsTheirFoldedFormsEqualNamesKeepTheirOrder) {
+  struct Case {
+    QStringList names, sorted;
+  };
+  const Case cases[] = {
+      {{"C", "a", "B"}, {"a", "B", "C"}},
+      {{"b", "B", "a", "Z", "z"}, {"a", "b", "B", "Z", "z"}},
+      {{"Van 10", "van 2", "Van 1"}, {"Van 1", "Van 10", "van 2"}},
+      {{"Éclair", "Eclair", "zebra", "éclair"}, {"Eclair", "zebra", "Éclair", "éclair"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SortedWithoutRegardToCase(c.names), c.sorted) << c.names.join(u',').toStdString();
+}
+
 }  // namespace
