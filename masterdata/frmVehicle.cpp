@@ -144,6 +144,11 @@ void frmVehicle::Form_Load() {
   notes->addWidget(cmdServices[2]);
   layout->addWidget(fraInstructions);
   fraInstructions->hide();
+  // Tab runs through the entry in the order it is filled in, then the buttons that act on it.
+  QWidget* const tabOrder[] = {txtDescription, txtCapacity,     cboCapacity,     ckMixed,         cboProducts,
+                               cmdServices[13], cmdServices[14], cmdServices[8], cmdServices[10], cmdServices[0],
+                               fgItems};
+  for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   resize(820, 560);
 
   // The products combo takes the inventoried item names, in file order.
