@@ -5,7 +5,7 @@
 #include "masterdata/VehicleLists.h"
 #include "masterdata/frmVehicle.h"
 #include "platform/Forms.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/masterdata/ListsTest.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -13,18 +13,7 @@
 
 namespace {
 
-class StartupListsTest : public ProgramTest {
- protected:
-  void TearDown() override {
-    // The lists outlive the test: leave them as an empty data folder gives.
-    QFile::remove(path("/OMInventoriedItems.txt"));
-    QFile::remove(path("/NonInventoriedItems.txt"));
-    LoadInventoriedItems();
-    LoadNonInventoriedItems();
-    HandOutVehicleList({});
-    ProgramTest::TearDown();
-  }
-};
+using StartupListsTest = ListsTest;
 
 TEST_F(StartupListsTest, TheVehicleWindowLoadsAfterTheMenuAndEveryListIsFilled) {
   InventoriedItemRecord item;

@@ -4,7 +4,7 @@
 #include "masterdata/VehicleLists.h"
 #include "masterdata/frmVehicle.h"
 #include "platform/Forms.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/masterdata/ListsTest.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,12 +26,6 @@ QByteArray NonInventoried(const QString& name) {
   return ItemFiles::NonInventoriedLayout().encode(r);
 }
 
-QStringList ComboItems(const QComboBox* box) {
-  QStringList out;
-  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-  return out;
-}
-
 // A window of a higher room taking the lists as the delivery window will:
 // its sales items with their prices, and its non-priced items.
 struct Taker {
@@ -48,18 +42,7 @@ struct Taker {
   }
 };
 
-class ItemListsTest : public ProgramTest {
- protected:
-  void TearDown() override {
-    // The lists outlive the test: leave them as an empty data folder gives.
-    QFile::remove(path("/OMInventoriedItems.txt"));
-    QFile::remove(path("/NonInventoriedItems.txt"));
-    LoadInventoriedItems();
-    LoadNonInventoriedItems();
-    HandOutVehicleList({});
-    ProgramTest::TearDown();
-  }
-};
+using ItemListsTest = ListsTest;
 
 TEST_F(ItemListsTest, OneItemFillsTheProductsAndEveryTakerThenAnEmptyFileEmptiesThem) {
   writeFile("/OMInventoriedItems.txt", Inventoried(QStringLiteral("Widget"), 1250));

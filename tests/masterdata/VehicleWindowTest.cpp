@@ -6,7 +6,7 @@
 #include "masterdata/frmVehicle.h"
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/masterdata/ListsTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,35 +31,20 @@ QByteArray Vehicle(const QString& name, const QString& product = QStringLiteral(
   return VehicleFiles::Layout().encode(v);
 }
 
-QStringList ComboItems(const QComboBox* box) {
-  QStringList out;
-  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-  return out;
-}
-
 QStringList GridColumn(const DataGrid* g, int col) {
   QStringList out;
   for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
   return out;
 }
 
-class VehicleWindowTest : public ProgramTest {
+class VehicleWindowTest : public ListsTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    ListsTest::SetUp();
     RegisterVehicleListTaker(&listWindow, [this](const QStringList& names) {
       vehicles = names;
       ++handOuts;
     });
-  }
-  void TearDown() override {
-    // The lists outlive the test: leave them as an empty data folder gives.
-    QFile::remove(path("/OMInventoriedItems.txt"));
-    QFile::remove(path("/NonInventoriedItems.txt"));
-    LoadInventoriedItems();
-    LoadNonInventoriedItems();
-    HandOutVehicleList({});
-    ProgramTest::TearDown();
   }
   // The items file with the products, loaded into the lists as at start-up.
   void products(const QStringList& names) {
