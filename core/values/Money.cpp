@@ -26,10 +26,24 @@ struct CurrencyPattern {
   bool threesGrouping = false;
 };
 
+// Appends the digits of v to text, the separator between each group of three.
+void AppendGroupedByThrees(QString& text, quint64 v, const QString& separator) {
+  char16_t digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  for (int i = n - 1; i >= 0; --i) {
+    text += QChar(digits[i]);
+    if (i > 0 && i % 3 == 0) text += separator;
+  }
+}
+
 QString GroupedByThrees(quint64 v, const QString& separator) {
-  QString digits = QString::number(v);
-  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, separator);
-  return digits;
+  QString text;
+  AppendGroupedByThrees(text, v, separator);
+  return text;
 }
 
 const CurrencyPattern& PatternFor(const QLocale& locale) {
@@ -105,8 +119,21 @@ QString Money::toCurrencyText() const {
   const quint64 magnitude = cents < 0 ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
   const QLocale locale;
   const CurrencyPattern& p = PatternFor(locale);
-  QString number = p.threesGrouping ? GroupedByThrees(magnitude / 100, p.groupSeparator)
-                                    : locale.toString(static_cast<qulonglong>(magnitude / 100));
+  if (p.split && p.threesGrouping) {
+    // Built in one string: the grids and item lists format thousands at a time.
+    const QString& before = cents < 0 ? p.negativeBefore : p.positiveBefore;
+    const QString& after = cents < 0 ? p.negativeAfter : p.positiveAfter;
+    QString text;
+    text.reserve(before.size() + 32 + after.size());
+    text += before;
+    AppendGroupedByThrees(text, magnitude / 100, p.groupSeparator);
+    text += p.decimalPoint;
+    text += QChar(static_cast<char16_t>(u'0' + magnitude % 100 / 10));
+    text += QChar(static_cast<char16_t>(u'0' + magnitude % 10));
+    text += after;
+    return text;
+  }
+  QString number = locale.toString(static_cast<qulonglong>(magnitude / 100));
   number += p.decimalPoint;
   number += Digits(magnitude % 100, 2);
   if (p.split) return cents < 0 ? p.negativeBefore + number + p.negativeAfter : p.positiveBefore + number + p.positiveAfter;
