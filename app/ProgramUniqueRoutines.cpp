@@ -7,7 +7,9 @@
 #include "core/files/DataFolders.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
+#include "masterdata/ItemLists.h"
 #include "masterdata/frmCustomer.h"
+#include "masterdata/frmVehicle.h"
 #include "platform/Forms.h"
 #include "platform/MessageService.h"
 #include "platform/SingleInstance.h"
@@ -77,10 +79,14 @@ bool Main() {
   // 9. The splash window catches up with its painting.
   if (Forms::IsLoaded<frmSplash>()) Forms::Get<frmSplash>().repaint();
 
-  // 10. The main menu, hidden; the vehicle window and its vehicle lists follow it.
+  // 10. The main menu, hidden; the vehicle window follows it and hands the
+  //     vehicle names to the windows that list them.
   Forms::Get<frmStartup>();
+  Forms::Get<frmVehicle>();
 
-  // 11. The item lists of the windows fill here from the item files.
+  // 11. The item lists of the windows, from the item files.
+  LoadInventoriedItems();
+  LoadNonInventoriedItems();
 
   // 12. The delivery time lists.
   BuildTimeLists();

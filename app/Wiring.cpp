@@ -5,9 +5,13 @@
 #include "app/RoutineWindows.h"
 #include "app/frmStartup.h"
 #include "core/hub/MainMenu.h"
+#include "core/values/DecimalText.h"
 #include "masterdata/CustomerHandover.h"
 #include "masterdata/frmCustomer.h"
 #include "masterdata/frmDialer.h"
+#include "masterdata/frmHolidays.h"
+#include "masterdata/frmVehicle.h"
+#include "platform/DataGrid.h"
 #include "platform/Forms.h"
 #include "reports/frmInvoiceReport.h"
 
@@ -16,13 +20,22 @@ namespace Wiring {
 void WireWindows() {
   MainMenu::SetWindow([]() -> Form& { return Forms::Get<frmStartup>(); });
 
+  // The grids' generic order takes as numbers the texts IsNumeric takes.
+  DataGrid::SetNumberReader([](const QString& text) -> std::optional<double> {
+    const auto number = DecimalText::Parse(text, DecimalText::Style::Regional);
+    if (!number) return std::nullopt;
+    const auto scaled = DecimalText::ToScaled(*number, 4, DecimalText::Rounding::HalfEven);
+    if (!scaled) return std::nullopt;
+    return static_cast<double>(*scaled) / 10000.0;
+  });
+
   using namespace RoutineWindows;
   Register(PrintSchedules, []() -> Form& { return Forms::Get<Placeholder<Placeholders::PrintSchedules>>(); });
   Register(Weekly, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Weekly>>(); });
   Register(ScheduleDelivery, []() -> Form& { return Forms::Get<frmCustomer>(); });
   Register(Customers, []() -> Form& { return Forms::Get<frmCustomer>(); });
-  Register(Holidays, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Holidays>>(); });
-  Register(Vehicles, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Vehicle>>(); });
+  Register(Holidays, []() -> Form& { return Forms::Get<frmHolidays>(); });
+  Register(Vehicles, []() -> Form& { return Forms::Get<frmVehicle>(); });
   Register(Products, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Services>>(); });
   Register(TaxForm, []() -> Form& { return Forms::Get<Placeholder<Placeholders::TaxForm>>(); });
   Register(SalesReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::SalesReport>>(); });

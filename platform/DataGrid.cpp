@@ -197,7 +197,17 @@ void DataGrid::Sort(int col, SortKind kind) {
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 1);
   const bool descending = kind == SortKind::TextDescending || kind == SortKind::NumberDescending;
-  if (kind == SortKind::NumberAscending || kind == SortKind::NumberDescending) {
+  if (kind == SortKind::GenericAscending) {
+    std::vector<std::optional<double>> numbers(model_->rows);
+    for (int r = 1; r < model_->rows; ++r) numbers[r] = ReadNumber(model_->cell(r, col));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const auto& x = numbers[a];
+      const auto& y = numbers[b];
+      if (x && y) return *x < *y;
+      if (x || y) return x.has_value();  // numbers before text
+      return QString::compare(model_->cell(a, col), model_->cell(b, col), Qt::CaseInsensitive) < 0;
+    });
+  } else if (kind == SortKind::NumberAscending || kind == SortKind::NumberDescending) {
     std::vector<double> keys(model_->rows);
     for (int r = 1; r < model_->rows; ++r) keys[r] = model_->cell(r, col).trimmed().toDouble();
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -217,6 +227,49 @@ void DataGrid::Sort(int col, SortKind kind) {
       sorted[(i + 1) * cols + c] = std::move(model_->cells[static_cast<size_t>(order[i]) * cols + c]);
   model_->cells = std::move(sorted);
   if (model_->redraw) model_->reset();
+}
+
+namespace {
+
+DataGrid::NumberReader& InstalledReader() {
+  static DataGrid::NumberReader reader;
+  return reader;
+}
+
+// The locale's plain numbers and currency texts: "12", "1,250.5", "$1,250.00",
+// "-$5.00", "($5.00)".
+std::optional<double> LocaleNumber(const QString& text) {
+  const QLocale locale;
+  QString t = text.trimmed();
+  bool negative = false;
+  if (t.size() > 2 && t.startsWith(u'(') && t.endsWith(u')')) {
+    negative = true;
+    t = t.mid(1, t.size() - 2).trimmed();
+  }
+  if (t.startsWith(locale.negativeSign())) {
+    negative = !negative;
+    t = t.mid(locale.negativeSign().size()).trimmed();
+  }
+  const QString symbol = locale.currencySymbol();
+  if (!symbol.isEmpty()) {
+    if (t.startsWith(symbol)) t = t.mid(symbol.size()).trimmed();
+    else if (t.endsWith(symbol)) t.chop(symbol.size());
+    t = t.trimmed();
+  }
+  if (t.isEmpty() || t.startsWith(locale.negativeSign()) || t.startsWith(locale.positiveSign())) return std::nullopt;
+  bool ok = false;
+  const double value = locale.toDouble(t, &ok);
+  if (!ok) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+void DataGrid::SetNumberReader(NumberReader reader) { InstalledReader() = std::move(reader); }
+
+std::optional<double> DataGrid::ReadNumber(const QString& text) {
+  if (InstalledReader()) return InstalledReader()(text);
+  return LocaleNumber(text);
 }
 
 void DataGrid::setRow(int row) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTableView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DataGridModel;
@@ -53,9 +54,19 @@ class DataGrid : public QTableView {
   void setColWidth(int col, int width);
   void setColAlignment(int col, Qt::Alignment alignment);
 
-  enum class SortKind { TextAscending, TextDescending, NumberAscending, NumberDescending };
+  // GenericAscending: cells that read as numbers compare by value and come
+  // before the others, which compare as text without regard to case.
+  enum class SortKind { TextAscending, TextDescending, NumberAscending, NumberDescending, GenericAscending };
   // Sorts the data rows by one column; rows with equal keys keep their order.
   void Sort(int col, SortKind kind);
+
+  // How the generic order reads a cell as a number (currency text included);
+  // nullopt for a cell that is no number. The program installs its own
+  // reader of typed amounts; without one, the locale's plain numbers and
+  // currency texts are read.
+  using NumberReader = std::function<std::optional<double>(const QString&)>;
+  static void SetNumberReader(NumberReader reader);
+  static std::optional<double> ReadNumber(const QString& text);
 
   int Row() const { return row_; }
   int Col() const { return col_; }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -106,11 +107,21 @@ Form& Load(std::type_index type, const std::function<Form*()>& create) {
   InstallButtonKeys();
   form->Form_Load();
   // After the window has set its own default size, so the kept layout wins.
-  if (LayoutStore::Restore(form, form->layoutGroup()))
-    KeepOnScreen(*form);
-  else
-    CentreOnScreen(*form);
+  const bool restored = LayoutStore::Restore(form, form->layoutGroup());
+  ApplyHouseRules(*form, restored);
   return *form;
+}
+
+void ApplyHouseRules(Form& form, bool layoutRestored) {
+  // A flat button stands for a label that acts on a click: no focus stop.
+  // (A focused button answers Return through the program's key filter.)
+  for (QPushButton* button : form.findChildren<QPushButton*>()) {
+    if (button->isFlat()) button->setFocusPolicy(Qt::NoFocus);
+  }
+  if (layoutRestored)
+    KeepOnScreen(form);
+  else
+    CentreOnScreen(form);
 }
 
 void ShowForm(Form& form) {

@@ -54,7 +54,11 @@ class ClickablePicture : public QLabel {
 namespace Forms {
 
 // The window of type F, loaded (created, layout restored, Form_Load run) when
-// it is not loaded yet. Loading does not show it.
+// it is not loaded yet. Loading does not show it. Every window loads with the
+// desktop's habits: a focused button answers Return, Enter and Space; a
+// clickable picture or label (a flat button) is no focus stop; the first
+// time it opens, the window stands centred on the screen, and a stored
+// layout that would leave it off the visible screen is moved back onto it.
 template <class F>
 F& Get();
 
@@ -78,6 +82,10 @@ void UnloadAll();
 std::vector<Form*> LoadOrder();
 // The names of the windows loaded during the run, in order, unloaded ones included.
 const std::vector<QString>& LoadHistory();
+
+// Applies those habits to a window (done by the load; for windows whose
+// buttons are made later).
+void ApplyHouseRules(Form& form, bool layoutRestored);
 
 // What the close box of any window does (the program's exit routine).
 void SetCloseBoxHandler(std::function<void()> handler);

@@ -14,7 +14,7 @@ namespace LayoutStore {
 inline constexpr qint64 kFileLimit = 1024 * 1024;
 bool SetFile(const QString& path);
 
-// False when no layout is kept for the window.
+// True when a stored layout was put on the window; false when none is kept.
 bool Restore(QWidget* window, const QString& key);
 void Save(const QWidget* window, const QString& key);
 // Writes what was saved to the file now.

@@ -60,6 +60,15 @@ class RecordLayout {
 
   int length() const { return length_; }
 
+  // Where a field starts in the record (-1 for a member not in the layout),
+  // for readers that decode one field of many records.
+  template <class T>
+  int offsetOf(T R::*m) const {
+    for (const Field& f : fields_)
+      if (const auto* p = std::get_if<T R::*>(&f.member); p && *p == m) return f.offset;
+    return -1;
+  }
+
   void encode(const R& r, char* out) const {
     for (const Field& f : fields_) {
       char* at = out + f.offset;

@@ -6,9 +6,12 @@
 #include "app/frmStartup.h"
 #include "core/entry/ApplicationRoutines.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "masterdata/frmVehicle.h"
 #include "platform/Forms.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include "core/settings/SetupSettings.h"
 #include <QProgressBar>
@@ -57,8 +60,14 @@ TEST_F(MainMenuTest, FirstRunLeadsToAProductThenAVehicleThenTheCustomers) {
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Create at least One Delivery Vehicle Now"));
   EXPECT_EQ(shownRoutine(), QStringLiteral("frmVehicle"));
 
-  writeFile("/Vehicles.txt", QByteArray(137, ' '));
-  static_cast<RoutinePlaceholder&>(*Forms::ActiveForm()).cmdMenu_Click();
+  // The vehicle window opened on an Add New of its own.
+  frmVehicle& vehicles = Forms::Get<frmVehicle>();
+  ASSERT_EQ(Forms::ActiveForm(), &vehicles);
+  vehicles.txtDescription->setText(QStringLiteral("Van"));
+  vehicles.ckMixed->click();
+  vehicles.cmdServices[13]->click();
+  vehicles.cmdServices[0]->click();
+  EXPECT_EQ(readFile("/Vehicles.txt").size(), 137);
   EXPECT_TRUE(menu().isVisible());
   EXPECT_TRUE(menu().fraNoCustomerFound->isVisible());
   for (int i = 0; i < 10; ++i) EXPECT_EQ(menu().lblSub[i]->isEnabled(), i == 2 || i >= 7) << i;

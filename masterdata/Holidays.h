@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The business's holidays, "/Holidays.txt": one date a line (#yyyy-mm-dd#),
+// in the order the holidays window lists them. The date rules keep every
+// delivery off them.
+namespace Holidays {
+
+inline const QString kHolidaysFile = QStringLiteral("/Holidays.txt");
+
+// The dates of the file in order, a line that holds no date skipped; none when
+// FileExists (which may restore the copy) does not find the file.
+QList<QDate> ReadHolidays();
+
+// Rewrites the file with the dates, in one step, then removes its copy under
+// "/Backup". No dates give an empty file.
+bool WriteHolidays(const QList<QDate>& dates);
+
+// Deletes the file and its copy under "/Backup".
+bool DeleteHolidays();
+
+}  // namespace Holidays

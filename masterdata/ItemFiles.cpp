@@ -1,0 +1,105 @@
+#include "masterdata/ItemFiles.h"
+
+#include "core/files/AppFiles.h"
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace ItemFiles {
+
+const RecordLayout<InventoriedItemRecord>& InventoriedLayout() {
+  using R = InventoriedItemRecord;
+  static const RecordLayout<R> layout = RecordLayout<R>()
+                                            .text(&R::Description, kDescriptionWidth)
+                                            .text(&R::Category, 20)
+                                            .currency(&R::UnitCost)
+                                            .currency(&R::SellPrice)
+                                            .int16(&R::OnHand)
+                                            .currency(&R::DiscountPrice)
+                                            .int32(&R::DiscountQty)
+                                            .int16(&R::ReorderQty)
+                                            .int16(&R::ReorderAt);
+  return layout;
+}
+
+const RecordLayout<NonInventoriedItemRecord>& NonInventoriedLayout() {
+  using R = NonInventoriedItemRecord;
+  static const RecordLayout<R> layout = RecordLayout<R>()
+                                            .text(&R::Description, kDescriptionWidth)
+                                            .int16(&R::OnHand)
+                                            .int16(&R::ReorderQty)
+                                            .int16(&R::ReorderAt);
+  return layout;
+}
+
+QByteArray ReadWholeRecords(const QString& name, int recordLength) {
+  const auto path = AppFolder::Resolve(name);
+  if (!path || recordLength <= 0) return {};
+  QFile f(*path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = f.readAll();
+  bytes.truncate(bytes.size() - bytes.size() % recordLength);
+  return bytes;
+}
+
+namespace {
+
+template <class R>
+std::vector<R> ReadAll(const QString& name, const RecordLayout<R>& layout) {
+  const QByteArray bytes = ReadWholeRecords(name, layout.length());
+  const qsizetype count = bytes.size() / layout.length();
+  std::vector<R> records(static_cast<size_t>(count));
+  for (qsizetype i = 0; i < count; ++i) layout.decode(bytes.constData() + i * layout.length(), records[i]);
+  return records;
+}
+
+int WholeRecords(const QString& name, int recordLength) {
+  const auto path = AppFolder::Resolve(name);
+  if (!path) return 0;
+  return static_cast<int>(QFileInfo(*path).size() / recordLength);
+}
+
+template <class R>
+bool WriteRecord(const QString& name, const RecordLayout<R>& layout, int recordNo, const R& record) {
+  RandomFile file = BasicDiskRoutines::OpenRandomFile(name, layout.length());
+  if (!file.isOpen() || recordNo < 1 || recordNo > file.wholeRecords() + 1) return false;
+  const QByteArray bytes = layout.encode(record);
+  // An append that fails is cut back to the file's old length.
+  const bool ok = recordNo == file.wholeRecords() + 1 ? file.append(bytes) : file.write(recordNo, bytes);
+  file.close();
+  return ok;
+}
+
+}  // namespace
+
+std::vector<InventoriedItemRecord> ReadInventoriedItems() { return ReadAll(kInventoriedFile, InventoriedLayout()); }
+
+std::vector<NonInventoriedItemRecord> ReadNonInventoriedItems() {
+  return ReadAll(kNonInventoriedFile, NonInventoriedLayout());
+}
+
+int InventoriedRecordCount() { return WholeRecords(kInventoriedFile, InventoriedLayout().length()); }
+
+int NonInventoriedRecordCount() { return WholeRecords(kNonInventoriedFile, NonInventoriedLayout().length()); }
+
+bool WriteInventoriedRecord(int recordNo, const InventoriedItemRecord& item) {
+  return WriteRecord(kInventoriedFile, InventoriedLayout(), recordNo, item);
+}
+
+bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& item) {
+  return WriteRecord(kNonInventoriedFile, NonInventoriedLayout(), recordNo, item);
+}
+
+bool DeleteInventoriedRecord(int recordNo) {
+  const auto result = BasicDiskRoutines::DeleteRecordsByRewrite(
+      kInventoriedFile, InventoriedLayout().length(), [recordNo](int n, const char*) { return n != recordNo; },
+      BasicDiskRoutines::BackupCopy::Remove);
+  if (result.droppedPartialRecord)
+    ProgramLog::Line(kInventoriedFile + QStringLiteral(": a part of a record at the end of the file was dropped"));
+  return result.ok && result.removed == 1;
+}
+
+}  // namespace ItemFiles

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/files/RecordCodec.h"
+#include "core/values/Money.h"
+
+#include <QString>
+#include <vector>
+
+// The business's deliverable products: the inventoried items (name, category,
+// cost, sell price, stock and reorder figures) and the non-inventoried ones
+// (name, stock and reorder figures), each file a fixed-length-record file
+// whose record numbers are positions.
+
+struct InventoriedItemRecord {
+  QString Description;  // 50
+  QString Category;     // 20
+  Money UnitCost;
+  Money SellPrice;
+  qint16 OnHand = 0;
+  Money DiscountPrice;
+  qint32 DiscountQty = 0;
+  qint16 ReorderQty = 0;
+  qint16 ReorderAt = 0;
+};
+
+struct NonInventoriedItemRecord {
+  QString Description;  // 50
+  qint16 OnHand = 0;
+  qint16 ReorderQty = 0;
+  qint16 ReorderAt = 0;
+};
+
+namespace ItemFiles {
+
+inline const QString kInventoriedFile = QStringLiteral("/OMInventoriedItems.txt");
+inline const QString kNonInventoriedFile = QStringLiteral("/NonInventoriedItems.txt");
+// Both records begin with the item's name, of this width.
+inline constexpr int kDescriptionWidth = 50;
+
+const RecordLayout<InventoriedItemRecord>& InventoriedLayout();        // 104 bytes
+const RecordLayout<NonInventoriedItemRecord>& NonInventoriedLayout();  // 56 bytes
+
+// Every whole record of the file, in record order; a file ending in part of
+// a record gives its whole records only. A missing file gives none and is not
+// made (no copy is restored either: the callers ask FileExists first).
+std::vector<InventoriedItemRecord> ReadInventoriedItems();
+std::vector<NonInventoriedItemRecord> ReadNonInventoriedItems();
+
+// The whole records of a file (0 when it is missing).
+int InventoriedRecordCount();
+int NonInventoriedRecordCount();
+
+// Writes record n: a record of the file is overwritten, the number after the
+// last whole record appends (over any part of a record the file ends in).
+// Other numbers are refused. The file is made when missing.
+bool WriteInventoriedRecord(int recordNo, const InventoriedItemRecord& item);
+bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& item);
+
+// Removes record n, the later records moving down by one; the file is
+// rewritten in one step and its copy under "/Backup" removed. A part of a
+// record at the file's end is dropped (and logged).
+bool DeleteInventoriedRecord(int recordNo);
+
+// Whole records held by raw file bytes, for readers that decode only some fields.
+QByteArray ReadWholeRecords(const QString& name, int recordLength);
+
+}  // namespace ItemFiles

@@ -1,0 +1,74 @@
+#include "masterdata/VehicleFiles.h"
+
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
+#include "masterdata/ItemFiles.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace VehicleFiles {
+
+const RecordLayout<VehicleRecord>& Layout() {
+  using R = VehicleRecord;
+  static const RecordLayout<R> layout = RecordLayout<R>()
+                                            .text(&R::Name, 60)
+                                            .text(&R::Capacity, 30)
+                                            .boolean(&R::Mixed)
+                                            .text(&R::CapacityUnits, 20)
+                                            .text(&R::Product, 25);
+  return layout;
+}
+
+std::vector<VehicleRecord> ReadVehicles() {
+  const int length = Layout().length();
+  const QByteArray bytes = ItemFiles::ReadWholeRecords(kVehiclesFile, length);
+  std::vector<VehicleRecord> vehicles(static_cast<size_t>(bytes.size() / length));
+  for (size_t i = 0; i < vehicles.size(); ++i)
+    Layout().decode(bytes.constData() + static_cast<qsizetype>(i) * length, vehicles[i]);
+  return vehicles;
+}
+
+bool WriteVehicles(const std::vector<VehicleRecord>& vehicles) {
+  const auto path = AppFolder::Resolve(kVehiclesFile);
+  if (!path) return false;
+  const qint64 oldSize = QFileInfo(*path).isFile() ? QFileInfo(*path).size() : 0;
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(vehicles.size()) * Layout().length());
+  for (const VehicleRecord& v : vehicles) bytes += Layout().encode(v);
+  QSaveFile out(*path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return false;
+  if (oldSize % Layout().length() != 0)
+    ProgramLog::Line(kVehiclesFile + QStringLiteral(": a part of a record at the end of the file was dropped"));
+  return BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kVehiclesFile);
+}
+
+const QStringList& DefaultCapacityUnits() {
+  static const QStringList units = {
+      QStringLiteral("lbs"),          QStringLiteral("Gallons"), QStringLiteral("Cubic Yards"),
+      QStringLiteral("Linear Feet"),  QStringLiteral("Cubic Meters"), QStringLiteral("Units"),
+      QStringLiteral("Cartons"),      QStringLiteral("Square Ft"), QStringLiteral("Pallets")};
+  return units;
+}
+
+std::optional<QStringList> ReadCapacityUnits() {
+  if (!BasicDiskRoutines::FileExists(kCapacityFile)) return std::nullopt;
+  TextInputFile in = BasicDiskRoutines::OpenForInput(kCapacityFile);
+  QStringList units;
+  while (!in.atEnd()) {
+    if (const auto token = in.input()) units.append(token->text);
+  }
+  return units;
+}
+
+bool WriteCapacityUnits(const QStringList& units) {
+  return BasicDiskRoutines::RewriteTextFile(
+      kCapacityFile,
+      [&](TextWriter& out) {
+        for (const QString& unit : units) out.writeLine({unit});
+      },
+      BasicDiskRoutines::BackupCopy::Remove);
+}
+
+}  // namespace VehicleFiles

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Forms.h"
+
+class DataGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+
+// "Vehicle Creation Screen": the delivery vehicles with their load capacity
+// and unit, and the one product or the several products each carries. The
+// grid is edited in memory and written to "/Vehicles.txt" when the operator
+// leaves with "&Menu" or deletes a vehicle. Loaded hidden at start-up and kept
+// loaded; LoadVehicles hands the vehicle names to the other windows' lists.
+class frmVehicle : public Form {
+ public:
+  frmVehicle();
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Deactivate() override;
+  void Form_Unload() override;
+
+  // Reloads the grid from "/Vehicles.txt", adds the units the units combo
+  // lacks, and hands the names in file order to the vehicle-list takers.
+  void LoadVehicles();
+
+  void cmdServices_Click(int index);
+  void fgItems_Click();
+  void ckMixed_Click();
+  void mnuInstructions_Click();
+
+  // True while a vehicle of the grid is being modified, False while a new one is added.
+  bool EditMode = false;
+
+  static constexpr int kButtons = 15;
+  QPushButton* cmdServices[kButtons] = {};
+  QLineEdit* txtDescription = nullptr;
+  QLineEdit* txtCapacity = nullptr;
+  QComboBox* cboCapacity = nullptr;
+  QCheckBox* ckMixed = nullptr;
+  QComboBox* cboProducts = nullptr;
+  DataGrid* fgItems = nullptr;
+  QGroupBox* fraInstructions = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QAction* mnuInstructions = nullptr;
+  QLabel* Label1[4] = {};
+
+ private:
+  void LoadCapacityUnits();
+  void AddCapacityUnit(const QString& unit);
+  void SaveVehicles();
+  void SetEditMode(bool flag);
+  void EnableEntry(bool flag);
+  void ClearEntryFields();
+  void setMixed(bool ticked);
+  void insertUnit(const QString& unit);
+  void modifyVehicle();
+  void saveVehicleData();
+  void deleteVehicle();
+
+  // The grid row the entry was loaded from by Modify: the entry is written
+  // back there whatever row the grid's cursor has moved to since.
+  int entryRow_ = 0;
+};
