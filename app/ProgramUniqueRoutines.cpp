@@ -15,6 +15,7 @@
 #include "platform/SingleInstance.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/DeliveryTimes.h"
+#include "scheduling/frmWeekly.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -94,8 +95,8 @@ bool Main() {
 }
 
 void BuildTimeLists() {
-  // The delivery window's and the scheduled-deliveries view's lstTime are
-  // filled here with FillTimeList once those windows exist.
+  // The delivery window's lstTime is filled here too once that window exists.
+  FillTimeList(*Forms::Get<frmWeekly>().lstTime);
 }
 
 void FillTimeList(QListWidget& list) {

@@ -18,9 +18,9 @@ bool Main();
 bool CheckPrevInstance();
 
 // Fills the time lists of the windows that have one (lstTime of the delivery
-// window and of the scheduled-deliveries view) through FillTimeList. Neither
-// window is built yet, so today it fills no list; each of them is added here
-// when it is built.
+// window and of the scheduled-deliveries view) through FillTimeList, loading
+// a window that is not loaded yet. The delivery window's is added here when
+// that window is built.
 void BuildTimeLists();
 
 // Empties a time list, adds the 44 delivery times in list order and selects

@@ -14,6 +14,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
 #include "reports/frmInvoiceReport.h"
+#include "scheduling/frmWeekly.h"
 
 namespace Wiring {
 
@@ -31,7 +32,7 @@ void WireWindows() {
 
   using namespace RoutineWindows;
   Register(PrintSchedules, []() -> Form& { return Forms::Get<Placeholder<Placeholders::PrintSchedules>>(); });
-  Register(Weekly, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Weekly>>(); });
+  Register(Weekly, []() -> Form& { return Forms::Get<frmWeekly>(); });
   Register(ScheduleDelivery, []() -> Form& { return Forms::Get<frmCustomer>(); });
   Register(Customers, []() -> Form& { return Forms::Get<frmCustomer>(); });
   Register(Holidays, []() -> Form& { return Forms::Get<frmHolidays>(); });

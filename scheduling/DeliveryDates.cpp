@@ -85,37 +85,38 @@ std::optional<QString> NextDeliveryDate(const QString& start, const QString& cod
   return RegionalText::FormatShortDate(next);
 }
 
-void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const QString& recurring,
-                                const QString& code) {
-  using namespace BasicDiskRoutines;
-  bool remove = false;
+PastDeliveryAction DecidePastDelivery(const QString& recurring) {
   if (recurring != u"False") {
     const MsgAnswer answer = MsgBox(QStringLiteral("Would you like to DELETE the Recurring Slip?"),
                                     MsgButtons::YesNo, QStringLiteral("Delete a Recurring Slip"));
-    if (answer != MsgAnswer::Yes) {
-      if (!RegionalText::ParseDate(date).isValid()) {
-        MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a date that cannot be read (\"") + date +
-               QStringLiteral("\"); it has been left as it is."));
-        return;
-      }
-      const std::optional<QString> next = NextDeliveryDate(date, code);
-      if (!next) {
-        MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a frequency that cannot be read (\"") +
-               code + QStringLiteral("\"); it has been left as it is."));
-        return;
-      }
-      if (!RewriteDeliveryFile(slip, true, *next, QString(), QString())) {
-        MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
-        return;
-      }
-      MsgBox(QStringLiteral("The Recurring Delivery Slip has been Rescheduled"));
+    return answer == MsgAnswer::Yes ? PastDeliveryAction::Delete : PastDeliveryAction::MoveOn;
+  }
+  return LiveSettings().ckDelete == 1 ? PastDeliveryAction::Delete : PastDeliveryAction::Keep;
+}
+
+void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
+                             const QString& code) {
+  using namespace BasicDiskRoutines;
+  if (action == PastDeliveryAction::MoveOn) {
+    if (!RegionalText::ParseDate(date).isValid()) {
+      MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a date that cannot be read (\"") + date +
+             QStringLiteral("\"); it has been left as it is."));
       return;
     }
-    remove = true;
-  } else {
-    remove = LiveSettings().ckDelete == 1;
+    const std::optional<QString> next = NextDeliveryDate(date, code);
+    if (!next) {
+      MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a frequency that cannot be read (\"") +
+             code + QStringLiteral("\"); it has been left as it is."));
+      return;
+    }
+    if (!RewriteDeliveryFile(slip, true, *next, QString(), QString())) {
+      MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
+      return;
+    }
+    MsgBox(QStringLiteral("The Recurring Delivery Slip has been Rescheduled"));
+    return;
   }
-  if (!remove || !IsSlipNumber(slip)) return;
+  if (action != PastDeliveryAction::Delete || !IsSlipNumber(slip)) return;
   if (!DeleteAppFile(DeliveryFileName(slip))) {
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt could not be deleted.").arg(slip));
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be deleted."));
@@ -124,6 +125,11 @@ void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const 
   DeleteAppFile(ItemsFileName(slip));
   MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" scheduled for ") + date +
          QStringLiteral(" has been Deleted"));
+}
+
+void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const QString& recurring,
+                                const QString& code) {
+  ApplyPastDeliveryAction(DecidePastDelivery(recurring), slip, date, code);
 }
 
 }  // namespace DeliverySlipRoutines

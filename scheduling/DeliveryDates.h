@@ -32,4 +32,12 @@ std::optional<QString> NextDeliveryDate(const QString& start, const QString& cod
 void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const QString& recurring,
                                 const QString& code);
 
+// The two halves of RescheduleOrDeleteDelivery. The decision asks the
+// operator whether a recurring slip goes (a one-time slip goes when ckDelete
+// is ticked); the change carries it out with its messages.
+enum class PastDeliveryAction { Keep, MoveOn, Delete };
+PastDeliveryAction DecidePastDelivery(const QString& recurring);
+void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
+                             const QString& code);
+
 }  // namespace DeliverySlipRoutines

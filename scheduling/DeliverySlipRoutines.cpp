@@ -11,6 +11,7 @@
 #include "scheduling/DeliveryTimes.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <algorithm>
 
 using namespace BasicDiskRoutines;
@@ -24,19 +25,6 @@ constexpr int kTableLines = 10;
 
 std::vector<ScheduledDelivery> table;
 std::function<void(const ScheduledDelivery&)> pastHandler;
-
-// Numeric order of slip numbers of any length: fewer significant digits first.
-bool SlipLess(const QString& a, const QString& b) {
-  auto significant = [](const QString& s) {
-    qsizetype i = 0;
-    while (i + 1 < s.size() && s[i] == u'0') ++i;
-    return QStringView(s).mid(i);
-  };
-  const QStringView x = significant(a), y = significant(b);
-  if (x.size() != y.size()) return x.size() < y.size();
-  if (const int c = x.compare(y)) return c < 0;
-  return a < b;
-}
 
 // A cell text goes on one plain line: a line break inside it would shift every line after it.
 QString OneLine(QString text) {
@@ -89,6 +77,56 @@ bool IsSlipNumber(QStringView text) {
 }
 
 const std::vector<ScheduledDelivery>& Scheduled() { return table; }
+
+// Numeric order of slip numbers of any length: fewer significant digits first.
+bool SlipLess(const QString& a, const QString& b) {
+  auto significant = [](const QString& s) {
+    qsizetype i = 0;
+    while (i + 1 < s.size() && s[i] == u'0') ++i;
+    return QStringView(s).mid(i);
+  };
+  const QStringView x = significant(a), y = significant(b);
+  if (x.size() != y.size()) return x.size() < y.size();
+  if (const int c = x.compare(y)) return c < 0;
+  return a < b;
+}
+
+namespace {
+std::vector<ScheduledDelivery>::iterator PlaceOf(const QString& stem) {
+  return std::lower_bound(table.begin(), table.end(), stem,
+                          [](const ScheduledDelivery& e, const QString& s) { return SlipLess(e.FileStem, s); });
+}
+}  // namespace
+
+int FindDelivery(const QString& stem) {
+  const auto it = PlaceOf(stem);
+  if (it == table.end() || it->FileStem != stem) return -1;
+  return static_cast<int>(it - table.begin());
+}
+
+std::optional<ScheduledDelivery> RefreshDelivery(const QString& stem) {
+  auto it = PlaceOf(stem);
+  const bool listed = it != table.end() && it->FileStem == stem;
+  std::optional<ScheduledDelivery> now;
+  if (IsSlipNumber(stem)) {
+    const auto path = AppFolder::Resolve(DeliveryFileName(stem));
+    if (path && QFileInfo(*path).isFile()) {
+      ScheduledDelivery e;
+      const QString fault = ReadEntry(*path, stem, e);
+      if (fault.isEmpty())
+        now = std::move(e);
+      else
+        ProgramLog::FileSkipped(*path, fault);
+    }
+  }
+  if (now && listed)
+    *it = *now;
+  else if (now)
+    table.insert(it, *now);
+  else if (listed)
+    table.erase(it);
+  return now;
+}
 
 int ScheduledCount() { return static_cast<int>(table.size()); }
 
@@ -143,6 +181,17 @@ void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handle
 
 bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QString& date, const QString& time,
                          const QString& code, const QString* vehicle) {
+  DeliveryChange change{date, std::nullopt, std::nullopt, std::nullopt};
+  if (!keepTimeAndCode) {
+    change.time = time;
+    change.code = code;
+  }
+  if (vehicle) change.vehicle = *vehicle;
+  return RewriteDeliveryFile(slip, change);
+}
+
+bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
+  const QString& date = change.date;
   if (!IsSlipNumber(slip)) return false;
   CloseAllFiles();
   const QString name = DeliveryFileName(slip);
@@ -164,11 +213,9 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
     return false;
   }
   lines[1] = date;
-  if (!keepTimeAndCode) {
-    lines[2] = time;
-    lines[4] = code;
-  }
-  if (vehicle) lines[5] = *vehicle;
+  if (change.time) lines[2] = *change.time;
+  if (change.code) lines[4] = *change.code;
+  if (change.vehicle) lines[5] = *change.vehicle;
   return RewriteTextFile(
       name,
       [&](TextWriter& out) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The scheduled deliveries: one delivery file and one delivery items file per
@@ -56,6 +57,20 @@ bool IsSlipNumber(QStringView text);
 const std::vector<ScheduledDelivery>& Scheduled();
 int ScheduledCount();
 
+// The order of the table: slip numbers compared as numbers of any length.
+bool SlipLess(const QString& a, const QString& b);
+
+// The index in the table of the delivery whose file is "<stem>.txt"; -1 when
+// the table holds none.
+int FindDelivery(const QString& stem);
+
+// Reads one delivery file again into the table, as a scan would, without
+// reading the folder: a file that is gone (or no longer a delivery) takes its
+// entry out, one that is there takes its new lines at its place in slip order.
+// The entry as it now stands, or nullopt when the delivery is no longer in the
+// table.
+std::optional<ScheduledDelivery> RefreshDelivery(const QString& stem);
+
 // Rescans the deliveries folder into the table. A file that is no delivery
 // (a name that is not a slip number, fewer than ten lines, a line 2 that is no
 // date, a file or line past the limits above) is left out with a line in the
@@ -74,6 +89,16 @@ void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handle
 // replaced whole in one step; a file with fewer than 22 lines is refused.
 bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QString& date, const QString& time,
                          const QString& code, const QString* vehicle = nullptr);
+
+// The lines a rewrite replaces: always the date (line 2); the time (line 3),
+// the frequency code (line 5) and the vehicle (line 6) only when given.
+struct DeliveryChange {
+  QString date;
+  std::optional<QString> time;
+  std::optional<QString> code;
+  std::optional<QString> vehicle;
+};
+bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change);
 
 struct ItemRow {
   QString units;

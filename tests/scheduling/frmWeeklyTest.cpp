@@ -1,0 +1,503 @@
+#include "app/ProgramUniqueRoutines.h"
+#include "app/RoutineWindows.h"
+#include "core/files/DataFolders.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/Clock.h"
+#include "platform/DataGrid.h"
+#include "platform/DatePicker.h"
+#include "platform/Forms.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "scheduling/WeeklySchedule.h"
+#include "scheduling/frmWeekly.h"
+#include "tests/scheduling/WeeklyTestData.h"
+#include "tests/support/ProgramTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+namespace M = OmbrelDeliveryMasterModule;
+
+const QDate kToday(2026, 6, 10);  // a Wednesday
+
+class WeeklyTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Clock::SetToday(kToday);
+    ProgramUniqueRoutines::CreateDataFolders();
+  }
+  QString fileName(const QString& slip) const { return QStringLiteral("/OmbrelDelivery/Deliveries/%1.txt").arg(slip); }
+  QString itemsName(const QString& slip) const {
+    return QStringLiteral("/OmbrelDelivery/DeliveryItems/%1.txt").arg(slip);
+  }
+  void add(const QString& slip, const QString& date, const QString& time = QStringLiteral("08:00am"),
+           const QString& vehicle = QStringLiteral("Van A"), const QString& recurring = QStringLiteral("False"),
+           const QString& code = QString()) {
+    writeFile(fileName(slip), WeeklyDeliveryFile(slip, date, time, vehicle, recurring, code));
+    writeFile(itemsName(slip), slip.toLatin1() + "\r\n0\r\n\"$0.00\"\r\n");
+  }
+  // The window shown from the menu, its lists filled as start-up fills them.
+  frmWeekly& open() {
+    frmWeekly& w = Forms::Get<frmWeekly>();
+    ProgramUniqueRoutines::BuildTimeLists();
+    w.TakeVehicleList({QStringLiteral("Van B"), QStringLiteral("Van A"), QStringLiteral("Van")});
+    Forms::ShowForm(w);
+    return w;
+  }
+  static QStringList Column(frmWeekly& w, int col) {
+    QStringList out;
+    for (int r = 1; r < w.fgWeekly->Rows(); ++r) out << w.fgWeekly->TextMatrix(r, col);
+    return out;
+  }
+  // The operator clicks a cell of the grid.
+  static void ClickCell(frmWeekly& w, int row, int col) {
+    w.fgWeekly->setRow(row);
+    w.fgWeekly->setCol(col);
+    w.fgWeekly_Click();
+  }
+  static void Range(frmWeekly& w, const QDate& start, const QDate& end) {
+    w.DTStarting->setValue(start);
+    w.DTEnding->setValue(end);
+  }
+  QStringList lines(const QString& slip) const {
+    return QString::fromLatin1(readFile(fileName(slip))).split(QStringLiteral("\r\n"));
+  }
+};
+
+TEST_F(WeeklyTest, ActivationResetsTheRangeTheFilterAndTheGridAndRescansTheFolder) {
+  add("1", "6/12/2026");
+  frmWeekly& w = open();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("View Scheduled Deliveries"));
+  EXPECT_EQ(w.layoutGroup(), QStringLiteral("OmbrelDelivery/frmWeekly"));
+  EXPECT_EQ(w.DTStarting->Value(), kToday);
+  EXPECT_EQ(w.DTEnding->Value(), QDate(2026, 7, 10));
+  EXPECT_EQ(w.DTStarting->minimumDate(), kToday);
+  EXPECT_EQ(w.dtReschedule->minimumDate(), kToday);
+  EXPECT_LT(w.DTEnding->minimumDate(), kToday);
+  EXPECT_EQ(w.fgWeekly->Rows(), 2);
+  EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 1);
+  EXPECT_EQ(w.lstTime->count(), 44);
+  EXPECT_EQ(w.lstTime->currentText(), QStringLiteral("08:00am"));
+  for (int c = 7; c < 10; ++c) EXPECT_EQ(w.fgWeekly->ColWidth(c), 0) << c;
+
+  // Load, filter by vehicle, open the frame; then come back from the menu.
+  w.cmdweekly_Click(3);
+  EXPECT_EQ(w.fgWeekly->Rows(), 2);
+  EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QStringLiteral("1"));
+  w.ckVehicle->click();
+  EXPECT_TRUE(w.lstVehicles->isEnabled());
+  EXPECT_TRUE(w.Label1[9]->isHidden());
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  EXPECT_FALSE(w.fraReschedule->isHidden());
+  add("2", "6/13/2026");
+  // The menu, with the files it looks for, takes over.
+  writeFile("/OMInventoriedItems.txt", QByteArray(104, ' '));
+  writeFile("/Vehicles.txt", QByteArray(137, ' '));
+  writeFile("/CustomerData.txt", QByteArray(328, ' '));
+  w.cmdweekly_Click(0);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_NE(Forms::ActiveForm(), &w);
+  Forms::ShowForm(w);
+  EXPECT_FALSE(w.ckVehicle->isChecked());
+  EXPECT_FALSE(w.lstVehicles->isEnabled());
+  EXPECT_FALSE(w.Label1[9]->isHidden());
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+  EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString());
+  EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 2);
+  EXPECT_TRUE(w.cmdweekly[1]->hasFocus() || !QApplication::focusWindow());
+}
+
+TEST_F(WeeklyTest, PresetsEndOnTheSameDayOfTheLaterMonthClippedToItsEnd) {
+  struct Case {
+    QDate today;
+    int button;
+    QDate end;
+  };
+  const Case cases[] = {
+      {QDate(2026, 1, 31), 6, QDate(2026, 2, 28)}, {QDate(2026, 1, 31), 7, QDate(2026, 4, 30)},
+      {QDate(2024, 2, 29), 5, QDate(2025, 2, 28)}, {kToday, 1, kToday},
+      {kToday, 6, QDate(2026, 7, 10)},
+  };
+  for (const Case& c : cases) {
+    Clock::SetToday(c.today);
+    frmWeekly& w = open();
+    w.cmdweekly_Click(c.button);
+    EXPECT_EQ(w.DTStarting->Value(), c.today) << c.button;
+    EXPECT_EQ(w.DTEnding->Value(), c.end) << c.today.toString().toStdString() << " " << c.button;
+    Forms::HideForm(w);
+  }
+}
+
+TEST_F(WeeklyTest, LoadGridListsBothEndsOfTheRangeInDateAndTimeOrder) {
+  add("1", "6/10/2026", "09:30am");
+  add("2", "7/10/2026", "08:00am");
+  add("3", "7/11/2026", "08:00am");  // after the range
+  add("4", "6/9/2026", "08:00am");   // before today
+  add("5", "6/20/2026", "01:15pm");
+  add("6", "6/20/2026", "09:30am");
+  add("7", "6/20/2026", "11:45am");
+  add("8", "6/20/2026", "01:00pm");
+  add("9", "6/20/2026", "07.15am");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);  // Next Month: today to 7/10/2026
+  EXPECT_EQ(Column(w, 0), QStringList({"1", "9", "6", "7", "8", "5", "2"}));
+  EXPECT_EQ(Column(w, 4),
+            QStringList({"09:30am", "07.15am", "09:30am", "11:45am", "01:00pm", "01:15pm", "08:00am"}));
+  EXPECT_EQ(Column(w, 3).front(), QStringLiteral("6/10/2026"));
+  EXPECT_EQ(Column(w, 3).back(), QStringLiteral("7/10/2026"));
+  EXPECT_EQ(Column(w, 9), Column(w, 0));  // the file stems
+
+  // "Today" lists only today.
+  w.cmdweekly_Click(1);
+  EXPECT_EQ(Column(w, 0), QStringList({"1"}));
+
+  // An end before the start lists nothing.
+  Range(w, QDate(2026, 6, 21), QDate(2026, 6, 20));
+  w.cmdweekly_Click(3);
+  EXPECT_EQ(w.fgWeekly->Rows(), 2);
+  EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString());
+}
+
+TEST_F(WeeklyTest, AYearEndRangeListsDecemberFirst) {
+  add("1", "1/5/2027", "07.15am");
+  add("2", "12/28/2026", "01:45pm");
+  add("3", "1/2/2027", "08:00am");
+  add("4", "12/31/2026", "06:45pm");
+  frmWeekly& w = open();
+  Range(w, QDate(2026, 12, 28), QDate(2027, 1, 5));
+  w.cmdweekly_Click(3);
+  EXPECT_EQ(Column(w, 0), QStringList({"2", "4", "3", "1"}));
+  EXPECT_EQ(Column(w, 7), QStringList({"2026362", "2026365", "2027002", "2027005"}));
+  EXPECT_EQ(Column(w, 8), QStringList({"645", "1145", "200", "115"}));
+}
+
+TEST_F(WeeklyTest, TheKeysAndTheFrequencyColumn) {
+  EXPECT_EQ(WeeklySchedule::DateKey(QDate(2027, 1, 5)), QStringLiteral("2027005"));
+  EXPECT_EQ(WeeklySchedule::TimeKey(QStringLiteral("07.15am")), QStringLiteral("115"));
+  EXPECT_EQ(WeeklySchedule::TimeKey(QStringLiteral("01:45pm")), QStringLiteral("645"));
+
+  add("1", "6/11/2026", "08:00am", "Van A", "True", "0000002");
+  add("2", "6/12/2026", "08:00am", "Van A", "True", "0100100");
+  add("3", "6/13/2026", "08:00am", "Van A", "False", "0000001");
+  add("4", "6/14/2026", "08:00am", "Van A", "False", "");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  EXPECT_EQ(Column(w, 6), QStringList({"Bi-Monthly", "Multiple Days", "One Time", "One Time"}));
+}
+
+TEST_F(WeeklyTest, TheVehicleFilterMatchesTheSelectedNameExactly) {
+  add("1", "6/11/2026", "08:00am", "Van A");
+  add("2", "6/12/2026", "08:00am", "Van A");
+  add("3", "6/12/2026", "09:00am", "Van B");
+  add("4", "6/13/2026", "09:00am", "");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  EXPECT_EQ(Column(w, 0), QStringList({"1", "2", "3", "4"}));
+
+  w.ckVehicle->click();
+  // No vehicle selected: only a delivery with no vehicle matches.
+  w.cmdweekly_Click(3);
+  EXPECT_EQ(Column(w, 0), QStringList({"4"}));
+
+  struct Case {
+    int entry;
+    QStringList slips;
+  };
+  const Case cases[] = {{1, {"1", "2"}}, {2, {""}}, {0, {"3"}}};  // "Van A", "Van", "Van B"
+  for (const Case& c : cases) {
+    w.lstVehicles->setCurrentRow(c.entry);
+    w.lstVehicles_Click();
+    EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString()) << "a new vehicle empties the grid";
+    w.cmdweekly_Click(3);
+    EXPECT_EQ(Column(w, 0), c.slips) << c.entry;
+  }
+
+  // Unticked, every vehicle is listed again.
+  w.ckVehicle->click();
+  EXPECT_FALSE(w.lstVehicles->isEnabled());
+  w.cmdweekly_Click(3);
+  EXPECT_EQ(Column(w, 0).size(), 4);
+}
+
+TEST_F(WeeklyTest, OnlyAClickOnASlipNumberEnablesRemoveAndReschedule) {
+  add("1", "6/11/2026");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 3);
+  EXPECT_FALSE(w.cmdweekly[2]->isEnabled());
+  EXPECT_FALSE(w.cmdweekly[8]->isEnabled());
+  ClickCell(w, 1, 0);
+  EXPECT_TRUE(w.cmdweekly[2]->isEnabled());
+  EXPECT_TRUE(w.cmdweekly[8]->isEnabled());
+
+  // Shown again with an empty grid: the buttons act on nothing.
+  Forms::HideForm(w);
+  Forms::ShowForm(w);
+  EXPECT_TRUE(w.cmdweekly[2]->isEnabled());
+  w.cmdweekly_Click(2);
+  EXPECT_FALSE(w.cmdweekly[2]->isEnabled());
+  w.cmdweekly_Click(8);
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+  EXPECT_TRUE(messages.prompts.empty());
+  EXPECT_TRUE(exists(fileName("1")));
+}
+
+TEST_F(WeeklyTest, RemoveActsOnTheSlipOfTheRowAndAsksTwice) {
+  add("3", "6/15/2026", "08:00am");
+  add("7", "6/11/2026", "08:00am");  // first in the grid, second in the table
+  add("12", "6/11/2026", "09:00am", "Van A", "True", "0000001");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ASSERT_EQ(Column(w, 0), QStringList({"7", "12", "3"}));
+
+  // No to either question: nothing changes, Remove is disabled.
+  for (int declined = 0; declined < 2; ++declined) {
+    ClickCell(w, 1, 0);
+    if (declined == 1) messages.expect(MsgAnswer::Yes);
+    messages.expect(MsgAnswer::No);
+    w.cmdweekly_Click(2);
+    EXPECT_FALSE(w.cmdweekly[2]->isEnabled());
+    EXPECT_TRUE(exists(fileName("7")));
+    EXPECT_EQ(Column(w, 0), QStringList({"7", "12", "3"}));
+  }
+  ASSERT_EQ(messages.prompts.size(), 3u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No 7\nClick Yes to Delete"));
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Confirm Delete"));
+  EXPECT_EQ(messages.prompts[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(messages.prompts[2].text, QStringLiteral("Are you sure?"));
+  EXPECT_EQ(messages.prompts[2].title, QStringLiteral("Confirm Delete"));
+
+  // A one-time slip goes with its items file, even with ckDelete unticked.
+  LiveSettings().ckDelete = 0;
+  ClickCell(w, 1, 0);
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Ok);
+  w.cmdweekly_Click(2);
+  EXPECT_FALSE(exists(fileName("7")));
+  EXPECT_FALSE(exists(itemsName("7")));
+  EXPECT_TRUE(exists(fileName("3")));
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Delivery Slip 7 scheduled for 6/11/2026 has been Deleted"));
+  EXPECT_EQ(Column(w, 0), QStringList({"12", "3"}));
+  EXPECT_EQ(DeliverySlipRoutines::FindDelivery(QStringLiteral("7")), -1);
+  EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 2);
+}
+
+TEST_F(WeeklyTest, ARecurringSlipKeptIsMovedOnAndItsRowTakesItsNewPlace) {
+  add("1", "6/10/2026", "08:00am", "Van A", "True", "0000001");  // weekly, dated today
+  add("2", "6/12/2026", "08:00am");
+  add("3", "6/20/2026", "08:00am");
+  const QByteArray before = readFile(fileName("1"));
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ASSERT_EQ(Column(w, 0), QStringList({"1", "2", "3"}));
+  ClickCell(w, 1, 0);
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::No);  // keep the recurring slip
+  messages.expect(MsgAnswer::Ok);
+  w.cmdweekly_Click(2);
+  EXPECT_EQ(messages.prompts[2].text, QStringLiteral("Would you like to DELETE the Recurring Slip?"));
+  EXPECT_EQ(messages.prompts[3].text, QStringLiteral("The Recurring Delivery Slip has been Rescheduled"));
+  EXPECT_EQ(lines("1")[1], QStringLiteral("6/17/2026"));
+  QByteArray expected = before;
+  expected.replace("6/10/2026", "6/17/2026");
+  EXPECT_EQ(readFile(fileName("1")), expected);
+  EXPECT_EQ(Column(w, 0), QStringList({"2", "1", "3"}));
+  EXPECT_EQ(w.fgWeekly->TextMatrix(2, 3), QStringLiteral("6/17/2026"));
+  EXPECT_EQ(DeliverySlipRoutines::Scheduled()[0].Date, QStringLiteral("6/17/2026"));
+
+  // Moved out of the listed range: its row leaves the grid.
+  LiveSettings().ckOnDay = 0;
+  w.cmdweekly_Click(1);  // today only
+  add("4", "6/10/2026", "09:00am", "Van A", "True", "0000004");
+  DeliverySlipRoutines::LoadDeliveries(false);
+  w.cmdweekly_Click(3);
+  ASSERT_EQ(Column(w, 0), QStringList({"4"}));
+  ClickCell(w, 1, 0);
+  for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Ok}) messages.expect(a);
+  w.cmdweekly_Click(2);
+  EXPECT_EQ(lines("4")[1], QStringLiteral("9/10/2026"));
+  EXPECT_EQ(w.fgWeekly->Rows(), 2);
+  EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString());
+}
+
+TEST_F(WeeklyTest, AWeekdayMaskRemovedEarlyMovesToItsNextTickedDayAfterItsDate) {
+  Clock::SetToday(QDate(2026, 4, 20));                                 // a Monday
+  add("5", "4/24/2026", "08:00am", "Van A", "True", "0101010");  // Mon, Wed, Fri; dated Friday
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Ok}) messages.expect(a);
+  w.cmdweekly_Click(2);
+  EXPECT_EQ(lines("5")[1], QStringLiteral("4/27/2026"));
+  EXPECT_EQ(Column(w, 3), QStringList({"4/27/2026"}));
+}
+
+TEST_F(WeeklyTest, SaveDeliveryReplacesTheDateTimeAndVehicleAndKeepsEveryOtherByte) {
+  add("1", "6/12/2026", "08:00am", "Van A", "True", "0000001");
+  add("2", "6/15/2026", "09:00am", "Van B");
+  const QByteArray before = readFile(fileName("1"));
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  EXPECT_FALSE(w.fraReschedule->isHidden());
+  EXPECT_EQ(w.lblDelivery->text(), QStringLiteral("1"));
+  EXPECT_EQ(w.lblAccount->text(), QStringLiteral("A100"));
+  EXPECT_EQ(w.lblAccountName->text(), QStringLiteral("Harbour Bakery"));
+  EXPECT_EQ(w.lblVehicle->text(), QStringLiteral("Van A"));
+  EXPECT_EQ(w.dtReschedule->Value(), QDate(2026, 6, 12));
+  EXPECT_EQ(w.lstTime->currentText(), QStringLiteral("08:00am"));
+  EXPECT_EQ(w.lstRescheduleVehicles->currentText(), QStringLiteral("Van A"));
+
+  // A click on another row does not change the delivery the frame moves.
+  ClickCell(w, 2, 0);
+  w.dtReschedule->setValue(QDate(2026, 6, 19));
+  w.lstTime->setCurrentIndex(w.lstTime->findText(QStringLiteral("02:30pm")));
+  w.lstRescheduleVehicles->setCurrentIndex(w.lstRescheduleVehicles->findText(QStringLiteral("Van B")));
+  w.cmdweekly_Click(9);
+  EXPECT_TRUE(messages.prompts.empty());
+  QStringList expected = QString::fromLatin1(before).split(QStringLiteral("\r\n"));
+  expected[1] = QStringLiteral("6/19/2026");
+  expected[2] = QStringLiteral("02:30pm");
+  expected[5] = QStringLiteral("Van B");
+  EXPECT_EQ(readFile(fileName("1")), expected.join(QStringLiteral("\r\n")).toLatin1());
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+  EXPECT_FALSE(w.cmdweekly[8]->isEnabled());
+  EXPECT_EQ(w.DTEnding->Value(), QDate(2026, 7, 10));
+  EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString());
+  EXPECT_EQ(DeliverySlipRoutines::Scheduled()[0].Time, QStringLiteral("02:30pm"));
+}
+
+TEST_F(WeeklyTest, SaveOntoAnotherSlipsSlotAsksFirst) {
+  add("1", "6/12/2026", "08:00am", "Van A");
+  add("2", "6/19/2026", "02:30pm", "Van B");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  // Its own slot, unchanged: no question.
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  w.cmdweekly_Click(9);
+  EXPECT_TRUE(messages.prompts.empty());
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+  w.cmdweekly_Click(6);
+  const auto reschedule = [&] {
+    ClickCell(w, 1, 0);
+    w.cmdweekly_Click(8);
+    w.dtReschedule->setValue(QDate(2026, 6, 19));
+    w.lstTime->setCurrentIndex(w.lstTime->findText(QStringLiteral("02:30pm")));
+    w.lstRescheduleVehicles->setCurrentIndex(w.lstRescheduleVehicles->findText(QStringLiteral("Van B")));
+  };
+  reschedule();
+  const QByteArray before = readFile(fileName("1"));
+  messages.expect(MsgAnswer::No);
+  w.cmdweekly_Click(9);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Delivery Slip 2 is already scheduled for this Date, Time and "
+                                                     "Vehicle\nClick Yes to Reschedule anyway"));
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Confirm Reschedule"));
+  EXPECT_EQ(messages.prompts[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(readFile(fileName("1")), before);
+  EXPECT_FALSE(w.fraReschedule->isHidden());
+
+  messages.expect(MsgAnswer::Yes);
+  w.cmdweekly_Click(9);
+  EXPECT_EQ(lines("1")[1], QStringLiteral("6/19/2026"));
+  EXPECT_EQ(lines("1")[2], QStringLiteral("02:30pm"));
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+}
+
+TEST_F(WeeklyTest, ATimeOrVehicleTheListsCannotShowIsKept) {
+  add("1", "6/12/2026", "12:00pm", "Old Truck");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  EXPECT_EQ(w.lstTime->currentIndex(), -1);
+  EXPECT_EQ(w.lstRescheduleVehicles->currentIndex(), -1);
+  w.dtReschedule->setValue(QDate(2026, 6, 13));
+  w.cmdweekly_Click(9);
+  const QStringList l = lines("1");
+  EXPECT_EQ(l[1], QStringLiteral("6/13/2026"));
+  EXPECT_EQ(l[2], QStringLiteral("12:00pm"));
+  EXPECT_EQ(l[5], QStringLiteral("Old Truck"));
+}
+
+TEST_F(WeeklyTest, SaveAfterTheSlipWasRemovedSaysItNoLongerExists) {
+  add("1", "6/12/2026", "08:00am");
+  add("2", "6/13/2026", "08:00am");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  // Removed while the frame stays open.
+  for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Ok}) messages.expect(a);
+  w.cmdweekly_Click(2);
+  ASSERT_FALSE(exists(fileName("1")));
+  messages.expect(MsgAnswer::Ok);
+  w.cmdweekly_Click(9);
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Delivery Slip 1 no longer exists"));
+  EXPECT_FALSE(exists(fileName("1")));
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+  EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString());
+  EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 1);
+}
+
+TEST_F(WeeklyTest, ExitWithoutSavingWritesNothing) {
+  add("1", "6/12/2026", "08:00am");
+  const QByteArray before = readFile(fileName("1"));
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  w.dtReschedule->setValue(QDate(2026, 6, 30));
+  w.cmdweekly_Click(10);
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+  EXPECT_FALSE(w.cmdweekly[8]->isEnabled());
+  EXPECT_EQ(readFile(fileName("1")), before);
+}
+
+TEST_F(WeeklyTest, AnEndingDateBeforeTodayIsResetAsTheSwitchesSay) {
+  frmWeekly& w = open();
+  for (bool alarms : {false, true}) {
+    for (bool prompts : {false, true}) {
+      M::AlarmsOn = alarms;
+      M::PromptsOn = prompts;
+      messages.prompts.clear();
+      messages.beeps = 0;
+      if (prompts) messages.expect(MsgAnswer::Ok);
+      w.DTEnding->setFocus();
+      w.DTEnding->setDate(QDate(2026, 6, 1));
+      QTest::keyClick(w.DTEnding, Qt::Key_Return);
+      EXPECT_EQ(w.DTEnding->Value(), kToday) << alarms << prompts;
+      EXPECT_EQ(messages.beeps, alarms ? 1 : 0);
+      ASSERT_EQ(messages.prompts.size(), prompts ? 1u : 0u);
+      if (prompts) {
+        EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Your Date Selection was Invalid"));
+        EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Invalid Date"));
+      }
+    }
+  }
+  // A later date is taken as it is.
+  w.DTEnding->setDate(QDate(2026, 8, 1));
+  QTest::keyClick(w.DTEnding, Qt::Key_Return);
+  EXPECT_EQ(w.DTEnding->Value(), QDate(2026, 8, 1));
+}
+
+TEST_F(WeeklyTest, TheMainMenuOpensTheWindowAsRoutineOne) {
+  Form& w = RoutineWindows::Window(RoutineWindows::Weekly);
+  EXPECT_EQ(w.formName(), QStringLiteral("frmWeekly"));
+  EXPECT_EQ(&w, &Forms::Get<frmWeekly>());
+}
+
+}  // namespace
