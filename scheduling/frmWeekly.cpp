@@ -58,7 +58,7 @@ void frmWeekly::Form_Load() {
   fgWeekly = new DataGrid(this);
   fgWeekly->setObjectName(QStringLiteral("fgWeekly"));
   fgWeekly->FormatString(QStringLiteral(
-      "^Delivery No |^Account No   |<Account Name                      |^Delivery Date |^Time     |^Vehicle          "
+      "^Delivery No |^Account No   |<Account Name                      |^Delivery Date |^Time           |^Vehicle          "
       "|^Frequency       |JDate|Time|Rec"));
   for (int c = 7; c < 10; ++c) fgWeekly->setColWidth(c, 0);
   connect(fgWeekly, &DataGrid::cellClicked, this, [this] { fgWeekly_Click(); });
@@ -134,6 +134,10 @@ void frmWeekly::Form_Load() {
   frame->addWidget(lstRescheduleVehicles, 6, 1);
   frame->addWidget(cmdweekly[9], 7, 0);
   frame->addWidget(cmdweekly[10], 7, 1);
+  // The frame keeps its room while hidden, so the grid stays where it is when it opens.
+  QSizePolicy keepRoom = fraReschedule->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  fraReschedule->setSizePolicy(keepRoom);
   fraReschedule->setVisible(false);
 
   // The range and the vehicle filter.
