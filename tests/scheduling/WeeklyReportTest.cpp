@@ -1,4 +1,4 @@
-#include "app/ProgramUniqueRoutines.h"
+#include "core/files/DataFolders.h"
 #include "core/files/DataFolders.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/Clock.h"

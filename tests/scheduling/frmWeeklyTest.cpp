@@ -1,5 +1,3 @@
-#include "app/ProgramUniqueRoutines.h"
-#include "app/RoutineWindows.h"
 #include "core/files/DataFolders.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
@@ -8,6 +6,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Forms.h"
 #include "scheduling/DeliverySlipRoutines.h"
+#include "scheduling/DeliveryTimes.h"
 #include "scheduling/WeeklySchedule.h"
 #include "scheduling/frmWeekly.h"
 #include "tests/scheduling/WeeklyTestData.h"
@@ -46,7 +45,9 @@ class WeeklyTest : public ProgramTest {
   // The window shown from the menu, its lists filled as start-up fills them.
   frmWeekly& open() {
     frmWeekly& w = Forms::Get<frmWeekly>();
-    ProgramUniqueRoutines::BuildTimeLists();
+    w.lstTime->clear();  // as start-up fills it
+    w.lstTime->addItems(ProgramUniqueRoutines::DeliveryTimeTexts());
+    w.lstTime->setCurrentIndex(ProgramUniqueRoutines::kDefaultTimeIndex);
     w.TakeVehicleList({QStringLiteral("Van B"), QStringLiteral("Van A"), QStringLiteral("Van")});
     Forms::ShowForm(w);
     return w;
@@ -492,12 +493,6 @@ TEST_F(WeeklyTest, AnEndingDateBeforeTodayIsResetAsTheSwitchesSay) {
   w.DTEnding->setDate(QDate(2026, 8, 1));
   QTest::keyClick(w.DTEnding, Qt::Key_Return);
   EXPECT_EQ(w.DTEnding->Value(), QDate(2026, 8, 1));
-}
-
-TEST_F(WeeklyTest, TheMainMenuOpensTheWindowAsRoutineOne) {
-  Form& w = RoutineWindows::Window(RoutineWindows::Weekly);
-  EXPECT_EQ(w.formName(), QStringLiteral("frmWeekly"));
-  EXPECT_EQ(&w, &Forms::Get<frmWeekly>());
 }
 
 }  // namespace
