@@ -1,5 +1,4 @@
 #include "core/files/DataFolders.h"
-#include "core/files/DataFolders.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
