@@ -2,11 +2,14 @@
 // in 2,000 cities, with their contract and cycle files, beside two floors
 // measured in the same run: CustomerData.txt read and decoded (read floor) and
 // the three files copied and synced (copy floor). Ends with
-// "customers_vs_floor <largest of the open, add, account-box and delete ratios>".
+// "customers_vs_floor <largest of the open, add, account-box, delete, search and
+// list ratios>". 1,000 Next moves (the notes of each customer loading) and
+// 1,000 saves and displays are timed at 50,000 and at 1,000 customers.
 //
 //   bench_customers [customers]      (default 50000)
 
 #include "core/files/AppFolder.h"
+#include "masterdata/CustomerAuxFiles.h"
 #include "masterdata/CustomerFiles.h"
 #include "masterdata/CustomerHandover.h"
 #include "masterdata/CustomerRecords.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -121,6 +125,25 @@ double ShowAndSave(frmCustomer& w) {
   return t.nsecsElapsed() / 1e6;
 }
 
+// 1,000 Next moves: each saves the customer on screen and shows the next,
+// loading its notes.
+double NextMoves(frmCustomer& w) {
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < 1000; ++i) w.cmdNav_Click(2);
+  return t.nsecsElapsed() / 1e6;
+}
+
+// Notes for every tenth customer of the first 2,000.
+void WriteNotes() {
+  for (int i = 1; i <= 2000; i += 10) {
+    CustomerAuxFiles::Boxes boxes;
+    boxes[0] = QStringLiteral("Gate code %1").arg(i);
+    boxes[3] = QStringLiteral("Back door, ring twice");
+    CustomerAuxFiles::WriteBoxes(QStringLiteral("A%1").arg(i), boxes);
+  }
+}
+
 template <class F>
 double Best(int rounds, F&& f) {
   double best = 1e18;
@@ -143,9 +166,11 @@ int main(int argc, char** argv) {
 
   // Show-and-save on a small business first.
   LayOut(1000);
+  WriteNotes();
   frmCustomer& small = Forms::Get<frmCustomer>();
   small.Form_Activate();
   const double saveSmall = Best(3, [&] { return ShowAndSave(small); });
+  const double nextSmall = Best(3, [&] { return NextMoves(small); });
   Forms::Unload(small);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -160,6 +185,34 @@ int main(int argc, char** argv) {
     return t.nsecsElapsed() / 1e6;
   });
   const double saveLarge = Best(3, [&] { return ShowAndSave(w); });
+  const double nextLarge = Best(3, [&] {
+    w.ShowCustomer(1);
+    return NextMoves(w);
+  });
+  const double search = Best(3, [&] {
+    QElapsedTimer t;
+    t.start();
+    w.SearchCustomers(1, QStringLiteral("99 MAIN"), false, 0);
+    return t.nsecsElapsed() / 1e6;
+  });
+  w.cmdRetry_Click();
+  const double list = Best(3, [&] {
+    QElapsedTimer t;
+    t.start();
+    w.ShowCustomerList();
+    return t.nsecsElapsed() / 1e6;
+  });
+  w.cmdRetry_Click();
+  const double keystroke = Best(3, [&] {
+    w.Command1_Click(1);
+    w.cboAccounts->lineEdit()->setText(QStringLiteral("last4"));
+    QElapsedTimer t;
+    t.start();
+    w.cboAccounts_Change();
+    const double ms = t.nsecsElapsed() / 1e6;
+    w.Command1_Click(2);
+    return ms;
+  });
   const double add = Best(3, [&] {
     w.ShowCustomer(w.RecCount());
     QElapsedTimer t;
@@ -185,7 +238,8 @@ int main(int argc, char** argv) {
   });
 
   const double openRatio = open / readFloor, addRatio = add / readFloor, boxRatio = accountBox / readFloor,
-               delRatio = del / copyFloor, saveRatio = saveLarge / saveSmall;
+               delRatio = del / copyFloor, saveRatio = saveLarge / saveSmall, nextRatio = nextLarge / nextSmall,
+               searchRatio = search / readFloor, listRatio = list / readFloor, keyRatio = keystroke / readFloor;
   std::printf("customers %d\n", customers);
   std::printf("read_floor_ms %.2f\ncopy_floor_ms %.2f\n", readFloor, copyFloor);
   std::printf("open_ms %.2f (%.2f x read floor, goal <= 5)\n", open, openRatio);
@@ -194,7 +248,12 @@ int main(int argc, char** argv) {
   std::printf("delete_ms %.2f (%.2f x copy floor, goal <= 4)\n", del, delRatio);
   std::printf("show_and_save_1000_ms %.2f at %d, %.2f at 1000 (%.2f x, goal <= 1.5)\n", saveLarge, customers,
               saveSmall, saveRatio);
-  std::printf("customers_vs_floor %.2f\n", std::max({openRatio, addRatio, boxRatio, delRatio}));
+  std::printf("next_1000_ms %.2f at %d, %.2f at 1000 (%.2f x, goal <= 1.5)\n", nextLarge, customers, nextSmall,
+              nextRatio);
+  std::printf("search_ms %.2f (%.2f x read floor, goal <= 2)\n", search, searchRatio);
+  std::printf("list_ms %.2f (%.2f x read floor, goal <= 3)\n", list, listRatio);
+  std::printf("keystroke_ms %.3f (%.3f x read floor, goal <= 0.1)\n", keystroke, keyRatio);
+  std::printf("customers_vs_floor %.2f\n", std::max({openRatio, addRatio, boxRatio, delRatio, searchRatio, listRatio}));
   Forms::UnloadAll();
   InstallMessageService(nullptr);
   return 0;

@@ -14,8 +14,8 @@ void SortedListModel::setEntries(std::vector<Entry> entries) {
   keys.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(entries[i].text.toCaseFolded(), i);
   std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    const int c = QString::compare(entries[a.second].text, entries[b.second].text, Qt::CaseSensitive);
+    int c = a.first.compare(b.first);
+    if (c == 0) c = QString::compare(entries[a.second].text, entries[b.second].text, Qt::CaseSensitive);
     return c != 0 ? c < 0 : a.second < b.second;
   });
   std::vector<Entry> sorted;
