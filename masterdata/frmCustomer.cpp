@@ -289,6 +289,7 @@ void frmCustomer::Form_Load() {
   outer->addLayout(advance);
   outer->addWidget(fraSearch);
   outer->addWidget(fraCustomersFound);
+  outer->addStretch(1);
   auto* actions = new QHBoxLayout;
   actions->addWidget(Label2[14]);
   actions->addWidget(cmdNew);
@@ -870,7 +871,7 @@ void frmCustomer::BuildNavigation() {
   Slider1->setTickPosition(QSlider::TicksBothSides);
   Slider1->setInvertedAppearance(true);  // the minimum at the top, beside "Faster"
   Slider1->setToolTip(QStringLiteral("Determines how fast to show next record"));
-  Slider1->setMinimumHeight(90);
+  Slider1->setFixedHeight(100);
   connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_Change(); });
   connect(Slider1, &QSlider::sliderMoved, this, [this] { Slider1_Change(); });
 
@@ -959,7 +960,7 @@ void frmCustomer::BuildSearch() {
   fgCustomersFound->setColWidth(0, 43 * em);
   fgCustomersFound->setColWidth(1, 18 * em);
   fgCustomersFound->setColWidth(2, 5 * em + 12);
-  fgCustomersFound->setMinimumHeight(160);
+  fgCustomersFound->setMinimumHeight(120);
   fgCustomersFound->viewport()->installEventFilter(this);
   const char* const notes[3] = {"Left Click to Select a Customer", "Right Click to Load ", "Click Retry if not Found"};
   auto* noteRow = new QHBoxLayout;
@@ -1076,6 +1077,7 @@ void frmCustomer::Command1_Click(int index) {
       fraCustomersFound->hide();
       fraSearch->show();
       txtSearchfor->clear();
+      Forms::KeepOnScreen(*this);
       break;
     case 1:
       if (cboAccounts->count() < 1) return;
@@ -1200,6 +1202,7 @@ void frmCustomer::SearchCustomers(int field, const QString& text, bool listMode,
   } else {
     fraCustomersFound->raise();
     fraCustomersFound->show();
+    Forms::KeepOnScreen(*this);
   }
 }
 
@@ -1228,6 +1231,7 @@ void frmCustomer::mnuPrint_Click() {
 void frmCustomer::ShowCustomerList() {
   fraCustomersFound->setTitle(QStringLiteral("Customer List"));
   fraCustomersFound->show();
+  Forms::KeepOnScreen(*this);
   cmdPrintCustomers->show();
   SearchCustomers(CustomerFiles::kEveryCustomer, QStringLiteral("All"), true, 0);
 }
