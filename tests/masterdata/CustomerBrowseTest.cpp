@@ -400,3 +400,17 @@ TEST_F(CustomerBrowseTest, AddNewHidesTheAuxScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\tb", "\x7f"})
+    EXPECT_FALSE(CustomerAuxFiles::IsSafeAccount(QLatin1String(bad))) << bad;
+  EXPECT_FALSE(CustomerAuxFiles::IsSafeAccount(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+  for (const char* good : {"A100", "555-123-4567", "a b", "...."})
+    EXPECT_TRUE(CustomerAuxFiles::IsSafeAccount(QLatin1String(good))) << good;
+  EXPECT_EQ(CustomerAuxFiles::BoxFile(QStringLiteral("A100"), 2), QStringLiteral("/AuxFiles/A100/AuxFile2/Data.txt"));
+  EXPECT_EQ(CustomerAuxFiles::BoxFile(QStringLiteral(".."), 2), QString());
+}
+
+}  // namespace
