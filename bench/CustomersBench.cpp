@@ -28,6 +28,15 @@
 
 namespace {
 
+// Milliseconds that one call of f takes.
+template <class F>
+double Timed(F&& f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return t.nsecsElapsed() / 1e6;
+}
+
 // Answers every question with Yes and every note with OK.
 class YesService : public MessageService {
  public:
@@ -128,10 +137,7 @@ double ShowAndSave(frmCustomer& w) {
 // 1,000 Next moves: each saves the customer on screen and shows the next,
 // loading its notes.
 double NextMoves(frmCustomer& w) {
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < 1000; ++i) w.cmdNav_Click(2);
-  return t.nsecsElapsed() / 1e6;
+  return Timed([&] { for (int i = 0; i < 1000; ++i) w.cmdNav_Click(2); });
 }
 
 // Notes for every tenth customer of the first 2,000.
@@ -157,84 +163,74 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int customers = argc > 1 ? std::atoi(argv[1]) : 50000;
-  QTemporaryDir dir;
-  if (!dir.isValid()) return 1;
-  AppFolder::Set(dir.path());
+  QTemporaryDir smallDir, dir;
+  if (!smallDir.isValid() || !dir.isValid()) return 1;
   YesService answers;
   InstallMessageService(&answers);
   CustomerTargets::SetDialer([](const QString&, const QString&) {});
 
-  // Show-and-save on a small business first.
+  // A small and a large business, each in a folder of its own, the notes of
+  // their first 2,000 customers alike.
+  AppFolder::Set(smallDir.path());
   LayOut(1000);
   WriteNotes();
-  frmCustomer& small = Forms::Get<frmCustomer>();
-  small.Form_Activate();
-  const double saveSmall = Best(3, [&] { return ShowAndSave(small); });
-  const double nextSmall = Best(3, [&] { return NextMoves(small); });
-  Forms::Unload(small);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
+  AppFolder::Set(dir.path());
   LayOut(customers);
+  WriteNotes();
+
   const double readFloor = Best(3, ReadFloor);
   const double copyFloor = Best(3, CopyFloor);
   frmCustomer& w = Forms::Get<frmCustomer>();
   const double open = Best(3, [&] {
-    QElapsedTimer t;
-    t.start();
-    w.Form_Activate();
-    return t.nsecsElapsed() / 1e6;
+    return Timed([&] { w.Form_Activate(); });
   });
-  const double saveLarge = Best(3, [&] { return ShowAndSave(w); });
-  const double nextLarge = Best(3, [&] {
-    w.ShowCustomer(1);
-    return NextMoves(w);
-  });
+
+  // The small and the large business in turns, so that the load of the
+  // machine weighs on both alike.
+  double saveSmall = 1e18, saveLarge = 1e18, nextSmall = 1e18, nextLarge = 1e18;
+  for (int round = 0; round < 3; ++round) {
+    for (bool large : {false, true}) {
+      AppFolder::Set(large ? dir.path() : smallDir.path());
+      w.Form_Activate();
+      w.ShowCustomer(1);
+      const double save = ShowAndSave(w);
+      w.ShowCustomer(1);
+      const double next = NextMoves(w);
+      (large ? saveLarge : saveSmall) = std::min(large ? saveLarge : saveSmall, save);
+      (large ? nextLarge : nextSmall) = std::min(large ? nextLarge : nextSmall, next);
+    }
+  }
+  AppFolder::Set(dir.path());
+  w.Form_Activate();
+
   const double search = Best(3, [&] {
-    QElapsedTimer t;
-    t.start();
-    w.SearchCustomers(1, QStringLiteral("99 MAIN"), false, 0);
-    return t.nsecsElapsed() / 1e6;
+    return Timed([&] { w.SearchCustomers(1, QStringLiteral("99 MAIN"), false, 0); });
   });
   w.cmdRetry_Click();
   const double list = Best(3, [&] {
-    QElapsedTimer t;
-    t.start();
-    w.ShowCustomerList();
-    return t.nsecsElapsed() / 1e6;
+    return Timed([&] { w.ShowCustomerList(); });
   });
   w.cmdRetry_Click();
   const double keystroke = Best(3, [&] {
     w.Command1_Click(1);
     w.cboAccounts->lineEdit()->setText(QStringLiteral("last4"));
-    QElapsedTimer t;
-    t.start();
-    w.cboAccounts_Change();
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = Timed([&] { w.cboAccounts_Change(); });
     w.Command1_Click(2);
     return ms;
   });
   const double add = Best(3, [&] {
     w.ShowCustomer(w.RecCount());
-    QElapsedTimer t;
-    t.start();
-    w.mnuAdd_Click();
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = Timed([&] { w.mnuAdd_Click(); });
     w.cmdCustomer_Click(13);
     return ms;
   });
   const double accountBox = Best(3, [&] {
     w.txtCustomer[0]->setText(QStringLiteral("NoSuchAccount"));
-    QElapsedTimer t;
-    t.start();
-    w.txtCustomer_LostFocus(0);
-    return t.nsecsElapsed() / 1e6;
+    return Timed([&] { w.txtCustomer_LostFocus(0); });
   });
   const double del = Best(3, [&] {
     w.ShowCustomer(w.RecCount() / 2);
-    QElapsedTimer t;
-    t.start();
-    w.mnuDelete_Click();
-    return t.nsecsElapsed() / 1e6;
+    return Timed([&] { w.mnuDelete_Click(); });
   });
 
   const double openRatio = open / readFloor, addRatio = add / readFloor, boxRatio = accountBox / readFloor,
