@@ -217,4 +217,32 @@ void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& citi
   }
 }
 
+std::vector<FoundCustomer> FindCustomers(int field, const QString& text, int count) {
+  struct Field {
+    int offset, width;
+  };
+  static const Field fields[9] = {{20, 45}, {65, 35}, {100, 25}, {125, 25}, {170, 2},
+                                  {182, 25}, {207, 13}, {289, 25}, {0, 20}};
+  std::vector<FoundCustomer> found;
+  if (field != kEveryCustomer && (field < 0 || field > 8)) return found;
+  const RecordLayout<CustomerRecord>& layout = CustomerRecords::CustomerLayout();
+  const QByteArray all = ReadWholeRecords(kCustomerFile, layout.length());
+  const int records = std::min<int>(count, static_cast<int>(all.size() / layout.length()));
+  CustomerRecord r;
+  for (int i = 1; i <= records; ++i) {
+    const char* at = all.constData() + static_cast<qsizetype>(i - 1) * layout.length();
+    if (field != kEveryCustomer) {
+      const Field& f = fields[field];
+      if (!RecordBytes::GetText(at + f.offset, f.width).trimmed().toUpper().contains(text)) continue;
+    }
+    layout.decode(at, r);
+    FoundCustomer hit;
+    hit.recordNo = i;
+    hit.name = CustomerRecords::CurrentCustomerName(r, r.AcctType.trimmed());
+    hit.phone = r.Phone.trimmed();
+    found.push_back(std::move(hit));
+  }
+  return found;
+}
+
 }  // namespace CustomerFiles

@@ -60,4 +60,17 @@ struct AccountEntry {
 };
 void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& cities);
 
+// The customers a search finds, in record order: with a field index 0 to 8
+// (business name, address 1, address 2, city or line 3, state, zip or line 4,
+// telephone, last name, account number) those whose field, trimmed and
+// upper-cased, contains `text` (given trimmed and upper-cased); with
+// kEveryCustomer all of records 1 to `count`.
+inline constexpr int kEveryCustomer = 10;
+struct FoundCustomer {
+  int recordNo = 0;
+  QString name;   // the business name, or the person's full name
+  QString phone;
+};
+std::vector<FoundCustomer> FindCustomers(int field, const QString& text, int count);
+
 }  // namespace CustomerFiles

@@ -8,24 +8,33 @@
 #include "core/hub/MainMenu.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
+#include "masterdata/CustomerAuxFiles.h"
 #include "masterdata/CustomerFiles.h"
 #include "masterdata/CustomerHandover.h"
 #include "platform/Clock.h"
+#include "platform/DataGrid.h"
 #include "platform/KeyFilter.h"
 #include "platform/MessageService.h"
 #include "platform/SortedListModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,10 +93,9 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer"), QStringLiteral(
 
 void frmCustomer::Form_Load() {
   setWindowTitle(QStringLiteral("Customer Selection"));
-  auto* outer = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout;
 
   menuBar = new QMenuBar(this);
-  outer->setMenuBar(menuBar);
   QMenu* mnuCust = menuBar->addMenu(QStringLiteral("Files"));
   mnuCust->setObjectName(QStringLiteral("mnuCust"));
   mnuAdd = mnuCust->addAction(QStringLiteral("Add a New Customer"));
@@ -216,27 +224,9 @@ void frmCustomer::Form_Load() {
   Image1[1]->setToolTip(QStringLiteral("Call Selected Account"));
   Image1[1]->onClick = [this] { Image1_Click(1); };
 
-  const std::tuple<int, const char*, const char*> nav[] = {
-      {0, "|<<", "Selects 1st Customer Record"},    {1, "<", "Selects Previous Customer Record"},
-      {2, ">", "Selects Next Customer Record"},     {3, ">>|", "Selects Last Customer Record"},
-      {4, ">", "Goes  1/4 into Customer Records"}, {6, ">>", "Goes 1/2 into Customer Records"},
-      {5, ">>>", "Goes 3/4 into Customer Record"}};
-  for (const auto& [index, caption, tip] : nav) {
-    cmdNav[index] = new QPushButton(QLatin1String(caption), this);
-    cmdNav[index]->setObjectName(QStringLiteral("cmdNav_%1").arg(index));
-    cmdNav[index]->setToolTip(QLatin1String(tip));
-  }
-  const std::tuple<int, const char*, const char*> find[] = {
-      {2, "Select from &Account List", "Select Account"},
-      {1, "&Find Account in Name List Alphbetically", "Converts the Name window to a drop down list window"},
-      {0, "&Search by Criteria,such as Street Address", "opens the search window to find a Customer by criteria"}};
-  for (const auto& [index, caption, tip] : find) {
-    Command1[index] = new QPushButton(QLatin1String(caption), this);
-    Command1[index]->setObjectName(QStringLiteral("Command1_%1").arg(index));
-    Command1[index]->setToolTip(QLatin1String(tip));
-  }
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(2500);
+  BuildNavigation();
+  BuildSearch();
+  BuildAuxScreen();
 
   // Placement.
   auto* grid = new QGridLayout;
@@ -277,19 +267,45 @@ void frmCustomer::Form_Load() {
   outer->addLayout(grid);
 
   auto* navRow = new QHBoxLayout;
-  for (int i : {0, 1, 2, 3, 4, 6, 5}) navRow->addWidget(cmdNav[i]);
+  navRow->addWidget(Label2[8]);
+  for (int i : {0, 1, 2, 3}) navRow->addWidget(cmdNav[i]);
+  navRow->addWidget(Label2[24]);
+  for (int i : {4, 6, 5}) navRow->addWidget(cmdNav[i]);
+  navRow->addWidget(Label2[31]);
   outer->addLayout(navRow);
-  auto* findRow = new QHBoxLayout;
-  for (int i : {2, 1, 0}) findRow->addWidget(Command1[i]);
-  outer->addLayout(findRow);
+  auto* advance = new QHBoxLayout;
+  advance->addWidget(cmdNav[9]);
+  auto* speed = new QVBoxLayout;
+  speed->addWidget(Label2[36]);
+  speed->addWidget(Slider1, 0, Qt::AlignHCenter);
+  speed->addWidget(Label2[35]);
+  advance->addLayout(speed);
+  advance->addWidget(Label2[13]);
+  advance->addStretch(1);
+  auto* findCol = new QVBoxLayout;
+  findCol->addWidget(Label2[40]);
+  for (int i : {2, 1, 3, 0}) findCol->addWidget(Command1[i]);
+  advance->addLayout(findCol);
+  outer->addLayout(advance);
+  outer->addWidget(fraSearch);
+  outer->addWidget(fraCustomersFound);
+  outer->addStretch(1);
   auto* actions = new QHBoxLayout;
+  actions->addWidget(Label2[14]);
   actions->addWidget(cmdNew);
   actions->addWidget(cmdCustomer[13]);
   actions->addStretch(1);
   actions->addWidget(cmdCustomer[1]);
   actions->addWidget(cmdCustomer[0]);
   outer->addLayout(actions);
-  resize(640, 460);
+  auto* sides = new QHBoxLayout;
+  auto* left = new QWidget(this);
+  left->setLayout(outer);
+  sides->addWidget(left, 3);
+  sides->addWidget(fraAux, 2);
+  sides->setMenuBar(menuBar);
+  setLayout(sides);
+  resize(680, 620);
 
   // Tab goes through the boxes as they stand on the window.
   QWidget* order[] = {txtCustomer[0], txtCustomer[1], cboTitle,       txtCustomer[8], txtCustomer[9],
@@ -297,7 +313,8 @@ void frmCustomer::Form_Load() {
                       cboStates,      txtCustomer[5], txtAdd3,        txtAdd4,        txtCustomer[6],
                       txtCustomer[11], txtCustomer[7], cmdAcctType,   cmdNav[0],      cmdNav[1],
                       cmdNav[2],      cmdNav[3],      cmdNav[4],      cmdNav[6],      cmdNav[5],
-                      Command1[2],    Command1[1],    Command1[0],    cmdNew,         cmdCustomer[13],
+                      cmdNav[9],      Command1[2],    Command1[1],    Command1[3],    Command1[0],
+                      cmdNew,         cmdCustomer[13],
                       cmdCustomer[1], cmdCustomer[0]};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -361,6 +378,8 @@ void frmCustomer::EnterEmptyFileState() {
   MsgBox(QStringLiteral("Your Customer File is Empty") + u'\n' + QStringLiteral("Create your First Customer Now"),
          MsgButtons::Ok, QStringLiteral("Create Customers"));
   mnuDelete->setEnabled(false);
+  mnuAux->setEnabled(false);
+  fraAux->hide();
   StartFirstCustomer();
   touched_ = false;
 }
@@ -563,6 +582,7 @@ void frmCustomer::mnuAdd_Click() {
   if (!AddNewCustomer()) return;
   cmdCustomer[13]->show();
   CustomerRecords::ResetContractCycleRecords(contractRec_, cycleRec_, Clock::Today());
+  fraAux->hide();  // a customer not yet written has no notes of its own
   mnuAdd->setEnabled(false);
   mnuAux->setEnabled(false);
   mnuDelete->setEnabled(false);
@@ -576,8 +596,7 @@ void frmCustomer::cmdNew_Click() {
 
 void frmCustomer::CancelAddNew() {
   AutoAdvanceOff();
-  cmdCustomer[13]->hide();
-  addPending_ = false;
+  DropPendingNew();
   recPointer_ = recCount_;
   DisplayCustomerRecord();
 }
@@ -705,6 +724,7 @@ void frmCustomer::mnuDelete_Click() {
     return;
   }
   --recCount_;
+  fraCustomersFound->hide();  // its record numbers have moved
   if (recCount_ == 0) {
     EnterEmptyFileState();
     return;
@@ -743,22 +763,66 @@ void frmCustomer::txtCustomer_LostFocus(int index) {
   }
 }
 
+namespace {
+// A focus move the operator makes to another control; a message box, a menu,
+// a drop-down list or another window taking the focus is none.
+bool OperatorMove(QEvent* event) {
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+}  // namespace
+
 bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return Form::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (cboAccounts && watched == cboAccounts->lineEdit()) {
+    if (type == QEvent::KeyPress) cboAccounts_KeyDown(static_cast<QKeyEvent*>(event)->key());
+    if (type == QEvent::FocusOut && OperatorMove(event))
+      QTimer::singleShot(0, this, [this] {
+        QWidget* now = QApplication::focusWidget();
+        if (now && now->window() == this && now != cboAccounts && now != cboAccounts->lineEdit() && isVisible() &&
+            cboAccounts->isVisible())
+          cboAccounts_LostFocus();
+      });
+    return Form::eventFilter(watched, event);
+  }
+  if (fgCustomersFound && watched == fgCustomersFound->viewport() && type == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+      const QModelIndex at = fgCustomersFound->indexAt(mouse->position().toPoint());
+      fgCustomersFound_MouseUp(2, at.isValid() ? at.row() + 1 : -1);
+      return true;
+    }
+    return Form::eventFilter(watched, event);
+  }
+  if (type == QEvent::MouseButtonDblClick) {
+    for (int n = 0; n < CustomerAuxFiles::kBoxes; ++n) {
+      if (txtAux[n] && watched == txtAux[n]->viewport()) txtAux_DblClick(n);
+      if (watched == txtHeading[n]) txtHeading_DblClick(n);
+    }
+    return Form::eventFilter(watched, event);
+  }
+  if (type == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    for (QRadioButton* option : optSearch)
+      if (watched == option && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        cmdStartSearch_Click();  // the search frame's default button
+        return true;
+      }
+    return Form::eventFilter(watched, event);
+  }
+  if (type != QEvent::FocusIn && type != QEvent::FocusOut) return Form::eventFilter(watched, event);
   int index = -1;
   for (int i : kBoxes)
     if (watched == txtCustomer[i]) index = i;
   if (index < 0) return Form::eventFilter(watched, event);
-  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-  if (event->type() == QEvent::FocusIn) {
+  if (type == QEvent::FocusIn) {
     // After the box's own focus handling, which may select its text.
     QTimer::singleShot(0, this, [this, index] {
       if (txtCustomer[index]->hasFocus()) txtCustomer_GotFocus(index);
     });
-  } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-             reason == Qt::ShortcutFocusReason) {
-    // Only the operator moving to another control of this window leaves the
-    // box; a message box, a menu or another window does not.
+  } else if (OperatorMove(event)) {
+    // Only the operator moving to another control of this window leaves the box.
     QTimer::singleShot(0, this, [this, index] {
       QWidget* now = QApplication::focusWidget();
       if (now && now->window() == this && isVisible()) txtCustomer_LostFocus(index);
@@ -767,16 +831,612 @@ bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
   return Form::eventFilter(watched, event);
 }
 
-void frmCustomer::mnuPrint_Click() {}
-void frmCustomer::mnuAux_Click() {}
+// ---------------------------------------------------------------------------
+// Navigation, auto-advance, the account list and the search.
 
-void frmCustomer::AutoAdvanceOff() {}
-void frmCustomer::HideSearchFrame() {}
-void frmCustomer::HookCustomerGrid() {}
+void frmCustomer::BuildNavigation() {
+  const std::tuple<int, const char*, const char*> nav[] = {
+      {0, "|<<", "Selects 1st Customer Record"},    {1, "<", "Selects Previous Customer Record"},
+      {2, ">", "Selects Next Customer Record"},     {3, ">>|", "Selects Last Customer Record"},
+      {4, ">", "Goes  1/4 into Customer Records"}, {6, ">>", "Goes 1/2 into Customer Records"},
+      {5, ">>>", "Goes 3/4 into Customer Record"},  {9, "Auto Advance Off", "Increments Customer Record at set rate"}};
+  for (const auto& [index, caption, tip] : nav) {
+    cmdNav[index] = new QPushButton(QLatin1String(caption), this);
+    cmdNav[index]->setObjectName(QStringLiteral("cmdNav_%1").arg(index));
+    cmdNav[index]->setToolTip(QLatin1String(tip));
+    connect(cmdNav[index], &QPushButton::clicked, this, [this, i = index] { cmdNav_Click(i); });
+  }
+  const std::tuple<int, const char*, const char*> find[] = {
+      {2, "Select from &Account List", "Select Account"},
+      {1, "&Find Account in Name List Alphbetically", "Converts the Name window to a drop down list window"},
+      {3, "&Locate Account in Name List ", "Converts the Name window to a drop down list window"},
+      {0, "&Search by Criteria,such as Street Address", "opens the search window to find a Customer by criteria"}};
+  for (const auto& [index, caption, tip] : find) {
+    Command1[index] = new QPushButton(QLatin1String(caption), this);
+    Command1[index]->setObjectName(QStringLiteral("Command1_%1").arg(index));
+    Command1[index]->setToolTip(QLatin1String(tip));
+    connect(Command1[index], &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
+  }
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(2500);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+  Slider1 = new QSlider(Qt::Vertical, this);
+  Slider1->setObjectName(QStringLiteral("Slider1"));
+  Slider1->setRange(250, 5000);
+  Slider1->setValue(500);
+  Slider1->setSingleStep(100);
+  Slider1->setPageStep(100);
+  Slider1->setTickInterval(500);
+  Slider1->setTickPosition(QSlider::TicksBothSides);
+  Slider1->setInvertedAppearance(true);  // the minimum at the top, beside "Faster"
+  Slider1->setToolTip(QStringLiteral("Determines how fast to show next record"));
+  Slider1->setFixedHeight(100);
+  connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_Change(); });
+  connect(Slider1, &QSlider::sliderMoved, this, [this] { Slider1_Change(); });
+
+  const std::pair<int, const char*> texts[] = {{8, "Navigate"},         {24, "Position"},
+                                               {31, "(% of File)"},     {13, "(Advance Speed)"},
+                                               {40, "Locate Accounts"}, {14, "Actions"}};
+  for (const auto& [index, text] : texts) {
+    Label2[index] = new QLabel(QLatin1String(text), this);
+    Label2[index]->setObjectName(QStringLiteral("Label2_%1").arg(index));
+  }
+  const std::tuple<int, const char*, const char*> speeds[] = {{36, "Faster", "Increases the Advance Rate"},
+                                                              {35, "Slower", "Slows Down the Advance Rate"}};
+  for (const auto& [index, text, tip] : speeds) {
+    auto* label = new ClickablePicture(this);
+    label->setText(QLatin1String(text));
+    label->setToolTip(QLatin1String(tip));
+    label->setObjectName(QStringLiteral("Label2_%1").arg(index));
+    label->onClick = [this, i = index] { Label2_Click(i); };
+    Label2[index] = label;
+  }
+
+  connect(cboAccounts, &QComboBox::activated, this, [this](int index) { cboAccounts_Click(index); });
+  connect(cboAccounts->lineEdit(), &QLineEdit::textEdited, this, [this] { cboAccounts_Change(); });
+  cboAccounts->lineEdit()->installEventFilter(this);
+}
+
+void frmCustomer::BuildSearch() {
+  fraSearch = new QGroupBox(QStringLiteral("Customer Search"), this);
+  fraSearch->setObjectName(QStringLiteral("fraSearch"));
+  auto* grid = new QGridLayout(fraSearch);
+  const char* const options[9] = {"by Business Name",   "by Address #1",    "by Address #2",
+                                  "by City or Addr #3)", "by State",         "by Zip Code (or Addr #4)",
+                                  "by Telephone Number", "by Last Name",     "by Account Number"};
+  for (int i = 0; i < 9; ++i) {
+    optSearch[i] = new QRadioButton(QLatin1String(options[i]), fraSearch);
+    optSearch[i]->setObjectName(QStringLiteral("optSearch_%1").arg(i));
+    optSearch[i]->installEventFilter(this);
+    connect(optSearch[i], &QRadioButton::clicked, this, [this, i] { optSearch_Click(i); });
+    grid->addWidget(optSearch[i], i % 5, i / 5);
+  }
+  optSearch[8]->setChecked(true);
+  const char* const steps[3] = {"Click the Button to Select a Search Criteria", "Enter Search Data", "Click Search"};
+  for (int i = 0; i < 3; ++i) {
+    Label5[i] = new QLabel(QLatin1String(steps[i]), fraSearch);
+    Label5[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
+  }
+  txtSearchfor = new QLineEdit(fraSearch);
+  txtSearchfor->setObjectName(QStringLiteral("txtSearchfor"));
+  connect(txtSearchfor, &QLineEdit::returnPressed, this, [this] { cmdStartSearch_Click(); });
+  cmdStartSearch = new QPushButton(QStringLiteral("Search"), fraSearch);
+  cmdStartSearch->setToolTip(QStringLiteral("Finds all customers that match criteria"));
+  cmdClearSearch = new QPushButton(QStringLiteral("Clear"), fraSearch);
+  cmdClearSearch->setToolTip(QStringLiteral("Clears the current Search criteria"));
+  cmdHideSearch = new QPushButton(QStringLiteral("Hide"), fraSearch);
+  cmdHideSearch->setToolTip(QStringLiteral("Hides the Search Screen"));
+  connect(cmdStartSearch, &QPushButton::clicked, this, [this] { cmdStartSearch_Click(); });
+  connect(cmdClearSearch, &QPushButton::clicked, this, [this] { cmdClearSearch_Click(); });
+  connect(cmdHideSearch, &QPushButton::clicked, this, [this] { cmdHideSearch_Click(); });
+  grid->addWidget(Label5[0], 5, 0, 1, 2);
+  grid->addWidget(Label5[1], 6, 0);
+  grid->addWidget(txtSearchfor, 6, 1);
+  grid->addWidget(Label5[2], 7, 0);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdStartSearch);
+  buttons->addWidget(cmdClearSearch);
+  buttons->addWidget(cmdHideSearch);
+  grid->addLayout(buttons, 7, 1);
+  fraSearch->hide();
+
+  fraCustomersFound = new QGroupBox(QStringLiteral("Customers Search by Name Results"), this);
+  fraCustomersFound->setObjectName(QStringLiteral("fraCustomersFound"));
+  auto* found = new QVBoxLayout(fraCustomersFound);
+  fgCustomersFound = new DataGrid(fraCustomersFound);
+  fgCustomersFound->setObjectName(QStringLiteral("fgCustomersFound"));
+  fgCustomersFound->setToolTip(QStringLiteral("Displays all FOUND Customers"));
+  fgCustomersFound->setCols(3);
+  fgCustomersFound->setRows(1);
+  fgCustomersFound->setTextMatrix(0, 0, QStringLiteral("Customer Name"));
+  fgCustomersFound->setTextMatrix(0, 1, QStringLiteral("Telephone"));
+  fgCustomersFound->setTextMatrix(0, 2, QStringLiteral("Rec"));
+  fgCustomersFound->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+  fgCustomersFound->setColAlignment(1, Qt::AlignCenter);
+  fgCustomersFound->setColAlignment(2, Qt::AlignCenter);
+  // The widths of the headings and their blanks in the grid's format string.
+  const int em = fgCustomersFound->fontMetrics().averageCharWidth();
+  fgCustomersFound->setColWidth(0, 43 * em);
+  fgCustomersFound->setColWidth(1, 18 * em);
+  fgCustomersFound->setColWidth(2, 5 * em + 12);
+  fgCustomersFound->setMinimumHeight(120);
+  fgCustomersFound->viewport()->installEventFilter(this);
+  const char* const notes[3] = {"Left Click to Select a Customer", "Right Click to Load ", "Click Retry if not Found"};
+  auto* noteRow = new QHBoxLayout;
+  for (int i = 0; i < 3; ++i) {
+    Label4[i] = new QLabel(QLatin1String(notes[i]), fraCustomersFound);
+    Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
+    noteRow->addWidget(Label4[i]);
+  }
+  cmdRetry = new QPushButton(QStringLiteral("&Close/Retry"), fraCustomersFound);
+  cmdRetry->setToolTip(QStringLiteral("Clears the Search"));
+  cmdPrintCustomers = new QPushButton(QStringLiteral("&Print"), fraCustomersFound);
+  cmdPrintCustomers->setToolTip(QStringLiteral("Prints the Customer Data"));
+  cmdPrintCustomers->hide();
+  connect(cmdRetry, &QPushButton::clicked, this, [this] { cmdRetry_Click(); });
+  connect(cmdPrintCustomers, &QPushButton::clicked, this, [this] { cmdPrintCustomers_Click(); });
+  auto* foundButtons = new QHBoxLayout;
+  foundButtons->addStretch(1);
+  foundButtons->addWidget(cmdPrintCustomers);
+  foundButtons->addWidget(cmdRetry);
+  found->addWidget(fgCustomersFound);
+  found->addLayout(noteRow);
+  found->addLayout(foundButtons);
+  fraCustomersFound->hide();
+
+  mnupopup = new QMenu(QStringLiteral("popup"), this);
+  mnuSelect = mnupopup->addAction(QStringLiteral("Select Customer"));
+  connect(mnuSelect, &QAction::triggered, this, [this] { mnuSelect_Click(); });
+}
+
+void frmCustomer::AutoAdvanceOff() {
+  cmdNav[9]->setText(QStringLiteral("Auto Advance Off"));
+  Timer1->stop();
+}
+
+void frmCustomer::HookCustomerGrid() { FlexGrid::HookGrid(this, fgCustomersFound); }
+
+void frmCustomer::HideSearchFrame() { fraSearch->hide(); }
+
 void frmCustomer::ShowNormalView() {
   cboAccounts->hide();
+  fraSearch->hide();
+  fraCustomersFound->hide();
   SetAccountType(lbLType->text());
 }
-void frmCustomer::LoadAuxHeadings() {}
-void frmCustomer::LoadAuxData() {}
-void frmCustomer::SetAuxCaption(const QString&) {}
+
+void frmCustomer::DropPendingNew() {
+  if (!addPending_) return;
+  addPending_ = false;
+  cmdCustomer[13]->hide();
+  mnuAdd->setEnabled(true);
+  mnuAux->setEnabled(true);
+  mnuDelete->setEnabled(true);
+}
+
+void frmCustomer::ShowChosen(int recordNo) {
+  if (recordNo < 1 || recordNo > recCount_) return;
+  DropPendingNew();
+  recPointer_ = recordNo;
+  DisplayCustomerRecord();
+}
+
+void frmCustomer::cmdNav_Click(int index) {
+  SaveCustomer();
+  if (!saveOK_) return;
+  const int quarter = recCount_ / 4;
+  switch (index) {
+    case 0: recPointer_ = 1; break;
+    case 1: if (recPointer_ > 1) --recPointer_; break;
+    case 2: recPointer_ = recPointer_ >= recCount_ ? 1 : recPointer_ + 1; break;
+    case 3: recPointer_ = recCount_; break;
+    case 4: case 5: case 6:
+      if (recCount_ < 4) return;
+      recPointer_ = index == 4 ? quarter : index == 5 ? quarter * 3 : quarter * 2;
+      break;
+    case 9:
+      if (cmdNav[9]->text().contains(QLatin1String("Off"))) {
+        cmdNav[9]->setText(QStringLiteral("Auto Advance On"));
+        Timer1->start();
+        return;
+      }
+      AutoAdvanceOff();
+      break;
+    default: break;
+  }
+  DisplayCustomerRecord();
+}
+
+void frmCustomer::Timer1_Timer() {
+  // The tick waits while it saves and moves: a refused save shows its message
+  // once and ends the auto-advance.
+  Timer1->stop();
+  cmdNav_Click(2);
+  if (!saveOK_)
+    AutoAdvanceOff();
+  else if (cmdNav[9]->text() == QLatin1String("Auto Advance On"))
+    Timer1->start();
+}
+
+void frmCustomer::Slider1_Change() { Timer1->setInterval(Slider1->value()); }
+
+void frmCustomer::Label2_Click(int index) {
+  // "Faster" shortens the interval, "Slower" lengthens it.
+  if (index == 36 && Slider1->value() > Slider1->minimum() + 100) Slider1->setValue(Slider1->value() - 100);
+  if (index == 35 && Slider1->value() < Slider1->maximum() - 100) Slider1->setValue(Slider1->value() + 100);
+}
+
+void frmCustomer::Command1_Click(int index) {
+  AutoAdvanceOff();
+  switch (index) {
+    case 0:
+      SaveCustomer();
+      if (!saveOK_) return;
+      cboAccounts->hide();
+      fraCustomersFound->hide();
+      fraSearch->show();
+      txtSearchfor->clear();
+      Forms::KeepOnScreen(*this);
+      break;
+    case 1:
+      if (cboAccounts->count() < 1) return;
+      fraSearch->hide();
+      cboAccounts->show();
+      for (int i : {1, 8, 9, 10}) txtCustomer[i]->hide();
+      cboTitle->hide();
+      fraCustomersFound->hide();
+      cboAccounts->setFocus();
+      SetComboText(cboAccounts, QString());
+      break;
+    case 2:
+      cboAccounts->hide();
+      fraSearch->hide();
+      fraCustomersFound->hide();
+      SetAccountType(lbLType->text());
+      break;
+    case 3:
+      cboAccounts->hide();
+      fraSearch->hide();
+      mnuPrint_Click();
+      break;
+    default: break;
+  }
+}
+
+void frmCustomer::cboAccounts_Change() {
+  if (noCompletion_) {
+    noCompletion_ = false;
+    return;
+  }
+  QLineEdit* edit = cboAccounts->lineEdit();
+  const QString typed = edit->text();
+  if (typed.isEmpty()) return;
+  const int row = accountModel_->findPrefix(typed);
+  if (row < 0) return;
+  const QString entry = accountModel_->at(row).text;
+  if (entry.size() <= typed.size()) return;
+  const QString rest = entry.mid(typed.size());
+  edit->setText(typed + rest);
+  edit->setSelection(static_cast<int>(typed.size()), static_cast<int>(rest.size()));
+}
+
+void frmCustomer::cboAccounts_KeyDown(int keyCode) {
+  if (keyCode == Qt::Key_Delete || keyCode == Qt::Key_Backspace) noCompletion_ = true;
+}
+
+void frmCustomer::cboAccounts_Click(int index) {
+  if (index < 0 || index >= accountModel_->size()) return;
+  cboAccounts->hide();
+  ShowChosen(accountModel_->at(index).data);
+}
+
+void frmCustomer::cboAccounts_LostFocus() {
+  const QString text = cboAccounts->currentText();
+  if (text.isEmpty()) return;
+  const QString wanted = text.trimmed().toUpper();
+  for (int i = 0; i < accountModel_->size(); ++i) {
+    if (accountModel_->at(i).text.trimmed().toUpper() == wanted) {
+      cboAccounts->setCurrentIndex(i);
+      cboAccounts_Click(i);
+      return;
+    }
+  }
+  MsgBox(QStringLiteral("Name Not Found") + u'\n' + QStringLiteral("First Accont is Displayed"));
+  SetComboText(cboAccounts, QString());
+  ShowChosen(1);
+}
+
+void frmCustomer::cmdHideSearch_Click() { HideSearchFrame(); }
+
+void frmCustomer::cmdClearSearch_Click() {
+  txtSearchfor->clear();
+  txtSearchfor->setFocus();
+}
+
+void frmCustomer::optSearch_Click(int index) {
+  txtSearchfor->setFocus();
+  if (index >= 6 && index <= 8) {
+    txtSearchfor->setText(LiveSettings().BusinessPhone.left(8));
+    txtSearchfor->end(false);
+  } else {
+    txtSearchfor->clear();
+  }
+}
+
+void frmCustomer::cmdStartSearch_Click() {
+  if (txtSearchfor->text().isEmpty()) {
+    MsgBox(QStringLiteral("You must enter some criteria data for the Search"));
+    return;
+  }
+  int field = 8;
+  for (int i = 0; i < 9; ++i)
+    if (optSearch[i]->isChecked()) {
+      field = i;
+      break;
+    }
+  SearchCustomers(field, txtSearchfor->text().toUpper().trimmed(), false, 0);
+  fraSearch->hide();
+}
+
+void frmCustomer::SearchCustomers(int field, const QString& text, bool listMode, int hitCount) {
+  const std::vector<CustomerFiles::FoundCustomer> found = CustomerFiles::FindCustomers(field, text, recCount_);
+  // Each search replaces the rows of the one before.
+  fgCustomersFound->setRedraw(false);
+  fgCustomersFound->setRows(hitCount + static_cast<int>(found.size()) + 1);
+  for (const CustomerFiles::FoundCustomer& hit : found) {
+    ++hitCount;
+    fgCustomersFound->setTextMatrix(hitCount, 0, hit.name);
+    fgCustomersFound->setTextMatrix(hitCount, 1, hit.phone);
+    fgCustomersFound->setTextMatrix(hitCount, 2, QString::number(hit.recordNo));
+  }
+  fgCustomersFound->setRedraw(true);
+  if (listMode) return;
+  if (hitCount == 0) {
+    MsgBox(QStringLiteral("No Customer Record meets this Criteria"), MsgButtons::Ok,
+           QStringLiteral("Customer not Found"));
+    HideSearchFrame();
+  } else if (hitCount == 1) {
+    fraCustomersFound->hide();
+    ShowChosen(fgCustomersFound->TextMatrix(1, 2).toInt());
+  } else {
+    fraCustomersFound->raise();
+    fraCustomersFound->show();
+    Forms::KeepOnScreen(*this);
+  }
+}
+
+void frmCustomer::cmdRetry_Click() { fraCustomersFound->hide(); }
+
+void frmCustomer::fgCustomersFound_MouseUp(int button, int row) {
+  if (button != 2 || row < 1 || row >= fgCustomersFound->Rows()) return;
+  fgCustomersFound->setRow(row);
+  mnupopup->popup(QCursor::pos());
+}
+
+void frmCustomer::mnuSelect_Click() {
+  const int row = fgCustomersFound->Row();
+  if (row < 1 || row >= fgCustomersFound->Rows()) return;
+  ShowChosen(fgCustomersFound->TextMatrix(row, 2).toInt());
+  fraCustomersFound->hide();
+}
+
+void frmCustomer::mnuPrint_Click() {
+  if (BasicDiskRoutines::FileExists(CustomerFiles::kCustomerFile))
+    ShowCustomerList();
+  else
+    Beep();
+}
+
+void frmCustomer::ShowCustomerList() {
+  fraCustomersFound->setTitle(QStringLiteral("Customer List"));
+  fraCustomersFound->show();
+  Forms::KeepOnScreen(*this);
+  cmdPrintCustomers->show();
+  SearchCustomers(CustomerFiles::kEveryCustomer, QStringLiteral("All"), true, 0);
+}
+
+void frmCustomer::cmdPrintCustomers_Click() {
+  MsgBox(QStringLiteral("The Customer List report is not available yet"));
+}
+
+// ---------------------------------------------------------------------------
+// The auxiliary data screen.
+
+void frmCustomer::BuildAuxScreen() {
+  fraAux = new QGroupBox(this);
+  fraAux->setObjectName(QStringLiteral("fraAux"));
+  auto* layout = new QVBoxLayout(fraAux);
+  const std::pair<int, const char*> notes[] = {
+      {0, "Use this screen to store data about each Customer Account"},
+      {1, "Enter unique data in each box for each account."},
+      {4, "(Double Click any Data Box for Larger Data Screen)"},
+      {6, "If data in all text boxes will be the same in many accounts, click RETAIN to load the same data to the "
+          "next account selected"},
+      {7, "You can create six different Headings"},
+      {9, "Enter New Heading, click"},
+      {10, "Save Headings"},
+      {2, "when All Headings are completed"},
+      {3, "Headings apply to all Accounts"},
+      {15, "(place the cursor over the Heading and Dbl-click to Clear)"},
+      {8, "Data is SAVED when clicking "},
+      {12, "Show Next"},
+      {13, "Show Previous"},
+      {11, "Close Screen"}};
+  for (const auto& [index, text] : notes) {
+    Label3[index] = new QLabel(QLatin1String(text), fraAux);
+    Label3[index]->setObjectName(QStringLiteral("Label3_%1").arg(index));
+    Label3[index]->setWordWrap(true);
+  }
+  lblAccount = new QLabel(QStringLiteral("Account"), fraAux);
+  lblAccount->setObjectName(QStringLiteral("lblAccount"));
+  layout->addWidget(lblAccount);
+  for (int i : {0, 1, 4, 6}) layout->addWidget(Label3[i]);
+  auto* boxes = new QGridLayout;
+  for (int n = 0; n < 6; ++n) {
+    txtHeading[n] = new QLineEdit(QStringLiteral("Heading #%1").arg(n + 1), fraAux);
+    txtHeading[n]->setObjectName(QStringLiteral("txtHeading_%1").arg(n));
+    txtHeading[n]->setToolTip(QStringLiteral("Applies to All Accounts"));
+    txtHeading[n]->installEventFilter(this);
+    txtAux[n] = new QPlainTextEdit(fraAux);
+    txtAux[n]->setObjectName(QStringLiteral("txtAux_%1").arg(n));
+    txtAux[n]->setToolTip(QStringLiteral("Dbl Click to show in Big Window"));
+    txtAux[n]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAux[n]->setMaximumHeight(54);
+    txtAux[n]->viewport()->installEventFilter(this);
+    lblClear[n] = new QLabel(QStringLiteral("<Clear"), fraAux);
+    lblClear[n]->setObjectName(QStringLiteral("lblClear_%1").arg(n));
+    lblClear[n]->setToolTip(QStringLiteral("Clears the Aux Data Box"));
+    boxes->addWidget(txtHeading[n], n * 2, 0, 1, 2);
+    boxes->addWidget(txtAux[n], n * 2 + 1, 0);
+    boxes->addWidget(lblClear[n], n * 2 + 1, 1);
+  }
+  layout->addLayout(boxes);
+  ckSaveAux = new QCheckBox(QStringLiteral("RETAIN Aux Data between Accounts"), fraAux);
+  ckSaveAux->setToolTip(QStringLiteral("The data for one account is not cleared when the next account is loaded"));
+  layout->addWidget(ckSaveAux);
+  const std::tuple<int, const char*, const char*> buttons[] = {
+      {0, "Save &Headings", "Saves the Aux Headings"},
+      {2, "&Close Window", "Closes the Aux Data Screen"},
+      {3, "&Reload This Acct", "Reload Aux Data for this Account"},
+      {7, "&Show Next Account", "Save the aux data for this Account"},
+      {8, "Show &Previous Account", "Save the aux data for this Account"},
+      {4, "Hi&de", "Closes the Aux Data Screen"},
+      {5, "Clear", "Clear Data Box"},
+      {6, "Oops, Reload", "Clear Data Box"}};
+  fraBig = new QGroupBox(fraAux);
+  fraBig->setObjectName(QStringLiteral("fraBig"));
+  for (const auto& [index, caption, tip] : buttons) {
+    cmdSaveAux[index] = new QPushButton(QString::fromLatin1(caption), index >= 4 && index <= 6 ? fraBig : fraAux);
+    cmdSaveAux[index]->setObjectName(QStringLiteral("cmdSaveAux_%1").arg(index));
+    cmdSaveAux[index]->setToolTip(QLatin1String(tip));
+    connect(cmdSaveAux[index], &QPushButton::clicked, this, [this, i = index] { cmdSaveAux_Click(i); });
+  }
+  auto* headingRow = new QHBoxLayout;
+  for (int i : {7, 9}) headingRow->addWidget(Label3[i]);
+  headingRow->addWidget(cmdSaveAux[0]);
+  for (int i : {10, 2, 3, 15}) layout->addWidget(Label3[i]);
+  layout->addLayout(headingRow);
+  auto* moveRow = new QHBoxLayout;
+  for (int i : {8, 12, 13, 11}) moveRow->addWidget(Label3[i]);
+  layout->addLayout(moveRow);
+  auto* buttonRow = new QHBoxLayout;
+  for (int i : {7, 8, 3, 2}) buttonRow->addWidget(cmdSaveAux[i]);
+  layout->addLayout(buttonRow);
+
+  auto* big = new QVBoxLayout(fraBig);
+  lblEditing = new QLabel(QStringLiteral("Editing"), fraBig);
+  lblEditing->setObjectName(QStringLiteral("lblEditing"));
+  txtBig = new QPlainTextEdit(fraBig);
+  txtBig->setObjectName(QStringLiteral("txtBig"));
+  txtBig->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  big->addWidget(lblEditing);
+  big->addWidget(txtBig);
+  auto* bigButtons = new QHBoxLayout;
+  for (int i : {4, 5, 6}) bigButtons->addWidget(cmdSaveAux[i]);
+  big->addLayout(bigButtons);
+  layout->addWidget(fraBig);
+  fraBig->hide();
+  fraAux->hide();
+}
+
+void frmCustomer::mnuAux_Click() {
+  fraAux->setVisible(!fraAux->isVisible());
+  if (fraAux->isVisible()) SetAuxAccountLabel();
+}
+
+void frmCustomer::SetAuxAccountLabel() {
+  if (lbLType->text() == kIndividual)
+    lblAccount->setText(cboTitle->currentText().trimmed() + u' ' + txtCustomer[8]->text().trimmed() + u' ' +
+                        txtCustomer[10]->text().trimmed());
+  else
+    lblAccount->setText(txtCustomer[1]->text());
+}
+
+void frmCustomer::SetAuxCaption(const QString& caption) { fraAux->setTitle(caption); }
+
+void frmCustomer::LoadAuxHeadings() {
+  const std::optional<QStringList> headings = CustomerAuxFiles::ReadHeadings();
+  if (!headings) return;
+  for (int n = 0; n < static_cast<int>(headings->size()); ++n) txtHeading[n]->setText(headings->at(n));
+}
+
+void frmCustomer::ClearAuxBoxes() {
+  for (QPlainTextEdit* box : txtAux) box->clear();
+}
+
+void frmCustomer::LoadAuxData() {
+  if (ckSaveAux->isChecked()) return;
+  ClearAuxBoxes();
+  const QString account = txtCustomer[0]->text().trimmed();
+  if (!CustomerAuxFiles::IsSafeAccount(account)) return;
+  for (int n = 0; n < CustomerAuxFiles::kBoxes; ++n)
+    if (const std::optional<QString> text = CustomerAuxFiles::ReadBox(account, n)) txtAux[n]->setPlainText(*text);
+}
+
+bool frmCustomer::SaveAuxData() {
+  const QString account = txtCustomer[0]->text().trimmed();
+  CustomerAuxFiles::Boxes texts;
+  for (int n = 0; n < CustomerAuxFiles::kBoxes; ++n) texts[static_cast<size_t>(n)] = txtAux[n]->toPlainText();
+  if (CustomerAuxFiles::WriteBoxes(account, texts)) return true;
+  MsgBox(QStringLiteral("The Aux Data could not be saved") + u'\n' + QStringLiteral("for Account ") + account,
+         MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
+  return false;
+}
+
+void frmCustomer::ReloadAuxAccount() {
+  DisplayCustomerRecord();
+  LoadAuxData();
+  SetAuxAccountLabel();
+}
+
+void frmCustomer::cmdSaveAux_Click(int index) {
+  switch (index) {
+    case 0: {
+      QStringList headings;
+      for (QLineEdit* h : txtHeading) headings << h->text();
+      if (!CustomerAuxFiles::SaveHeadings(headings))
+        MsgBox(QStringLiteral("The Headings could not be saved"), MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
+      break;
+    }
+    case 2:
+      if (SaveAuxData()) fraAux->hide();
+      break;
+    case 3: LoadAuxData(); break;
+    case 4:
+      txtAux[bigBoxIndex_]->setPlainText(txtBig->toPlainText());
+      fraBig->hide();
+      break;
+    case 5: txtBig->clear(); break;
+    case 6: txtBig->setPlainText(txtAux[bigBoxIndex_]->toPlainText()); break;
+    case 7:
+      if (!SaveAuxData()) return;
+      if (recPointer_ < recCount_) {
+        ++recPointer_;
+        ReloadAuxAccount();
+      }
+      break;
+    case 8:
+      if (!SaveAuxData()) return;
+      if (recPointer_ >= 2) {
+        --recPointer_;
+        ReloadAuxAccount();
+      }
+      break;
+    default: break;
+  }
+}
+
+void frmCustomer::txtAux_DblClick(int index) {
+  if (index < 0 || index >= CustomerAuxFiles::kBoxes) return;
+  txtBig->setPlainText(txtAux[index]->toPlainText());
+  fraBig->show();
+  lblEditing->setText(QStringLiteral("Editing Data Box # ") + QString::number(index + 1) + QStringLiteral(" - ") +
+                      txtHeading[index]->text() + QStringLiteral(" - for ") + lblAccount->text());
+  txtBig->setFocus();
+  bigBoxIndex_ = index;
+}
+
+void frmCustomer::txtHeading_DblClick(int index) {
+  if (index >= 0 && index < CustomerAuxFiles::kBoxes) txtHeading[index]->clear();
+}

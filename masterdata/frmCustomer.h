@@ -5,13 +5,19 @@
 
 #include <QSet>
 
+class DataGrid;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QSlider;
 class QTimer;
 class SortedListModel;
 
@@ -58,6 +64,40 @@ class frmCustomer : public Form {
   void txtCustomer_GotFocus(int index);
   void txtCustomer_LostFocus(int index);
 
+  // Navigation, auto-advance, the account list and the search.
+  void cmdNav_Click(int index);
+  void Timer1_Timer();
+  void Slider1_Change();
+  void Label2_Click(int index);
+  void Command1_Click(int index);
+  void cboAccounts_Change();
+  void cboAccounts_KeyDown(int keyCode);
+  void cboAccounts_Click(int index);
+  void cboAccounts_LostFocus();
+  void HideSearchFrame();
+  void cmdHideSearch_Click();
+  void cmdClearSearch_Click();
+  void optSearch_Click(int index);
+  void cmdStartSearch_Click();
+  void SearchCustomers(int field, const QString& text, bool listMode, int hitCount);
+  void cmdRetry_Click();
+  // Button 2 is the right button; row is the grid row under the pointer (0 the heading, -1 none).
+  void fgCustomersFound_MouseUp(int button, int row);
+  void mnuSelect_Click();
+  void ShowCustomerList();
+  void cmdPrintCustomers_Click();
+
+  // The auxiliary data screen.
+  void SetAuxAccountLabel();
+  void LoadAuxHeadings();
+  void LoadAuxData();
+  bool SaveAuxData();
+  void ClearAuxBoxes();
+  void ReloadAuxAccount();
+  void cmdSaveAux_Click(int index);
+  void txtAux_DblClick(int index);
+  void txtHeading_DblClick(int index);
+
   // The customer on screen and the customers in the file.
   int RecPointer() const { return recPointer_; }
   int RecCount() const { return recCount_; }
@@ -82,6 +122,30 @@ class frmCustomer : public Form {
   QPushButton* cmdNav[10] = {};       // 0 to 6 and 9
   QPushButton* Command1[4] = {};
   QTimer* Timer1 = nullptr;
+  QSlider* Slider1 = nullptr;
+  QGroupBox* fraSearch = nullptr;
+  QRadioButton* optSearch[9] = {};
+  QLineEdit* txtSearchfor = nullptr;
+  QPushButton *cmdStartSearch = nullptr, *cmdClearSearch = nullptr, *cmdHideSearch = nullptr;
+  QLabel* Label5[3] = {};
+  QGroupBox* fraCustomersFound = nullptr;
+  DataGrid* fgCustomersFound = nullptr;
+  QPushButton *cmdRetry = nullptr, *cmdPrintCustomers = nullptr;
+  QLabel* Label4[3] = {};
+  QMenu* mnupopup = nullptr;
+  QAction* mnuSelect = nullptr;
+  // The auxiliary data screen.
+  QGroupBox* fraAux = nullptr;
+  QLabel* lblAccount = nullptr;
+  QLineEdit* txtHeading[6] = {};
+  QPlainTextEdit* txtAux[6] = {};
+  QLabel* lblClear[6] = {};
+  QLabel* Label3[16] = {};
+  QCheckBox* ckSaveAux = nullptr;
+  QPushButton* cmdSaveAux[9] = {};  // 0, 2 to 8
+  QGroupBox* fraBig = nullptr;
+  QPlainTextEdit* txtBig = nullptr;
+  QLabel* lblEditing = nullptr;
   QMenuBar* menuBar = nullptr;
   QAction *mnuAdd = nullptr, *mnuDelete = nullptr, *mnuPrint = nullptr, *mnuAux = nullptr;
 
@@ -96,14 +160,17 @@ class frmCustomer : public Form {
   CustomerRecords::CustomerBoxes Boxes() const;
   void SetComboText(QComboBox* box, const QString& text);
 
-  // Reached from the navigation, account-list and auxiliary-data parts of the window.
   void AutoAdvanceOff();
-  void HideSearchFrame();
   void HookCustomerGrid();
   void ShowNormalView();
-  void LoadAuxHeadings();
-  void LoadAuxData();
   void SetAuxCaption(const QString& caption);
+  void BuildNavigation();
+  void BuildSearch();
+  void BuildAuxScreen();
+  // Shows a customer chosen from the list or the grid: a number that is no
+  // longer a record of the file shows nothing; a new customer not yet written is dropped.
+  void ShowChosen(int recordNo);
+  void DropPendingNew();
 
   int recPointer_ = 1;
   int recCount_ = 0;
@@ -120,4 +187,7 @@ class frmCustomer : public Form {
   SortedListModel* cityModel_ = nullptr;
   SortedListModel* accountModel_ = nullptr;
   QSet<QString> cities_;
+  // Delete or Backspace in the account list: the next change is not completed.
+  bool noCompletion_ = false;
+  int bigBoxIndex_ = 0;
 };

@@ -14,15 +14,21 @@ void SortedListModel::setEntries(std::vector<Entry> entries) {
   keys.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(entries[i].text.toCaseFolded(), i);
   std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    const int c = QString::compare(entries[a.second].text, entries[b.second].text, Qt::CaseSensitive);
+    int c = a.first.compare(b.first);
+    if (c == 0) c = QString::compare(entries[a.second].text, entries[b.second].text, Qt::CaseSensitive);
     return c != 0 ? c < 0 : a.second < b.second;
   });
   std::vector<Entry> sorted;
+  std::vector<QString> folded;
   sorted.reserve(entries.size());
-  for (const auto& k : keys) sorted.push_back(std::move(entries[k.second]));
+  folded.reserve(entries.size());
+  for (auto& k : keys) {
+    sorted.push_back(std::move(entries[k.second]));
+    folded.push_back(std::move(k.first));
+  }
   beginResetModel();
   entries_ = std::move(sorted);
+  folded_ = std::move(folded);
   endResetModel();
 }
 
@@ -32,6 +38,7 @@ int SortedListModel::add(const QString& text, int data) {
   const int row = static_cast<int>(at - entries_.begin());
   beginInsertRows(QModelIndex(), row, row);
   entries_.insert(at, Entry{text, data});
+  folded_.insert(folded_.begin() + row, text.toCaseFolded());
   endInsertRows();
   return row;
 }
@@ -39,7 +46,17 @@ int SortedListModel::add(const QString& text, int data) {
 void SortedListModel::clear() {
   beginResetModel();
   entries_.clear();
+  folded_.clear();
   endResetModel();
+}
+
+int SortedListModel::findPrefix(const QString& prefix) const {
+  // Entries are in the order of their folded texts, so those that begin with
+  // the folded prefix stand together, from the first not before it.
+  const QString key = prefix.toCaseFolded();
+  const auto at = std::lower_bound(folded_.begin(), folded_.end(), key);
+  if (at == folded_.end() || !at->startsWith(key)) return -1;
+  return static_cast<int>(at - folded_.begin());
 }
 
 int SortedListModel::rowCount(const QModelIndex& parent) const {

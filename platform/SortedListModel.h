@@ -27,8 +27,13 @@ class SortedListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
+  // The first row, in list order, whose text begins with `prefix` ignoring
+  // letter case; -1 when none does.
+  int findPrefix(const QString& prefix) const;
+
   static bool Before(const QString& a, const QString& b);
 
  private:
   std::vector<Entry> entries_;
+  std::vector<QString> folded_;  // each entry's text case-folded, in the same order
 };

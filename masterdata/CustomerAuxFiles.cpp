@@ -1,0 +1,84 @@
+#include "masterdata/CustomerAuxFiles.h"
+
+#include "core/files/AppFiles.h"
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/Cp1252.h"
+#include "core/files/ProgramLog.h"
+
+#include <QFile>
+
+namespace CustomerAuxFiles {
+namespace {
+QString AccountFolder(const QString& account) { return QStringLiteral("/AuxFiles/") + account; }
+QString BoxFolder(const QString& account, int box) {
+  return AccountFolder(account) + QStringLiteral("/AuxFile") + QString::number(box);
+}
+}  // namespace
+
+bool IsSafeAccount(const QString& account) {
+  if (!AppFolder::IsSafeNamePart(account)) return false;
+  for (QChar c : account)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+  return true;
+}
+
+QString BoxFile(const QString& account, int box) {
+  if (!IsSafeAccount(account) || box < 0 || box >= kBoxes) return {};
+  return BoxFolder(account, box) + QStringLiteral("/Data.txt");
+}
+
+std::optional<QString> ReadBox(const QString& account, int box) {
+  const QString name = BoxFile(account, box);
+  if (name.isEmpty() || !BasicDiskRoutines::FileExists(name)) return std::nullopt;
+  QFile f(AppFolder::Resolve(name).value_or(QString()));
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (f.size() > TextLimits::kDataFile) {
+    ProgramLog::Line(QStringLiteral("%1 is too large to be a note and was not read").arg(name));
+    return std::nullopt;
+  }
+  QByteArray bytes = f.readAll();
+  if (bytes.endsWith("\r\n")) bytes.chop(2);
+  QString text = Cp1252::Decode(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+bool WriteBoxes(const QString& account, const Boxes& texts) {
+  if (!IsSafeAccount(account)) return false;
+  using namespace BasicDiskRoutines;
+  if (!EnsureAppFolder(QStringLiteral("/AuxFiles")) || !EnsureAppFolder(AccountFolder(account))) return false;
+  for (int n = 0; n < kBoxes; ++n) {
+    if (!EnsureAppFolder(BoxFolder(account, n))) return false;
+    QString text = texts[static_cast<size_t>(n)];
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    if (!RewriteTextFile(BoxFile(account, n), [&](TextWriter& out) { out.printLine(text); }, BackupCopy::Keep))
+      return false;
+  }
+  return true;
+}
+
+std::optional<QStringList> ReadHeadings() {
+  if (!BasicDiskRoutines::FileExists(kHeadingsFile)) return std::nullopt;
+  TextInputFile in = BasicDiskRoutines::OpenForInput(kHeadingsFile, TextLimits::kSettingsFile);
+  if (!in.isOpen()) return std::nullopt;
+  QStringList headings;
+  while (headings.size() < kBoxes) {
+    const std::optional<QString> line = in.lineInput();
+    if (!line) break;
+    headings << *line;
+  }
+  return headings;
+}
+
+bool SaveHeadings(const QStringList& headings) {
+  return BasicDiskRoutines::RewriteTextFile(
+      kHeadingsFile,
+      [&](TextWriter& out) {
+        for (const QString& h : headings) out.printLine(h);
+      },
+      BasicDiskRoutines::BackupCopy::Remove);
+}
+
+}  // namespace CustomerAuxFiles

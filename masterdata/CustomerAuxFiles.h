@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The six free-text boxes every customer keeps, one file per box under
+// "/AuxFiles/<account>/AuxFile<n>/Data.txt", and their six shared headings in
+// "/AuxHeadings.txt". A box file holds the box's text with CR LF line breaks,
+// then CR LF; it is read back whole, so commas, quotes and blanks survive.
+namespace CustomerAuxFiles {
+
+inline constexpr int kBoxes = 6;
+using Boxes = std::array<QString, kBoxes>;
+
+inline const QString kHeadingsFile = QStringLiteral("/AuxHeadings.txt");
+
+// Whether a trimmed account number can name the account's folder: not empty,
+// "." or "..", without "/", "\", NUL or another control character.
+bool IsSafeAccount(const QString& account);
+
+// The relative name of a box's file; empty for an unsafe account.
+QString BoxFile(const QString& account, int box);
+
+// The text of a box ("\n" line breaks); nullopt when its file is missing or
+// unreadable.
+std::optional<QString> ReadBox(const QString& account, int box);
+
+// Writes all six boxes (empty ones too), creating the account's folders first.
+// Each file is replaced in one step. False when the account is unsafe or a
+// file could not be written.
+bool WriteBoxes(const QString& account, const Boxes& texts);
+
+// The headings in the file, at most six (a short file gives fewer); nullopt
+// when there is no file.
+std::optional<QStringList> ReadHeadings();
+// Replaces the headings file in one step, then removes its copy under "/Backup".
+bool SaveHeadings(const QStringList& headings);
+
+}  // namespace CustomerAuxFiles

@@ -1,0 +1,416 @@
+#include "core/files/BasicDiskRoutines.h"
+#include "masterdata/CustomerAuxFiles.h"
+#include "platform/DataGrid.h"
+#include "tests/masterdata/CustomerWindowFixture.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+using namespace CustomerWindowTesting;
+using namespace CustomerTestData;
+namespace M = OmbrelDeliveryMasterModule;
+
+namespace {
+
+class CustomerBrowseTest : public CustomerWindowTest {
+ protected:
+  void writeCustomers(int count) {
+    std::vector<CustomerRecord> people;
+    for (int i = 1; i <= count; ++i)
+      people.push_back(Person(QStringLiteral("A%1").arg(i), QStringLiteral("F%1").arg(i), QStringLiteral("L%1").arg(i)));
+    writeFile("/CustomerData.txt", Customers(people));
+    writeFile("/ContractInfo.txt", Contracts(count));
+    writeFile("/CycleInfo.txt", Cycles(count));
+  }
+  QString typed(frmCustomer& w) { return w.cboAccounts->lineEdit()->text(); }
+  QString selected(frmCustomer& w) { return w.cboAccounts->lineEdit()->selectedText(); }
+};
+
+TEST_F(CustomerBrowseTest, JumpsGoToAQuarterAHalfAndThreeQuartersWithFourOrMoreRecords) {
+  struct Case {
+    int records;
+    int expected[3];  // after index 4, 6, 5
+  } cases[] = {{10, {2, 4, 6}}, {4, {1, 2, 3}}, {3, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    writeCustomers(c.records);
+    frmCustomer& w = open();
+    const int jumps[3] = {4, 6, 5};
+    for (int j = 0; j < 3; ++j) {
+      w.ShowCustomer(c.records == 3 ? 2 : 1);
+      w.txtCustomer[0]->clear();  // what a refused jump would leave showing
+      w.txtCustomer[0]->setText(QStringLiteral("A%1").arg(w.RecPointer()));
+      w.cmdNav_Click(jumps[j]);
+      if (c.expected[j] == 0)
+        EXPECT_EQ(w.RecPointer(), 2) << c.records;  // nothing moves
+      else
+        EXPECT_EQ(w.RecPointer(), c.expected[j]) << c.records << " " << jumps[j];
+      EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A%1").arg(w.RecPointer()));
+    }
+    Forms::HideForm(w);
+  }
+}
+
+TEST_F(CustomerBrowseTest, NextWrapsPreviousStopsAndEveryMoveSavesFirst) {
+  writeCustomers(3);
+  frmCustomer& w = open();
+  w.ShowCustomer(3);
+  w.cmdNav_Click(2);
+  EXPECT_EQ(w.RecPointer(), 1);
+  w.cmdNav_Click(1);
+  EXPECT_EQ(w.RecPointer(), 1);
+  w.txtCustomer[2]->setText(QStringLiteral("9 New Road"));
+  w.cmdNav_Click(2);
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_EQ(record(1).Address1, QStringLiteral("9 New Road"));
+  w.cmdNav_Click(3);
+  EXPECT_EQ(w.RecPointer(), 3);
+  w.cmdNav_Click(0);
+  EXPECT_EQ(w.RecPointer(), 1);
+}
+
+TEST_F(CustomerBrowseTest, ARefusedSaveStopsTheMove) {
+  writeFile("/CustomerData.txt", Customers({Company("B1", "Acme Ltd"), Company("B2", "Bolt Co")}));
+  frmCustomer& w = open();
+  w.txtCustomer[1]->clear();
+  messages.expect(MsgAnswer::Ok);
+  w.cmdNav_Click(2);
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("The Account Name Cannot be Blank"));
+  EXPECT_EQ(w.RecPointer(), 1);
+  EXPECT_EQ(record(1).AcctName, QStringLiteral("Acme Ltd"));
+}
+
+TEST_F(CustomerBrowseTest, APendingNewCustomerIsWrittenByAMoveAndDroppedByAListChoice) {
+  writeCustomers(2);
+  frmCustomer& w = open();
+  w.mnuAdd_Click();
+  typeIndividual("N3", "New", "Three");
+  w.cmdNav_Click(2);
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 3 * 328);
+  EXPECT_FALSE(w.cmdCustomer[13]->isVisibleTo(&w));
+  EXPECT_EQ(w.RecPointer(), 1);  // next after the last is the first
+
+  const QByteArray customers = readFile("/CustomerData.txt");
+  w.mnuAdd_Click();
+  typeIndividual("N4", "New", "Four");
+  w.Command1_Click(1);
+  w.cboAccounts_Click(0);
+  EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+  EXPECT_FALSE(w.cmdCustomer[13]->isVisibleTo(&w));
+  EXPECT_EQ(w.RecCount(), 3);
+  EXPECT_TRUE(w.mnuAux->isEnabled());
+}
+
+TEST_F(CustomerBrowseTest, AutoAdvanceSwitchesAndARefusedTickStopsIt) {
+  writeFile("/CustomerData.txt", Customers({Company("B1", "Acme Ltd"), Company("B2", "Bolt Co")}));
+  frmCustomer& w = open();
+  EXPECT_EQ(w.Timer1->interval(), 2500);  // until the slider first changes
+  w.cmdNav_Click(9);
+  EXPECT_EQ(w.cmdNav[9]->text(), QStringLiteral("Auto Advance On"));
+  EXPECT_TRUE(w.Timer1->isActive());
+  w.Timer1_Timer();
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_TRUE(w.Timer1->isActive());
+  w.cmdNav_Click(9);
+  EXPECT_EQ(w.cmdNav[9]->text(), QStringLiteral("Auto Advance Off"));
+  EXPECT_FALSE(w.Timer1->isActive());
+
+  // A tick whose save is refused shows the message once and ends the auto-advance.
+  w.cmdNav_Click(9);
+  w.txtCustomer[1]->clear();
+  messages.expect(MsgAnswer::Ok);
+  w.Timer1_Timer();
+  EXPECT_EQ(messages.prompts.size(), 1u);
+  EXPECT_FALSE(w.Timer1->isActive());
+  EXPECT_EQ(w.cmdNav[9]->text(), QStringLiteral("Auto Advance Off"));
+  EXPECT_EQ(w.RecPointer(), 2);
+}
+
+TEST_F(CustomerBrowseTest, FasterShortensAndSlowerLengthensTheInterval) {
+  writeCustomers(1);
+  frmCustomer& w = open();
+  EXPECT_EQ(w.Slider1->value(), 500);
+  EXPECT_EQ(w.Label2[36]->focusPolicy(), Qt::NoFocus);
+  std::vector<int> values;
+  for (int i = 0; i < 3; ++i) {
+    w.Label2_Click(36);
+    values.push_back(w.Slider1->value());
+  }
+  EXPECT_EQ(values, (std::vector<int>{400, 300, 300}));
+  EXPECT_EQ(w.Timer1->interval(), 300);
+  w.Slider1->setValue(500);
+  values.clear();
+  for (int i = 0; i < 3; ++i) {
+    w.Label2_Click(35);
+    values.push_back(w.Slider1->value());
+  }
+  EXPECT_EQ(values, (std::vector<int>{600, 700, 800}));
+  EXPECT_EQ(w.Timer1->interval(), 800);
+}
+
+TEST_F(CustomerBrowseTest, TheAccountListCompletesTypingAndLeavingItShowsTheCustomer) {
+  writeFile("/CustomerData.txt", Customers({Person("S1", "John", "Smith"), Person("A2", "Amy", "adams"),
+                                            Company("H3", "Harbour Bakery")}));
+  frmCustomer& w = open();
+  QStringList entries;
+  for (int i = 0; i < w.cboAccounts->count(); ++i) entries << w.cboAccounts->itemText(i);
+  EXPECT_EQ(entries, (QStringList{"adams, Amy", "Harbour Bakery", "Smith, John"}));
+
+  w.Command1_Click(1);
+  EXPECT_TRUE(w.cboAccounts->isVisibleTo(&w));
+  EXPECT_FALSE(w.txtCustomer[8]->isVisibleTo(&w));
+  QTest::keyClicks(w.cboAccounts->lineEdit(), QStringLiteral("smi"));
+  EXPECT_EQ(typed(w), QStringLiteral("smith, John"));
+  EXPECT_EQ(selected(w), QStringLiteral("th, John"));
+  QTest::keyClick(w.cboAccounts->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(typed(w), QStringLiteral("smi"));
+  w.cboAccounts->lineEdit()->setText(QStringLiteral("ha"));  // text the program sets is not completed
+  EXPECT_EQ(typed(w), QStringLiteral("ha"));
+
+  w.cboAccounts->lineEdit()->setText(QStringLiteral("harbour bakery "));
+  w.cboAccounts_LostFocus();
+  EXPECT_EQ(w.RecPointer(), 3);
+  EXPECT_EQ(w.txtCustomer[1]->text(), QStringLiteral("Harbour Bakery"));
+  EXPECT_FALSE(w.cboAccounts->isVisibleTo(&w));
+
+  w.Command1_Click(1);
+  w.cboAccounts->lineEdit()->setText(QStringLiteral("Nobody"));
+  messages.expect(MsgAnswer::Ok);
+  w.cboAccounts_LostFocus();
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Name Not Found\nFirst Accont is Displayed"));
+  EXPECT_EQ(w.RecPointer(), 1);
+  EXPECT_EQ(typed(w), QString());
+}
+
+TEST_F(CustomerBrowseTest, ASearchListsItsHitsInRecordOrder) {
+  std::vector<CustomerRecord> people = {Person("A1", "Ann", "One"), Person("A2", "Bob", "Two"),
+                                        Person("A3", "Cy", "Three")};
+  people[0].Address1 = QStringLiteral("12 Main St");
+  people[1].Address1 = QStringLiteral("4 Elm St");
+  people[2].Address1 = QStringLiteral("Mainway 3");
+  writeFile("/CustomerData.txt", Customers(people));
+  frmCustomer& w = open();
+  w.Command1_Click(0);
+  EXPECT_TRUE(w.fraSearch->isVisibleTo(&w));
+  EXPECT_TRUE(w.optSearch[8]->isChecked());
+  w.optSearch[1]->setChecked(true);
+  w.optSearch_Click(1);
+  w.txtSearchfor->setText(QStringLiteral(" main"));
+  w.cmdStartSearch_Click();
+  EXPECT_FALSE(w.fraSearch->isVisibleTo(&w));
+  EXPECT_TRUE(w.fraCustomersFound->isVisibleTo(&w));
+  ASSERT_EQ(w.fgCustomersFound->Rows(), 3);
+  EXPECT_EQ(w.fgCustomersFound->TextMatrix(1, 0), QStringLiteral("Ann One"));
+  EXPECT_EQ(w.fgCustomersFound->TextMatrix(1, 1), QStringLiteral("217-555-0100"));
+  EXPECT_EQ(w.fgCustomersFound->TextMatrix(1, 2), QStringLiteral("1"));
+  EXPECT_EQ(w.fgCustomersFound->TextMatrix(2, 2), QStringLiteral("3"));
+
+  // A right click on row 2, then "Select Customer".
+  w.fgCustomersFound_MouseUp(2, 0);  // the heading row: nothing
+  EXPECT_FALSE(w.mnupopup->isVisible());
+  w.fgCustomersFound_MouseUp(2, 2);
+  w.mnupopup->close();
+  w.mnuSelect->trigger();
+  EXPECT_EQ(w.RecPointer(), 3);
+  EXPECT_FALSE(w.fraCustomersFound->isVisibleTo(&w));
+
+  // One hit shows the customer at once and the grid holds only it.
+  w.Command1_Click(0);
+  w.optSearch[7]->setChecked(true);
+  w.txtSearchfor->setText(QStringLiteral("two"));
+  w.cmdStartSearch_Click();
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_EQ(w.fgCustomersFound->Rows(), 2);
+  EXPECT_FALSE(w.fraCustomersFound->isVisibleTo(&w));
+}
+
+TEST_F(CustomerBrowseTest, ASearchWithoutHitOrTextStaysWithTheCustomer) {
+  writeCustomers(2);
+  frmCustomer& w = open(5);
+  w.ShowCustomer(2);
+  w.Command1_Click(0);
+  messages.expect(MsgAnswer::Ok);
+  w.cmdStartSearch_Click();
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("You must enter some criteria data for the Search"));
+  w.txtSearchfor->setText(QStringLiteral("nobody"));
+  messages.expect(MsgAnswer::Ok);
+  w.cmdStartSearch_Click();
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("No Customer Record meets this Criteria"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Customer not Found"));
+  EXPECT_FALSE(w.fraSearch->isVisibleTo(&w));
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_EQ(shownWindow(), QStringLiteral("frmCustomer"));
+  EXPECT_EQ(Forms::Get<TakingWindow>().taken, 0);
+}
+
+TEST_F(CustomerBrowseTest, TelephoneAndAccountSearchesStartFromTheBusinessPhone) {
+  writeCustomers(1);
+  frmCustomer& w = open();
+  LiveSettings().BusinessPhone = QStringLiteral("555-123-4567");
+  w.Command1_Click(0);
+  w.optSearch_Click(7);
+  EXPECT_EQ(w.txtSearchfor->text(), QStringLiteral("555-123-"));
+  EXPECT_EQ(w.txtSearchfor->cursorPosition(), 8);
+  w.optSearch_Click(2);
+  EXPECT_EQ(w.txtSearchfor->text(), QString());
+}
+
+TEST_F(CustomerBrowseTest, PrintCustomersListsEveryRecordOrBeepsWithoutAFile) {
+  writeCustomers(3);
+  frmCustomer& w = open();
+  w.mnuPrint->trigger();
+  EXPECT_EQ(w.fraCustomersFound->title(), QStringLiteral("Customer List"));
+  EXPECT_TRUE(w.fraCustomersFound->isVisibleTo(&w));
+  EXPECT_TRUE(w.cmdPrintCustomers->isVisibleTo(&w));
+  ASSERT_EQ(w.fgCustomersFound->Rows(), 4);
+  EXPECT_EQ(w.fgCustomersFound->TextMatrix(3, 0), QStringLiteral("F3 L3"));
+
+  // A delete moves the numbers the grid holds: the grid goes.
+  messages.expect(MsgAnswer::Yes);
+  w.mnuDelete_Click();
+  EXPECT_FALSE(w.fraCustomersFound->isVisibleTo(&w));
+  w.fgCustomersFound->setRow(3);
+  w.mnuSelect_Click();  // row 3 names record 3, no longer in the file
+  EXPECT_EQ(w.RecPointer(), 1);
+
+  Forms::HideForm(w);
+  QFile::remove(path("/CustomerData.txt"));
+  messages.expect(MsgAnswer::Ok);
+  open();
+  const int beeps = messages.beeps;
+  w.mnuPrint_Click();
+  EXPECT_EQ(messages.beeps, beeps + 1);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CustomerBrowseTest, AuxBoxesRoundTripExactlyThroughTheirFiles) {
+  writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One"), Person("B2", "Bob", "Two")}));
+  frmCustomer& w = open();
+  w.mnuAux_Click();
+  ASSERT_TRUE(w.fraAux->isVisibleTo(&w));
+  EXPECT_EQ(w.fraAux->title(), QStringLiteral("Data for Ann One"));
+  const QString texts[] = {QStringLiteral("Smith, back door"), QStringLiteral("Gate code 1234"),
+                           QStringLiteral("He said \"hi\""), QStringLiteral("two\nlines"), QStringLiteral("  "),
+                           QString()};
+  for (int n = 0; n < 6; ++n) w.txtAux[n]->setPlainText(texts[n]);
+  w.cmdSaveAux_Click(2);
+  EXPECT_FALSE(w.fraAux->isVisibleTo(&w));
+  EXPECT_EQ(readFile("/AuxFiles/A100/AuxFile1/Data.txt"), QByteArray("Gate code 1234\r\n"));
+  EXPECT_EQ(readFile("/AuxFiles/A100/AuxFile3/Data.txt"), QByteArray("two\r\nlines\r\n"));
+  for (int round = 0; round < 2; ++round) {
+    w.cmdNav_Click(2);
+    w.cmdNav_Click(0);
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(w.txtAux[n]->toPlainText(), texts[n]) << n;
+    w.mnuAux_Click();
+    w.cmdSaveAux_Click(2);  // saved again: nothing grows
+  }
+  EXPECT_EQ(readFile("/AuxFiles/A100/AuxFile1/Data.txt"), QByteArray("Gate code 1234\r\n"));
+}
+
+TEST_F(CustomerBrowseTest, AnAccountThatCannotNameAFolderKeepsTheScreenOpen) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "One")}));
+  frmCustomer& w = open();
+  for (const char* account : {"", "..", "a/b"}) {
+    w.mnuAux_Click();
+    if (!w.fraAux->isVisible()) w.mnuAux_Click();
+    w.txtCustomer[0]->setText(QLatin1String(account));
+    w.txtAux[0]->setPlainText(QStringLiteral("note"));
+    messages.expect(MsgAnswer::Ok);
+    w.cmdSaveAux_Click(2);
+    EXPECT_EQ(messages.prompts.back().text,
+              QStringLiteral("The Aux Data could not be saved\nfor Account ") + QLatin1String(account));
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Aux Data not Saved"));
+    EXPECT_TRUE(w.fraAux->isVisibleTo(&w));
+    EXPECT_EQ(w.txtAux[0]->toPlainText(), QStringLiteral("note"));
+    w.fraAux->hide();
+  }
+  EXPECT_TRUE(QDir(path("/AuxFiles")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(CustomerBrowseTest, RetainKeepsTheBoxesForTheNextAccount) {
+  writeFile("/CustomerData.txt", Customers({Person("A1", "Ann", "One"), Person("A2", "Bob", "Two")}));
+  frmCustomer& w = open();
+  w.mnuAux_Click();
+  w.txtAux[2]->setPlainText(QStringLiteral("same for all"));
+  w.ckSaveAux->setChecked(true);
+  w.cmdSaveAux_Click(7);
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_EQ(w.txtAux[2]->toPlainText(), QStringLiteral("same for all"));
+  w.cmdSaveAux_Click(7);  // at the last account: saved, no move
+  EXPECT_EQ(w.RecPointer(), 2);
+  w.cmdSaveAux_Click(2);
+  EXPECT_EQ(readFile("/AuxFiles/A2/AuxFile2/Data.txt"), QByteArray("same for all\r\n"));
+  EXPECT_EQ(readFile("/AuxFiles/A1/AuxFile2/Data.txt"), QByteArray("same for all\r\n"));
+  w.mnuAux_Click();
+  w.cmdSaveAux_Click(8);
+  EXPECT_EQ(w.RecPointer(), 1);
+}
+
+TEST_F(CustomerBrowseTest, TheLargeBoxEditsOneBoxUnderItsHeading) {
+  CustomerRecord tom = Person("A1", "Tom", "Lee");
+  tom.Title = QStringLiteral("Mr.");
+  writeFile("/CustomerData.txt", Customers({tom}));
+  frmCustomer& w = open();
+  w.mnuAux_Click();
+  w.txtHeading[3]->setText(QStringLiteral("Notes"));
+  w.txtAux[3]->setPlainText(QStringLiteral("first"));
+  w.txtAux_DblClick(3);
+  EXPECT_EQ(w.lblEditing->text(), QStringLiteral("Editing Data Box # 4 - Notes - for Mr. Tom Lee"));
+  EXPECT_TRUE(w.fraBig->isVisibleTo(&w));
+  w.txtBig->setPlainText(QStringLiteral("changed"));
+  w.cmdSaveAux_Click(6);
+  EXPECT_EQ(w.txtBig->toPlainText(), QStringLiteral("first"));
+  w.cmdSaveAux_Click(5);
+  EXPECT_EQ(w.txtBig->toPlainText(), QString());
+  w.txtBig->setPlainText(QStringLiteral("kept"));
+  w.cmdSaveAux_Click(4);
+  EXPECT_EQ(w.txtAux[3]->toPlainText(), QStringLiteral("kept"));
+  EXPECT_FALSE(w.fraBig->isVisibleTo(&w));
+}
+
+TEST_F(CustomerBrowseTest, HeadingsAreSavedByTheirButtonOnly) {
+  writeCustomers(1);
+  writeFile("/Backup/AuxHeadings.txt", "old\r\n");
+  frmCustomer& w = open();
+  EXPECT_EQ(w.txtHeading[0]->text(), QStringLiteral("old"));  // restored from its copy
+  EXPECT_EQ(w.txtHeading[1]->text(), QStringLiteral("Heading #2"));  // a short file fills what it has
+  w.txtHeading[0]->setText(QStringLiteral("Gate"));
+  w.cmdSaveAux_Click(0);
+  EXPECT_EQ(readFile("/AuxHeadings.txt"), QByteArray("Gate\r\nHeading #2\r\nHeading #3\r\nHeading #4\r\n"
+                                                     "Heading #5\r\nHeading #6\r\n"));
+  EXPECT_FALSE(exists("/Backup/AuxHeadings.txt"));
+  w.txtHeading_DblClick(0);
+  EXPECT_EQ(w.txtHeading[0]->text(), QString());
+  Forms::HideForm(w);
+  open();
+  EXPECT_EQ(w.txtHeading[0]->text(), QStringLiteral("Gate"));
+}
+
+TEST_F(CustomerBrowseTest, AddNewHidesTheAuxScreen) {
+  writeCustomers(1);
+  frmCustomer& w = open();
+  w.mnuAux_Click();
+  w.mnuAdd_Click();
+  EXPECT_FALSE(w.fraAux->isVisibleTo(&w));
+  EXPECT_FALSE(w.mnuAux->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\tb", "\x7f"})
+    EXPECT_FALSE(CustomerAuxFiles::IsSafeAccount(QLatin1String(bad))) << bad;
+  EXPECT_FALSE(CustomerAuxFiles::IsSafeAccount(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+  for (const char* good : {"A100", "555-123-4567", "a b", "...."})
+    EXPECT_TRUE(CustomerAuxFiles::IsSafeAccount(QLatin1String(good))) << good;
+  EXPECT_EQ(CustomerAuxFiles::BoxFile(QStringLiteral("A100"), 2), QStringLiteral("/AuxFiles/A100/AuxFile2/Data.txt"));
+  EXPECT_EQ(CustomerAuxFiles::BoxFile(QStringLiteral(".."), 2), QString());
+}
+
+}  // namespace
