@@ -13,10 +13,10 @@ namespace RoutineWindows {
 enum Routine : int {
   PrintSchedules = 0,
   Weekly = 1,
-  ScheduleDelivery = 2,
+  Customers = 2,
   Holidays = 3,
   Vehicles = 4,
-  Customers = 5,
+  ScheduleDelivery = 5,
   Products = 6,
   TaxForm = 7,
   SalesReport = 8,
