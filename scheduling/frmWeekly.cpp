@@ -6,6 +6,7 @@
 #include "core/hub/MainMenu.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/values/RegionalText.h"
+#include "masterdata/VehicleLists.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
@@ -207,6 +208,10 @@ void frmWeekly::Form_Load() {
   setTabOrder(ckVehicle, lstVehicles);
   resize(1100, 700);
   ProgramUniqueRoutines::ClearGrid(*fgWeekly);
+
+  // The vehicle window hands the vehicles' names to both lists whenever it
+  // loads the vehicle file.
+  RegisterVehicleListTaker(this, [this](const QStringList& names) { TakeVehicleList(names); });
 }
 
 void frmWeekly::Form_Activate() { ActivationSteps(); }

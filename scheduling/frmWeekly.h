@@ -39,7 +39,7 @@ class frmWeekly : public Form {
   void fgWeekly_Click();
 
   // The vehicle names for the filter list and the reschedule list, in the
-  // order given (the vehicle file's).
+  // order given (the vehicle file's); the taker registered at load.
   void TakeVehicleList(const QStringList& names);
 
   void FillWeeklyGrid();

@@ -1,6 +1,8 @@
 #include "core/files/DataFolders.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
+#include "masterdata/VehicleLists.h"
+#include "masterdata/frmVehicle.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
@@ -32,6 +34,10 @@ class WeeklyTest : public ProgramTest {
     Clock::SetToday(kToday);
     ProgramUniqueRoutines::CreateDataFolders();
   }
+  void TearDown() override {
+    HandOutVehicleList({});
+    ProgramTest::TearDown();
+  }
   QString fileName(const QString& slip) const { return QStringLiteral("/OmbrelDelivery/Deliveries/%1.txt").arg(slip); }
   QString itemsName(const QString& slip) const {
     return QStringLiteral("/OmbrelDelivery/DeliveryItems/%1.txt").arg(slip);
@@ -48,7 +54,7 @@ class WeeklyTest : public ProgramTest {
     w.lstTime->clear();  // as start-up fills it
     w.lstTime->addItems(ProgramUniqueRoutines::DeliveryTimeTexts());
     w.lstTime->setCurrentIndex(ProgramUniqueRoutines::kDefaultTimeIndex);
-    w.TakeVehicleList({QStringLiteral("Van B"), QStringLiteral("Van A"), QStringLiteral("Van")});
+    HandOutVehicleList({QStringLiteral("Van B"), QStringLiteral("Van A"), QStringLiteral("Van")});
     Forms::ShowForm(w);
     return w;
   }
@@ -493,6 +499,18 @@ TEST_F(WeeklyTest, AnEndingDateBeforeTodayIsResetAsTheSwitchesSay) {
   w.DTEnding->setDate(QDate(2026, 8, 1));
   QTest::keyClick(w.DTEnding, Qt::Key_Return);
   EXPECT_EQ(w.DTEnding->Value(), QDate(2026, 8, 1));
+}
+
+TEST_F(WeeklyTest, TheVehicleWindowFillsBothVehicleListsInFileOrder) {
+  frmWeekly& w = Forms::Get<frmWeekly>();
+  writeFile("/Vehicles.txt", QByteArray("Van C").leftJustified(137, ' ') + QByteArray("Van A").leftJustified(137, ' '));
+  Forms::Get<frmVehicle>();
+  const QStringList expected = {QStringLiteral("Van C"), QStringLiteral("Van A")};
+  QStringList filter, reschedule;
+  for (int i = 0; i < w.lstVehicles->count(); ++i) filter << w.lstVehicles->item(i)->text();
+  for (int i = 0; i < w.lstRescheduleVehicles->count(); ++i) reschedule << w.lstRescheduleVehicles->itemText(i);
+  EXPECT_EQ(filter, expected);
+  EXPECT_EQ(reschedule, expected);
 }
 
 }  // namespace
