@@ -305,6 +305,14 @@ void frmServices::Form_Load() {
   layout->addWidget(fraTallySheets, 1);
   layout->addWidget(cmdServices[0], 0, Qt::AlignRight);
   showFrame(fraInventoried);
+  // Tab runs through each entry in the order it is filled in, then to its Save and Cancel.
+  QWidget* const inventoriedOrder[] = {cmdServices[8], txtDescription[1], cboCategory,      txtCost,
+                                       txtCharge[1],   txtCharge[2],      txtDiscountQty,   txtOnHand,
+                                       txtReorderAmount, txtReorderAt,    cmdServices[13],  cmdServices[14]};
+  for (size_t i = 1; i < std::size(inventoriedOrder); ++i) setTabOrder(inventoriedOrder[i - 1], inventoriedOrder[i]);
+  QWidget* const nonOrder[] = {cmdServices[15], txtDescription[0], txtOnHandNon, txtReorderAmountNon,
+                               txtReorderAtNon, cmdServices[17],   cmdServices[16]};
+  for (size_t i = 1; i < std::size(nonOrder); ++i) setTabOrder(nonOrder[i - 1], nonOrder[i]);
   resize(980, 640);
 
   cboCategory->clear();
@@ -326,6 +334,9 @@ void frmServices::Form_Activate() {
   }
   fgItems->setEnabled(true);
   fgNonItem->setEnabled(true);
+  // The operator starts at "Add New" of the frame shown.
+  if (fraUnInventoried->isVisible()) cmdServices[15]->setFocus();
+  else if (fraInventoried->isVisible()) cmdServices[8]->setFocus();
 }
 
 void frmServices::Form_Deactivate() { FlexGrid::UnhookGrid(); }
