@@ -1,22 +1,11 @@
 #include "core/settings/SetupSettings.h"
 #include "masterdata/CustomerListReport.h"
-#include "platform/RecordingCanvas.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/masterdata/RecordingPrintTest.h"
 
 namespace {
 
-using Op = RecordingCanvas::Op;
-
-class CustomerListReportTest : public ProgramTest {
+class CustomerListReportTest : public RecordingPrintTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    InstallPrinter(&canvas);
-  }
-  void TearDown() override {
-    InstallPrinter(nullptr);
-    ProgramTest::TearDown();
-  }
   void customers(int count, bool emptyCity = false) {
     QByteArray bytes;
     for (int i = 1; i <= count; ++i) {
@@ -37,12 +26,6 @@ class CustomerListReportTest : public ProgramTest {
     messages.expect(MsgAnswer::Ok);   // the printer dialog
     CustomerListReport::PrintCustomers();
   }
-  const Op* text(const QString& t) const {
-    for (const Op& op : canvas.ops)
-      if (op.kind == RecordingCanvas::Kind::Text && op.text == t) return &op;
-    return nullptr;
-  }
-  RecordingCanvas canvas;
 };
 
 TEST_F(CustomerListReportTest, NoOrACancelledDialogPrintsNothing) {

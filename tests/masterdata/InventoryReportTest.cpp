@@ -1,25 +1,14 @@
 #include "core/settings/SetupSettings.h"
 #include "masterdata/InventoryReport.h"
 #include "platform/PainterCanvas.h"
-#include "platform/RecordingCanvas.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/masterdata/RecordingPrintTest.h"
 
 #include <algorithm>
 
 namespace {
 
-using Op = RecordingCanvas::Op;
-
-class InventoryReportTest : public ProgramTest {
+class InventoryReportTest : public RecordingPrintTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    InstallPrinter(&canvas);
-  }
-  void TearDown() override {
-    InstallPrinter(nullptr);
-    ProgramTest::TearDown();
-  }
   static InventoryReport::Rows Rows(int count) {
     InventoryReport::Rows rows;
     for (int i = 1; i <= count; ++i)
@@ -28,12 +17,6 @@ class InventoryReportTest : public ProgramTest {
                       QStringLiteral("20"), QStringLiteral("5"), QString::number(i)});
     return rows;
   }
-  const Op* text(const QString& t, int nth = 0) const {
-    for (const Op& op : canvas.ops)
-      if (op.kind == RecordingCanvas::Kind::Text && op.text == t && nth-- == 0) return &op;
-    return nullptr;
-  }
-  RecordingCanvas canvas;
 };
 
 TEST_F(InventoryReportTest, TheReportIsLandscapeInColourWithTheLettersheadAndTheColumnsInPlace) {
