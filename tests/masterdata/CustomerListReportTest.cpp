@@ -1,6 +1,10 @@
 #include "core/settings/SetupSettings.h"
 #include "masterdata/CustomerListReport.h"
+#include "masterdata/frmCustomer.h"
+#include "platform/Forms.h"
 #include "tests/masterdata/RecordingPrintTest.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -82,6 +86,16 @@ TEST_F(CustomerListReportTest, EveryLineIsPrintedEvenWhenEmpty) {
   ASSERT_TRUE(phone);
   EXPECT_EQ(phone->x, 5760);
   EXPECT_EQ(phone->y, name->y + 3 * 230);
+}
+
+TEST_F(CustomerListReportTest, TheCustomerListsPrintButtonPrintsTheReport) {
+  customers(1);
+  frmCustomer& w = Forms::Get<frmCustomer>();
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Ok);
+  w.cmdPrintCustomers->click();
+  EXPECT_EQ(messages.prompts.front().text, QStringLiteral("Click Yes to print a Customer Report"));
+  EXPECT_TRUE(text(QStringLiteral("Customer 1")));
 }
 
 }  // namespace
