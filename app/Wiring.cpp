@@ -10,6 +10,7 @@
 #include "masterdata/frmCustomer.h"
 #include "masterdata/frmDialer.h"
 #include "masterdata/frmHolidays.h"
+#include "masterdata/frmServices.h"
 #include "masterdata/frmVehicle.h"
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
@@ -37,7 +38,7 @@ void WireWindows() {
   Register(Customers, []() -> Form& { return Forms::Get<frmCustomer>(); });
   Register(Holidays, []() -> Form& { return Forms::Get<frmHolidays>(); });
   Register(Vehicles, []() -> Form& { return Forms::Get<frmVehicle>(); });
-  Register(Products, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Services>>(); });
+  Register(Products, []() -> Form& { return Forms::Get<frmServices>(); });
   Register(TaxForm, []() -> Form& { return Forms::Get<Placeholder<Placeholders::TaxForm>>(); });
   Register(SalesReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::SalesReport>>(); });
   Register(InvoiceReport, []() -> Form& { return Forms::Get<frmInvoiceReport>(); });

@@ -102,4 +102,28 @@ bool DeleteInventoriedRecord(int recordNo) {
   return result.ok && result.removed == 1;
 }
 
+QStringList ReadLocations() {
+  QStringList locations;
+  const QString name = QStringLiteral("/Locations.txt");
+  if (BasicDiskRoutines::FileExists(name)) {
+    TextInputFile in = BasicDiskRoutines::OpenForInput(name);
+    while (locations.size() < kLocations) {
+      const auto line = in.lineInput();
+      if (!line) break;
+      locations.append(*line);
+    }
+  }
+  while (locations.size() < kLocations) locations.append(QString());
+  return locations;
+}
+
+bool WriteLocations(const QStringList& locations) {
+  return BasicDiskRoutines::RewriteTextFile(
+      QStringLiteral("/Locations.txt"),
+      [&](TextWriter& out) {
+        for (int i = 0; i < kLocations; ++i) out.printLine(locations.value(i));
+      },
+      BasicDiskRoutines::BackupCopy::Remove);
+}
+
 }  // namespace ItemFiles

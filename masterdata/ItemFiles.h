@@ -4,6 +4,7 @@
 #include "core/values/Money.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The business's deliverable products: the inventoried items (name, category,
@@ -60,6 +61,15 @@ bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& ite
 // rewritten in one step and its copy under "/Backup" removed. A part of a
 // record at the file's end is dropped (and logged).
 bool DeleteInventoriedRecord(int recordNo);
+
+// The five tally-sheet locations of "/Locations.txt", read as whole lines (a
+// location may hold a comma); a file of fewer lines leaves the later ones
+// empty, a missing file (after FileExists restores a copy) gives five empty ones.
+QStringList ReadLocations();
+// Rewrites "/Locations.txt" with five plain lines, in one step, then removes
+// its copy under "/Backup".
+bool WriteLocations(const QStringList& locations);
+inline constexpr int kLocations = 5;
 
 // Whole records held by raw file bytes, for readers that decode only some fields.
 QByteArray ReadWholeRecords(const QString& name, int recordLength);

@@ -10,6 +10,7 @@
 #include "core/settings/SetupSettings.h"
 #include "masterdata/CustomerAuxFiles.h"
 #include "masterdata/CustomerFiles.h"
+#include "masterdata/CustomerListReport.h"
 #include "masterdata/CustomerHandover.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
@@ -1236,9 +1237,7 @@ void frmCustomer::ShowCustomerList() {
   SearchCustomers(CustomerFiles::kEveryCustomer, QStringLiteral("All"), true, 0);
 }
 
-void frmCustomer::cmdPrintCustomers_Click() {
-  MsgBox(QStringLiteral("The Customer List report is not available yet"));
-}
+void frmCustomer::cmdPrintCustomers_Click() { CustomerListReport::PrintCustomers(); }
 
 // ---------------------------------------------------------------------------
 // The auxiliary data screen.

@@ -1,11 +1,11 @@
 #include "tests/support/ProgramTest.h"
 
 #include "app/ProgramUniqueRoutines.h"
-#include "app/RoutinePlaceholder.h"
 #include "app/frmSplash.h"
 #include "app/frmStartup.h"
 #include "core/entry/ApplicationRoutines.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "masterdata/frmServices.h"
 #include "masterdata/frmVehicle.h"
 #include "platform/Forms.h"
 
@@ -54,9 +54,16 @@ TEST_F(MainMenuTest, FirstRunLeadsToAProductThenAVehicleThenTheCustomers) {
   EXPECT_EQ(shownRoutine(), QStringLiteral("frmServices"));
   EXPECT_EQ(M::MenuChoice, 6);
 
-  writeFile("/OMInventoriedItems.txt", QByteArray(104, ' '));
+  // The first product, made in the items window.
+  frmServices& items = Forms::Get<frmServices>();
+  ASSERT_EQ(Forms::ActiveForm(), &items);
+  items.cmdServices[8]->click();
+  items.txtDescription[1]->setText(QStringLiteral("Widget"));
+  items.cmdServices[24]->click();
+  items.cmdServices[13]->click();
+  EXPECT_EQ(readFile("/OMInventoriedItems.txt").size(), 104);
   messages.expect(MsgAnswer::Ok);
-  static_cast<RoutinePlaceholder&>(*Forms::ActiveForm()).cmdMenu_Click();
+  items.cmdServices[0]->click();
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Create at least One Delivery Vehicle Now"));
   EXPECT_EQ(shownRoutine(), QStringLiteral("frmVehicle"));
 

@@ -1,0 +1,96 @@
+#include "masterdata/CustomerListReport.h"
+
+#include "core/printing/PrinterRoutines.h"
+#include "core/settings/SetupSettings.h"
+#include "core/values/RegionalText.h"
+#include "masterdata/CustomerFiles.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "platform/PrintCanvas.h"
+
+namespace CustomerListReport {
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+const QString kTitle = QStringLiteral("Account Information");
+const QString kLineSample = QStringLiteral("ABC");
+
+}  // namespace
+
+void PrintCustomers() {
+  if (MsgBox(QStringLiteral("Click Yes to print a Customer Report"), MsgButtons::YesNo,
+             QStringLiteral("Customer Report")) == MsgAnswer::No)
+    return;
+  // The records the file holds, counted from the file: an entry not yet
+  // saved in the customer window is no block of the report.
+  std::vector<CustomerRecord> customers;
+  const int count = CustomerFiles::CustomerCount();
+  customers.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int n = 1; n <= count; ++n) customers.push_back(CustomerFiles::ReadCustomer(n));
+  const bool usa = CustomerRecords::USAStyle();
+  const auto outcome = PrinterRoutines::RunPrintJob(true, [&](PrintCanvas&) {
+    PrinterRoutines::SetupPrinter(QStringLiteral("Landscape"), LiveSettings().ckColor);
+    PrintCustomerReport(customers, usa);
+  });
+  if (outcome == PrinterRoutines::PrintOutcome::Cancelled)
+    MsgBox(QStringLiteral("The Customer List will not be Printed"));
+}
+
+void PrintCustomerReport(const std::vector<CustomerRecord>& customers, bool usaStyle) {
+  PrintCustomerReportHeader();
+  PrintCustomerReportBody(customers, usaStyle);
+}
+
+void PrintCustomerReportHeader() {
+  PrintCanvas& p = Printer();
+  p.CurrentY = 0.5 * kTwipsPerInch;
+  PrinterRoutines::SetPrintFont(14, true, true);
+  p.CurrentX = (p.ScaleWidth() - p.TextWidth(kTitle)) / 2;
+  p.PrintLine(kTitle);
+  PrinterRoutines::SetPrintFont(10, false, false);
+  OMPrint::PrintBusinessHeader(1.0f, 0.8f, 12);
+  PrinterRoutines::SetPrintPosition(9.0f, 0.5f);
+  p.PrintLine(RegionalText::FormatShortDate(Clock::Today()));
+  PrinterRoutines::SetPrintPosition(1.0f, 2.25f);
+}
+
+void PrintCustomerReportBody(const std::vector<CustomerRecord>& customers, bool usaStyle) {
+  PrintCanvas& p = Printer();
+  int column = 1;
+  double y = p.CurrentY;
+  const size_t count = customers.size();
+  for (size_t r = 0; r < count; ++r) {
+    PrintCustomerEntry(column, y, customers[r], usaStyle);
+    if (++column < 4) continue;
+    // A full row: the next one starts five lines lower (six in international style).
+    if (!usaStyle) y += p.TextHeight(kLineSample);
+    if (r + 1 == count) break;
+    column = 1;
+    y += 5 * p.TextHeight(kLineSample);
+    if (y + 5 * p.TextHeight(kLineSample) >= p.ScaleHeight()) {
+      p.NewPage();
+      PrintCustomerReportHeader();
+      y = p.CurrentY;
+    }
+  }
+}
+
+void PrintCustomerEntry(int column, double y, const CustomerRecord& customer, bool usaStyle) {
+  PrintCanvas& p = Printer();
+  const double x = (column == 1 ? 1.0 : column == 2 ? 4.0 : 7.0) * kTwipsPerInch;
+  QStringList lines = {customer.AcctName.trimmed(), customer.Address1.trimmed()};
+  if (usaStyle) {
+    lines << customer.City.trimmed() + QStringLiteral(", ") + customer.State.trimmed() + u' ' +
+                 customer.Address4.trimmed();
+  } else {
+    lines << customer.City.trimmed() << customer.Address4.trimmed();
+  }
+  lines << customer.Phone.trimmed();
+  p.CurrentY = y;
+  for (const QString& line : lines) {
+    p.CurrentX = x;
+    p.PrintLine(line);  // every line is printed, an empty one too
+  }
+}
+
+}  // namespace CustomerListReport

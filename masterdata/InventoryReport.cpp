@@ -1,0 +1,143 @@
+#include "masterdata/InventoryReport.h"
+
+#include "core/files/BasicDiskRoutines.h"
+#include "core/printing/PrinterRoutines.h"
+#include "core/values/RegionalText.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "platform/PrintCanvas.h"
+
+namespace InventoryReport {
+namespace {
+
+using PrinterRoutines::SetPrintFont;
+using PrinterRoutines::SetPrintPosition;
+
+constexpr double kTwipsPerInch = 1440.0;
+// Right edges of the report's columns 2 to 8 (twips).
+constexpr double kReportEdges[7] = {5760, 7200, 8496, 10080, 11664, 12960, 14400};
+constexpr double kTallyLineX = 5760;
+constexpr double kTallyReorderEdge = 9360;
+// The portrait tally sheet's date ends here: at the report's 9.0 in it would fall off the page.
+constexpr double kTallyDateEdge = 7.5 * kTwipsPerInch;
+
+bool IsReport(const QString& title) { return title == kReportTitle; }
+
+void PrintRightAligned(PrintCanvas& p, double edge, const QString& text, bool lineEnd) {
+  p.CurrentX = edge - p.TextWidth(text);
+  if (lineEnd) p.PrintLine(text);
+  else p.Print(text);
+}
+
+// The rows with an empty line after every fifth, a new page (header again,
+// count restarted) when five more lines would not fit.
+void PrintBody(const QString& title, const QString& location, const Rows& rows,
+               const std::function<void(PrintCanvas&, const QStringList&)>& printRow) {
+  PrintCanvas& p = Printer();
+  p.PrintLine();
+  int counter = 0;
+  for (const QStringList& row : rows) {
+    if (p.CurrentY + 5 * p.TextHeight(row.value(0)) >= p.ScaleHeight()) {
+      p.NewPage();
+      PrintInventoryHeader(title, location);
+      counter = 0;
+    }
+    SetPrintPosition(1.0f, 0);
+    p.Print(row.value(0));
+    printRow(p, row);
+    if (++counter == 5) {
+      counter = 0;
+      p.PrintLine();
+    }
+  }
+}
+
+}  // namespace
+
+void PrintInventory(const QString& title, const Rows& rows, const QStringList& locations) {
+  const auto outcome = PrinterRoutines::RunPrintJob(true, [&](PrintCanvas& p) {
+    if (IsReport(title)) {
+      PrinterRoutines::SetupPrinter(QStringLiteral("Landscape"), 2);
+      PrintInventoryHeader(title, QString());
+      PrintInventoryReportBody(title, QString(), rows);
+      return;
+    }
+    PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), 2);
+    for (const QString& location : locations) {
+      if (location.isEmpty()) continue;
+      PrintInventoryHeader(title, location);
+      PrintTallySheetBody(title, location, rows);
+      p.EndDoc();  // each location is a document of its own
+    }
+  });
+  if (outcome == PrinterRoutines::PrintOutcome::Cancelled) MsgBox(QStringLiteral("The Inventory will not be Printed"));
+}
+
+void PrintInventoryHeader(const QString& title, const QString& location) {
+  PrintCanvas& p = Printer();
+  if (BasicDiskRoutines::FileExists(QStringLiteral("/MyBusinessData.txt"))) OMPrint::PrintBusinessHeader(1.0f, 0.65f, 10);
+  const double x = (p.ScaleWidth() - p.TextWidth(title)) / 2;
+  SetPrintFont(12, true, true);
+  p.CurrentY = 0.4 * kTwipsPerInch;
+  p.CurrentX = x;
+  p.Print(title);
+  if (!location.isEmpty()) {
+    SetPrintPosition(5.75f, 0.4f);
+    p.Print(QStringLiteral("Location: ") + location);
+  }
+  SetPrintFont(10, false, false);
+  const QString date = QStringLiteral("Date ") + RegionalText::FormatShortDate(Clock::Today());
+  if (IsReport(title)) {
+    SetPrintPosition(9.0f, 0.4f);
+    p.PrintLine(date);
+  } else {
+    p.CurrentY = 0.65 * kTwipsPerInch;
+    PrintRightAligned(p, kTallyDateEdge, date, true);
+  }
+  if (IsReport(title)) PrintReportColumnHeadings();
+  else PrintTallyColumnHeadings();
+}
+
+void PrintReportColumnHeadings() {
+  PrintCanvas& p = Printer();
+  SetPrintFont(10, true, false);
+  SetPrintPosition(1.0f, 2.0f);
+  p.Print(QStringLiteral("Description"));
+  const std::pair<float, const char*> headings[] = {{3.5f, "Unit Cost"}, {4.5f, "Sell Price"}, {5.5f, "On-Hand"},
+                                                    {6.5f, "Disc Price"}, {7.75f, "Disc Qty"}, {8.5f, "Reorder Qty"}};
+  for (const auto& [x, text] : headings) {
+    SetPrintPosition(x, 0);
+    p.Print(QLatin1String(text));
+  }
+  SetPrintPosition(9.75f, 0);
+  p.PrintLine(QStringLiteral("When At"));
+  p.PrintLine();
+}
+
+void PrintTallyColumnHeadings() {
+  PrintCanvas& p = Printer();
+  SetPrintFont(10, true, false);
+  SetPrintPosition(1.0f, 2.0f);
+  p.Print(QStringLiteral("Description"));
+  SetPrintPosition(4.0f, 0);
+  p.Print(QStringLiteral("On-Hand Count"));
+  SetPrintPosition(6.0f, 0);
+  p.PrintLine(QStringLiteral("Reorder When At"));
+  p.PrintLine();
+}
+
+void PrintInventoryReportBody(const QString& title, const QString& location, const Rows& rows) {
+  PrintBody(title, location, rows, [](PrintCanvas& p, const QStringList& row) {
+    for (int c = 2; c <= 8; ++c) PrintRightAligned(p, kReportEdges[c - 2], row.value(c), c == 8);
+  });
+}
+
+void PrintTallySheetBody(const QString& title, const QString& location, const Rows& rows) {
+  PrintBody(title, location, rows, [](PrintCanvas& p, const QStringList& row) {
+    p.CurrentX = kTallyLineX;
+    p.Print(QStringLiteral("_______________"));
+    PrintRightAligned(p, kTallyReorderEdge, row.value(8), true);
+  });
+}
+
+}  // namespace InventoryReport

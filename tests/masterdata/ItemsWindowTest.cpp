@@ -1,0 +1,317 @@
+#include "masterdata/ItemFiles.h"
+#include "masterdata/frmServices.h"
+#include "platform/DataGrid.h"
+#include "platform/Forms.h"
+#include "tests/masterdata/ListsTest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QByteArray Item(const QString& name, const QString& category = {}, qint64 priceCents = 0) {
+  InventoriedItemRecord r;
+  r.Description = name;
+  r.Category = category;
+  r.SellPrice = Money::FromCents(priceCents);
+  return ItemFiles::InventoriedLayout().encode(r);
+}
+
+QStringList Column(const DataGrid* g, int col) {
+  QStringList out;
+  for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
+  return out;
+}
+
+class ItemsWindowTest : public ListsTest {
+ protected:
+  frmServices& shown() {
+    frmServices& w = Forms::Get<frmServices>();
+    Forms::ShowForm(w);
+    return w;
+  }
+  // A new item entered with both prices; the other boxes as given.
+  void enter(frmServices& w, const QString& name, const QString& price = QStringLiteral("1")) {
+    w.cmdServices[8]->click();
+    w.txtDescription[1]->setText(name);
+    w.txtCharge[1]->setText(price);
+    w.txtCharge[2]->setText(QStringLiteral("0"));
+  }
+  int rowOf(const frmServices& w, const QString& name) {
+    for (int r = 1; r < w.fgItems->Rows(); ++r)
+      if (w.fgItems->TextMatrix(r, 0) == name) return r;
+    return -1;
+  }
+  void click(frmServices& w, int row) {
+    w.fgItems->setRow(row);
+    w.fgItems_Click();
+  }
+  QByteArray records(int from, int count) { return readFile("/OMInventoriedItems.txt").mid((from - 1) * 104, count * 104); }
+};
+
+TEST_F(ItemsWindowTest, BothPricesAreRequiredAndClearPricesStoresZeros) {
+  frmServices& w = shown();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Inventoried Items"));
+  EXPECT_FALSE(w.cmdServices[1]->isEnabled());  // no item file at load
+  w.cmdServices[8]->click();
+  w.txtDescription[1]->setText(QStringLiteral("Widget"));
+  w.txtCharge[1]->setText(QStringLiteral("12.5"));
+  w.cmdServices[13]->click();
+  EXPECT_FALSE(exists("/OMInventoriedItems.txt"));
+  EXPECT_TRUE(w.txtCharge[2]->hasFocus() || QApplication::focusWidget() == nullptr);
+  w.cmdServices[24]->click();
+  EXPECT_EQ(w.txtCharge[1]->text(), QStringLiteral("$0.00"));
+  w.cmdServices[13]->click();
+  const QByteArray b = readFile("/OMInventoriedItems.txt");
+  ASSERT_EQ(b.size(), 104);
+  EXPECT_EQ(b.mid(78, 8), QByteArray(8, '\0'));
+  EXPECT_EQ(b.mid(88, 8), QByteArray(8, '\0'));
+  EXPECT_FALSE(w.cmdServices[13]->isEnabled());
+}
+
+TEST_F(ItemsWindowTest, OnHandIsRoundedHalfToEvenAndRefusedWhenNoNumberOrOutOfRange) {
+  frmServices& w = shown();
+  struct Case {
+    const char* typed;
+    int stored;  // -1: nothing stored
+    const char* boxAfter;
+    bool message;
+  };
+  const Case cases[] = {{"12.6", 13, "", false}, {"12.5", 12, "", false}, {"abc", -1, "0", false}, {"40000", -1, "40000", true}};
+  int count = 0;
+  for (const Case& c : cases) {
+    enter(w, QStringLiteral("Item %1").arg(count));
+    w.txtOnHand->setText(QLatin1String(c.typed));
+    if (c.message) messages.expect(MsgAnswer::Ok);
+    w.cmdServices[13]->click();
+    if (c.stored >= 0) {
+      ++count;
+      const auto items = ItemFiles::ReadInventoriedItems();
+      ASSERT_EQ(static_cast<int>(items.size()), count) << c.typed;
+      EXPECT_EQ(items.back().OnHand, c.stored) << c.typed;
+    } else {
+      EXPECT_EQ(ItemFiles::InventoriedRecordCount(), count) << c.typed;
+      EXPECT_EQ(w.txtOnHand->text(), QLatin1String(c.boxAfter)) << c.typed;
+      w.cmdServices[14]->click();
+    }
+    if (c.message) {
+      EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Enter a whole number from -32768 to 32767"));
+    }
+  }
+}
+
+TEST_F(ItemsWindowTest, ANewItemIsAppendedInTheRecordLayout) {
+  QByteArray seven;
+  for (int i = 1; i <= 7; ++i) seven += Item(QStringLiteral("Item %1").arg(i));
+  writeFile("/OMInventoriedItems.txt", seven);
+  frmServices& w = shown();
+  w.cmdServices[8]->click();
+  w.txtDescription[1]->setText(QStringLiteral("Widget"));
+  w.cboCategory->setEditText(QStringLiteral("Tools"));
+  w.txtCost->setText(QStringLiteral("7.25"));
+  w.txtCharge[1]->setText(QStringLiteral("12.5"));
+  w.txtCharge[2]->setText(QStringLiteral("11"));
+  w.txtOnHand->setText(QStringLiteral("3"));
+  w.txtDiscountQty->setText(QStringLiteral("10"));
+  w.txtReorderAmount->setText(QStringLiteral("20"));
+  w.txtReorderAt->setText(QStringLiteral("5"));
+  w.cmdServices[13]->click();
+  const QByteArray b = readFile("/OMInventoriedItems.txt");
+  ASSERT_EQ(b.size(), 832);
+  EXPECT_EQ(b.mid(7 * 104, 50), QByteArray("Widget").leftJustified(50, ' '));
+  EXPECT_EQ(b.mid(7 * 104 + 50, 20), QByteArray("Tools").leftJustified(20, ' '));
+  EXPECT_EQ(b.mid(7 * 104 + 70).toHex(' ').toUpper(),
+            QByteArray("34 1B 01 00 00 00 00 00 48 E8 01 00 00 00 00 00 03 00 B0 AD 01 00 00 00 00 00 0A 00 00 00 14 "
+                       "00 05 00"));
+  const int r = rowOf(w, QStringLiteral("Widget"));
+  ASSERT_GT(r, 0);
+  EXPECT_EQ(w.fgItems->TextMatrix(r, 2), QStringLiteral("$7.25"));
+  EXPECT_EQ(w.fgItems->TextMatrix(r, 3), QStringLiteral("$12.50"));
+  EXPECT_EQ(w.fgItems->TextMatrix(r, 9), QStringLiteral("8"));
+}
+
+TEST_F(ItemsWindowTest, RetainCategoryMovesAModifiedItemAndATypedCategoryJoinsTheCombo) {
+  writeFile("/OMInventoriedItems.txt", Item("Saw", "Tools", 100) + Item("Rake", "Garden", 100));
+  frmServices& w = shown();
+  w.ckClearItem->setChecked(true);
+  w.cboCategory->setEditText(QStringLiteral("Garden"));
+  click(w, rowOf(w, QStringLiteral("Saw")));
+  w.cmdServices[9]->click();
+  EXPECT_EQ(w.cboCategory->currentText(), QStringLiteral("Garden"));
+  w.cmdServices[13]->click();
+  EXPECT_EQ(ItemFiles::ReadInventoriedItems()[0].Category, QStringLiteral("Garden"));
+  EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 2);
+
+  // A new category with a name of blanks: the category is kept, nothing saved.
+  w.ckClearItem->setChecked(false);
+  w.cmdServices[8]->click();
+  w.txtDescription[1]->setText(QStringLiteral("   "));
+  w.cboCategory->setEditText(QStringLiteral("Fuel"));
+  w.cmdServices[24]->click();
+  w.cmdServices[13]->click();
+  EXPECT_NE(w.cboCategory->findText(QStringLiteral("Fuel")), -1);
+  EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 2);
+  EXPECT_TRUE(w.txtDescription[1]->hasFocus() || QApplication::focusWidget() == nullptr);
+}
+
+TEST_F(ItemsWindowTest, TheCategoryFilterIsExactAndAsksForACategory) {
+  writeFile("/OMInventoriedItems.txt", Item("Saw", "Tools") + Item("Axe", "tools") + Item("Rake", "Garden"));
+  frmServices& w = shown();
+  w.ckCategory->click();
+  w.cboCategory->setEditText(QString());
+  messages.expect(MsgAnswer::Ok);
+  w.cmdServices[2]->click();
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Select a Category"));
+  w.cboCategory->setEditText(QStringLiteral("Tools"));
+  w.cmdServices[2]->click();
+  EXPECT_EQ(Column(w.fgItems, 0), QStringList{"Saw"});
+  EXPECT_FALSE(w.cmdServices[8]->isEnabled());
+  EXPECT_TRUE(w.SortBySelection);
+}
+
+TEST_F(ItemsWindowTest, DeletingUnderAFilterTheOnlyItemAndRenumbering) {
+  writeFile("/OMInventoriedItems.txt", Item("A", "x") + Item("B", "y") + Item("C", "y") + Item("D", "y"));
+  writeFile("/Backup/OMInventoriedItems.txt", Item("A"));
+  frmServices& w = shown();
+  // Record 2 goes; the row that showed 3 now shows 2, and modifying it writes record 2.
+  click(w, rowOf(w, QStringLiteral("B")));
+  messages.expect(MsgAnswer::Yes);
+  w.cmdServices[10]->click();
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Sales Item"));
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will DELETE the Selected Sales Item"));
+  EXPECT_EQ(readFile("/OMInventoriedItems.txt").size(), 312);
+  EXPECT_FALSE(exists("/Backup/OMInventoriedItems.txt"));
+  const int c = rowOf(w, QStringLiteral("C"));
+  EXPECT_EQ(w.fgItems->TextMatrix(c, 9), QStringLiteral("2"));
+  EXPECT_FALSE(w.cmdServices[10]->isEnabled());
+  click(w, c);
+  w.cmdServices[9]->click();
+  w.txtDescription[1]->setText(QStringLiteral("C2"));
+  w.cmdServices[13]->click();
+  EXPECT_EQ(ItemFiles::ReadInventoriedItems()[1].Description, QStringLiteral("C2"));
+  EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 3);
+
+  // Under a filter showing one row, only that record goes.
+  w.ckCategory->click();
+  w.cboCategory->setEditText(QStringLiteral("x"));
+  w.cmdServices[2]->click();
+  ASSERT_EQ(w.fgItems->Rows(), 2);
+  click(w, 1);
+  messages.expect(MsgAnswer::Yes);
+  w.cmdServices[10]->click();
+  EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 2);
+
+  // The only item: the file and its copy go.
+  writeFile("/OMInventoriedItems.txt", Item("Only"));
+  writeFile("/Backup/OMInventoriedItems.txt", Item("Only"));
+  w.ckCategory->click();
+  w.cmdServices[2]->click();
+  click(w, 1);
+  messages.expect(MsgAnswer::Yes);
+  w.cmdServices[10]->click();
+  EXPECT_FALSE(exists("/OMInventoriedItems.txt"));
+  EXPECT_FALSE(exists("/Backup/OMInventoriedItems.txt"));
+  EXPECT_EQ(w.fgItems->Rows(), 1);
+}
+
+TEST_F(ItemsWindowTest, AnEntryBelongsToItsFrame) {
+  writeFile("/OMInventoriedItems.txt", Item("A", "x", 100) + Item("B", "x", 200));
+  frmServices& w = shown();
+  click(w, rowOf(w, QStringLiteral("A")));
+  w.cmdServices[9]->click();
+  w.txtDescription[1]->setText(QStringLiteral("A2"));
+  // Meanwhile the grid, Delete and Reload take no clicks.
+  EXPECT_FALSE(w.fgItems->isEnabled());
+  w.cmdServices[10]->click();
+  w.cmdServices[2]->click();
+  EXPECT_TRUE(messages.prompts.empty());
+  // An item added and saved in the other frame.
+  w.mnuNonInventoried->trigger();
+  EXPECT_TRUE(w.fraUnInventoried->isVisible());
+  EXPECT_FALSE(w.fraInventoried->isVisible());
+  w.cmdServices[15]->click();
+  w.txtDescription[0]->setText(QStringLiteral("Fuel"));
+  w.txtOnHandNon->setText(QStringLiteral("4"));
+  w.cmdServices[17]->click();
+  EXPECT_EQ(readFile("/NonInventoriedItems.txt").size(), 56);
+  w.mnuInventoried->trigger();
+  w.cmdServices[13]->click();
+  const auto items = ItemFiles::ReadInventoriedItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].Description, QStringLiteral("A2"));
+  EXPECT_EQ(items[1].Description, QStringLiteral("B"));
+}
+
+TEST_F(ItemsWindowTest, SortingByPriceOrdersByAmountOnReloadAndInPlace) {
+  writeFile("/OMInventoriedItems.txt", Item("Ten", "x", 1000) + Item("Hundred", "x", 10000) + Item("Nine", "x", 950));
+  frmServices& w = shown();
+  w.lstSortBy->setCurrentRow(3);  // "Price"
+  w.ckByCategory->click();
+  w.ckByCategory->click();  // unticked again: the sort field stays chosen
+  w.cmdServices[2]->click();
+  EXPECT_EQ(Column(w.fgItems, 3), (QStringList{"$9.50", "$10.00", "$100.00"}));
+  // In place, on the currency texts the grid shows.
+  w.lstSortBy->setCurrentRow(0);
+  w.ckByCategory->click();
+  w.cmdServices[2]->click();
+  EXPECT_EQ(Column(w.fgItems, 0), (QStringList{"Hundred", "Nine", "Ten"}));
+  w.lstSortBy->setCurrentRow(3);
+  w.ckByCategory->click();
+  w.cmdServices[2]->click();
+  EXPECT_EQ(Column(w.fgItems, 3), (QStringList{"$9.50", "$10.00", "$100.00"}));
+  EXPECT_FALSE(w.ckByCategory->isChecked());
+}
+
+TEST_F(ItemsWindowTest, LocationsAreKeptAsWholeLines) {
+  frmServices& w = shown();
+  w.cmdServices[3]->click();
+  EXPECT_TRUE(w.fraTallySheets->isVisible());
+  w.txtTally[0]->setText(QStringLiteral("Bin 4, shelf 2"));
+  w.cmdServices[7]->click();
+  EXPECT_EQ(readFile("/Locations.txt"), QByteArray("Bin 4, shelf 2\r\n\r\n\r\n\r\n\r\n"));
+  w.cmdServices[6]->click();
+  w.cmdServices[7]->click();
+  EXPECT_EQ(readFile("/Locations.txt").size(), 10);
+  w.cmdServices[5]->click();
+  EXPECT_TRUE(w.fraInventoried->isVisible());
+
+  Forms::Unload(w);
+  ProcessDeletes();
+  writeFile("/Locations.txt", "Bin 4, shelf 2\r\nVan\r\nYard\r\n");
+  frmServices& again = Forms::Get<frmServices>();
+  EXPECT_EQ(again.txtTally[0]->text(), QStringLiteral("Bin 4, shelf 2"));
+  EXPECT_EQ(again.txtTally[2]->text(), QStringLiteral("Yard"));
+  EXPECT_TRUE(again.txtTally[3]->text().isEmpty());
+  EXPECT_TRUE(again.txtTally[4]->text().isEmpty());
+}
+
+TEST_F(ItemsWindowTest, MenuRefillsTheOtherWindowsListsAndTheBoxesBlankTheirZero) {
+  frmServices& w = shown();
+  QObject taker;
+  QStringList names;
+  RegisterItemListTaker(&taker, [&](const ItemLists& l) { names = l.inventoriedNames; });
+  enter(w, QStringLiteral("Widget"));
+  w.cmdServices[13]->click();
+  EXPECT_TRUE(names.isEmpty());  // until the operator leaves
+  messages.expect(MsgAnswer::Ok);  // the menu asks for a vehicle next
+  w.cmdServices[0]->click();
+  EXPECT_EQ(names, QStringList{"Widget"});
+  EXPECT_FALSE(w.isVisible());
+
+  Forms::ShowForm(w);
+  w.cmdServices[8]->click();
+  w.cmdServices[24]->click();
+  QTest::keyClicks(w.txtCharge[1], QStringLiteral("4"));
+  EXPECT_EQ(w.txtCharge[1]->text(), QStringLiteral("4"));
+  w.txtOnHand->setText(QStringLiteral("0"));
+  QTest::keyClicks(w.txtOnHand, QStringLiteral("7"));
+  EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("7"));
+}
+
+}  // namespace
