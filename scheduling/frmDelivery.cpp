@@ -146,7 +146,7 @@ void frmDelivery::Form_Load() {
 
   fgDelivery = new DataGrid(this);
   fgDelivery->setObjectName(QStringLiteral("fgDelivery"));
-  fgDelivery->FormatString(QStringLiteral("^ Quantity |<Item Description                              |^ Unit Price |^ Extension "));
+  fgDelivery->FormatString(QStringLiteral("^Quantity|<Item Description      |^Unit Price|^Extension"));
   fgDelivery->setTextMatrix(0, 0, QStringLiteral("Quantity"));
   fgDelivery->setTextMatrix(0, 1, QStringLiteral("Item Description"));
   fgDelivery->setTextMatrix(0, 2, QStringLiteral("Unit Price"));
@@ -178,6 +178,7 @@ void frmDelivery::Form_Load() {
   auto* right = new QVBoxLayout;
   right->addWidget(fraTemplates);
   right->addWidget(Label3[3]);
+  fgDelivery->setMinimumWidth(380);
   right->addWidget(fgDelivery, 1);
   auto* totals = new QHBoxLayout;
   totals->addStretch(1);
@@ -188,6 +189,7 @@ void frmDelivery::Form_Load() {
   right->addLayout(buttons);
   top->addLayout(left);
   top->addLayout(right, 1);
+  left->setSizeConstraint(QLayout::SetMinimumSize);
   outer->addLayout(top);
 
   InitDeliveryLists();
@@ -198,6 +200,8 @@ void frmDelivery::Form_Load() {
   FillItemLists();
   HideAllFrames();
   fraSetup->show();
+  // The window's own size before a kept layout or the centring applies.
+  adjustSize();
 }
 
 void frmDelivery::BuildSetupFrame() {
