@@ -10,6 +10,10 @@
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
+#include "masterdata/ItemFiles.h"
+#include "masterdata/ItemLists.h"
+#include "masterdata/VehicleFiles.h"
+#include "masterdata/VehicleLists.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
@@ -44,10 +48,6 @@ using DeliveryEntry::UnitsCheck;
 
 namespace {
 
-const QString kInventoried = QStringLiteral("/OMInventoriedItems.txt");
-const QString kNonInventoried = QStringLiteral("/NonInventoriedItems.txt");
-const QString kVehicles = QStringLiteral("/Vehicles.txt");
-
 QLabel* MakeLabel(const QString& text, QWidget* parent, const QString& name) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -58,24 +58,6 @@ QPushButton* MakeButton(const QString& text, QWidget* parent, const QString& nam
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   return button;
-}
-
-// Vehicles.txt as the capacity check reads it: 137-byte records of name (60),
-// capacity (30), mixed flag (2), capacity units (20) and product (25).
-struct VehicleFileRecord {
-  QString Name, Capacity;
-  bool Mixed = false;
-  QString CapacityUnits, Product;
-};
-
-const RecordLayout<VehicleFileRecord>& VehicleLayout() {
-  static const RecordLayout<VehicleFileRecord> layout = RecordLayout<VehicleFileRecord>()
-                                                            .text(&VehicleFileRecord::Name, 60)
-                                                            .text(&VehicleFileRecord::Capacity, 30)
-                                                            .boolean(&VehicleFileRecord::Mixed)
-                                                            .text(&VehicleFileRecord::CapacityUnits, 20)
-                                                            .text(&VehicleFileRecord::Product, 25);
-  return layout;
 }
 
 }  // namespace
@@ -196,8 +178,11 @@ void frmDelivery::Form_Load() {
   QDate today = Clock::Today();
   DTShip->setValue(ProgramUniqueRoutines::CheckHoliday(today));
 
-  // The item and vehicle lists: filled by their own routines through FillItemLists.
-  FillItemLists();
+  // The item and vehicle lists, as they stand now and at every refill.
+  RegisterItemListTaker(this, [this](const ItemLists& lists) {
+    TakeItemLists(lists.inventoriedNames, lists.priceTexts, lists.nonInventoriedNames);
+  });
+  RegisterVehicleListTaker(this, [this](const QStringList& names) { TakeVehicleList(names); });
   HideAllFrames();
   fraSetup->show();
   // The window's own size before a kept layout or the centring applies.
@@ -444,10 +429,9 @@ void frmDelivery::InitDeliveryLists() {
 // ---------------------------------------------------------------- lists from other routines
 
 void frmDelivery::FillItemLists() {
-  // The item files' lists reach this window through TakeItemLists; the
-  // routine that refills them from the item files is called here.
-  (void)kInventoried;
-  (void)kNonInventoried;
+  // The refills hand the lists to this window's taker (and to every other window's).
+  if (BasicDiskRoutines::FileExists(ItemFiles::kInventoriedFile)) LoadInventoriedItems();
+  if (BasicDiskRoutines::FileExists(ItemFiles::kNonInventoriedFile)) LoadNonInventoriedItems();
 }
 
 void frmDelivery::TakeItemLists(const QStringList& inventoriedNames, const QStringList& priceTexts,
@@ -468,9 +452,7 @@ void frmDelivery::TakeItemLists(const QStringList& inventoriedNames, const QStri
 }
 
 void frmDelivery::TakeVehicleList(const QStringList& names) {
-  QStringList sorted = names;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  const QStringList sorted = SortedWithoutRegardToCase(names);
   {
     const QSignalBlocker quiet(lstVehicles);
     lstVehicles->clear();
@@ -489,15 +471,10 @@ void frmDelivery::SelectVehicle(int row) {
 
 std::vector<DeliveryEntry::VehicleLoad> frmDelivery::ReadVehicleLoads() {
   std::vector<DeliveryEntry::VehicleLoad> loads;
-  if (!BasicDiskRoutines::FileExists(kVehicles)) return loads;
-  RandomFile file = BasicDiskRoutines::OpenRandomFile(kVehicles, VehicleLayout().length());
-  if (!file.isOpen()) return loads;
-  // Whole records only: a torn last record is never read.
-  const int count = std::min(file.wholeRecords(), DeliveryEntry::kMaxVehicles);
-  for (int n = 1; n <= count; ++n) {
-    VehicleFileRecord r;
-    if (!file.get(n, VehicleLayout(), r)) break;
-    loads.push_back({r.Name, r.Capacity, r.Mixed, r.CapacityUnits});
+  if (!BasicDiskRoutines::FileExists(VehicleFiles::kVehiclesFile)) return loads;
+  for (const VehicleRecord& v : VehicleFiles::ReadVehicles()) {
+    if (int(loads.size()) == DeliveryEntry::kMaxVehicles) break;
+    loads.push_back({v.Name, v.Capacity, v.Mixed, v.CapacityUnits});
   }
   return loads;
 }

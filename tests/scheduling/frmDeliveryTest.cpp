@@ -2,14 +2,18 @@
 #include "core/files/RecordCodec.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "masterdata/CustomerHandover.h"
+#include "masterdata/ItemFiles.h"
+#include "masterdata/VehicleFiles.h"
+#include "masterdata/VehicleLists.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
+#include "platform/KeyFilter.h"
 #include "scheduling/DeliveryCounter.h"
 #include "scheduling/DeliveryTemplates.h"
 #include "scheduling/DeliveryTimes.h"
 #include "scheduling/frmDelivery.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/masterdata/ListsTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,52 +26,44 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace M = OmbrelDeliveryMasterModule;
 
 namespace {
 
-struct Vehicle {
-  QString Name, Capacity;
-  bool Mixed = false;
-  QString Units, Product;
-};
-
-QByteArray VehicleBytes(const std::vector<Vehicle>& vehicles) {
-  const auto layout = RecordLayout<Vehicle>()
-                          .text(&Vehicle::Name, 60)
-                          .text(&Vehicle::Capacity, 30)
-                          .boolean(&Vehicle::Mixed)
-                          .text(&Vehicle::Units, 20)
-                          .text(&Vehicle::Product, 25);
-  QByteArray bytes;
-  for (const Vehicle& v : vehicles) bytes += layout.encode(v);
-  return bytes;
-}
-
 const QString kFull = QStringLiteral("The Slip is full");
 
 // Today is Wednesday 10 June 2026, the work week Monday to Friday.
-class DeliveryWindowTest : public ProgramTest {
+class DeliveryWindowTest : public ListsTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    ListsTest::SetUp();
     Clock::SetToday(QDate(2026, 6, 10));
     ASSERT_TRUE(ProgramUniqueRoutines::CreateDataFolders().isEmpty());
     M::WorkDays = 5;
     M::AlarmsOn = true;
     // Items and vehicles exist, so the main menu shows without sending the operator on.
-    writeFile("/OMInventoriedItems.txt", QByteArray(104, ' '));
     writeFile("/CustomerData.txt", QByteArray(328, ' '));
-    writeFile("/Vehicles.txt", VehicleBytes({{QStringLiteral("Truck"), QStringLiteral("10"), false, QStringLiteral("Gallons"), QStringLiteral("Oil")},
-                                             {QStringLiteral("Open"), QStringLiteral("abc"), false, QStringLiteral("lbs"), QStringLiteral("Sand")},
-                                             {QStringLiteral("Van"), QStringLiteral("5"), true, QStringLiteral("lbs"), QStringLiteral("N/A")}}));
+    InventoriedItemRecord gravel, salt;
+    gravel.Description = QStringLiteral("Gravel");
+    gravel.SellPrice = Money::FromCents(1250);
+    salt.Description = QStringLiteral("Salt");
+    salt.SellPrice = Money::FromCents(35);
+    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, gravel));
+    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(2, salt));
+    NonInventoriedItemRecord pallet;
+    pallet.Description = QStringLiteral("Pallet");
+    ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, pallet));
+    ASSERT_TRUE(VehicleFiles::WriteVehicles(
+        {{QStringLiteral("Truck"), QStringLiteral("10"), false, QStringLiteral("Gallons"), QStringLiteral("Oil")},
+         {QStringLiteral("Open"), QStringLiteral("abc"), false, QStringLiteral("lbs"), QStringLiteral("Sand")},
+         {QStringLiteral("Van"), QStringLiteral("5"), true, QStringLiteral("lbs"), QStringLiteral("N/A")}}));
     // The time list as the start-up fills it.
     w().lstTime->addItems(ProgramUniqueRoutines::DeliveryTimeTexts());
     w().lstTime->setCurrentRow(ProgramUniqueRoutines::kDefaultTimeIndex);
-    w().TakeItemLists({QStringLiteral("Gravel"), QStringLiteral("Salt")}, {QStringLiteral("$12.50"), QStringLiteral("$0.35")},
-                      {QStringLiteral("Pallet")});
-    w().TakeVehicleList({QStringLiteral("Van"), QStringLiteral("Open"), QStringLiteral("Truck")});
+    // The vehicle window hands out the names in file order.
+    HandOutVehicleList({QStringLiteral("Truck"), QStringLiteral("Open"), QStringLiteral("Van")});
     customer.AcctNo = QStringLiteral("A1");
     customer.Customer = QStringLiteral("Ann Lee");
     customer.Street = QStringLiteral("1 Elm St");
@@ -617,6 +613,63 @@ TEST_F(DeliveryWindowTest, AnEmptiedSlipNumberIsReloaded) {
   messages.expect(MsgAnswer::Ok);
   w().txtDeliveryNo_LostFocus();
   EXPECT_EQ(texts(), QStringList{QStringLiteral("The Delivery Number has been reloaded")});
+  EXPECT_EQ(w().txtDeliveryNo->text(), QStringLiteral("20260001"));
+}
+
+TEST_F(DeliveryWindowTest, EachActivationRefillsTheItemListsAndAClickTakesTheSamePrice) {
+  EXPECT_EQ(w().lstItems->count(), 2);
+  EXPECT_EQ(w().cboNonPricedDescription->itemText(0), QStringLiteral("Pallet"));
+  InventoriedItemRecord sand;
+  sand.Description = QStringLiteral("Sand");
+  sand.SellPrice = Money::FromCents(700);
+  ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(3, sand));
+  reopen();
+  ASSERT_EQ(w().lstItems->count(), 3);
+  w().lstItems->setCurrentRow(2);
+  w().lstItems_Click();
+  EXPECT_EQ(w().lstPrice->currentItem()->text(), QStringLiteral("$7.00"));
+  w().txtUnits->setText(QStringLiteral("2"));
+  w().cmdPost_Click(1);
+  EXPECT_EQ(cell(1, 3), QStringLiteral("$14.00"));
+}
+
+TEST_F(DeliveryWindowTest, TheBoxesRefuseWhatWouldSpoilTheFiles) {
+  frmDelivery& d = w();
+  // A double quote can be neither typed nor pasted into an address line.
+  messages.allowUnscripted(true);
+  PasteThroughKeyFilter(d.txtShipto[0], QStringLiteral("A\"B"));
+  QTest::keyClick(d.txtShipto[6], '"');
+  EXPECT_EQ(d.txtShipto[0]->text(), QStringLiteral("Ann LeeAB"));
+  EXPECT_TRUE(d.txtShipto[6]->text().isEmpty());
+  // The slip number takes digits only; a decimal point beeps and is refused.
+  messages.beeps = 0;
+  d.txtDeliveryNo->clear();
+  QTest::keyClicks(d.txtDeliveryNo, QStringLiteral("12.5"));
+  EXPECT_EQ(d.txtDeliveryNo->text(), QStringLiteral("125"));
+  EXPECT_EQ(messages.beeps, 1);
+  // A units box showing "0" is emptied by the next key and takes ten characters.
+  d.txtUnits->setText(QStringLiteral("0"));
+  QTest::keyClicks(d.txtUnits, QStringLiteral("12345678901"));
+  EXPECT_EQ(d.txtUnits->text(), QStringLiteral("1234567890"));
+}
+
+TEST_F(DeliveryWindowTest, APickedDateIsKeptOffHolidaysAndThePast) {
+  writeFile("/Holidays.txt", "#2026-06-12#\r\n");
+  w().DTShip->setValue(QDate(2026, 6, 12));
+  messages.expect(MsgAnswer::Ok);
+  w().DTShip_Change();
+  EXPECT_EQ(w().DTShip->Value(), QDate(2026, 6, 15));  // Friday a holiday, then the weekend
+  EXPECT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(w().DTShip->minimumDate(), QDate(2026, 6, 10));
+}
+
+TEST_F(DeliveryWindowTest, LeavingWithMenuAndComingBackStartsANewSlipWithTheSameNumber) {
+  post(QStringLiteral("2"));
+  w().cmdInvoice_Click(1);
+  EXPECT_FALSE(w().isVisible());
+  open();
+  EXPECT_EQ(w().LineCount, 0);
+  EXPECT_EQ(cell(1, 1), QString());
   EXPECT_EQ(w().txtDeliveryNo->text(), QStringLiteral("20260001"));
 }
 
