@@ -15,6 +15,7 @@
 #include "platform/SingleInstance.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/DeliveryTimes.h"
+#include "scheduling/frmDelivery.h"
 #include "scheduling/frmWeekly.h"
 
 #include <QComboBox>
@@ -95,7 +96,8 @@ bool Main() {
 }
 
 void BuildTimeLists() {
-  // The delivery window's lstTime is filled here too once that window exists.
+  // The delivery window loads here (hidden) if nothing loaded it before.
+  FillTimeList(*Forms::Get<frmDelivery>().lstTime);
   FillTimeList(*Forms::Get<frmWeekly>().lstTime);
 }
 

@@ -1,6 +1,5 @@
 #include "app/Wiring.h"
 
-#include "app/CustomerStandIns.h"
 #include "app/RoutinePlaceholder.h"
 #include "app/RoutineWindows.h"
 #include "app/frmStartup.h"
@@ -15,6 +14,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
 #include "reports/frmInvoiceReport.h"
+#include "scheduling/frmDelivery.h"
 #include "scheduling/frmWeekly.h"
 
 namespace Wiring {
@@ -45,7 +45,7 @@ void WireWindows() {
   Register(Setup, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Setup>>(); });
 
   // Where the customer window hands its customer on.
-  CustomerTargets::SetDeliveryEntry(CustomerStandIns::TakeForDelivery);
+  CustomerTargets::SetDeliveryEntry(frmDelivery::TakeCustomer);
   CustomerTargets::SetDialer(frmDialer::CallParty);
 }
 

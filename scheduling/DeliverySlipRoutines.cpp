@@ -230,19 +230,21 @@ bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QS
   if (amount.isEmpty()) amount = Money().toCurrencyText();
   CloseAllFiles();
   return RewriteTextFile(
-      ItemsFileName(trimmed),
-      [&](TextWriter& out) {
-        out.printLine(trimmed);
-        out.printLine(QString::number(rows.size()));
-        for (const ItemRow& r : rows) {
-          out.printLine(OneLine(r.units));
-          out.printLine(OneLine(r.description));
-          out.printLine(OneLine(r.price));
-          out.printLine(OneLine(r.amount));
-        }
-        out.writeLine({amount});
-      },
+      ItemsFileName(trimmed), [&](TextWriter& out) { WriteDeliveryItems(out, trimmed, rows, amount); },
       BackupCopy::Keep);
+}
+
+void WriteDeliveryItems(TextWriter& out, const QString& slip, const std::vector<ItemRow>& rows,
+                        const QString& amount) {
+  out.printLine(slip.trimmed());
+  out.printLine(QString::number(rows.size()));
+  for (const ItemRow& r : rows) {
+    out.printLine(OneLine(r.units));
+    out.printLine(OneLine(r.description));
+    out.printLine(OneLine(r.price));
+    out.printLine(OneLine(r.amount));
+  }
+  out.writeLine({amount.isEmpty() ? Money().toCurrencyText() : OneLine(amount)});
 }
 
 DeliveryItems ReadDeliveryItems(const QString& slip) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class TextWriter;
+
 // The scheduled deliveries: one delivery file and one delivery items file per
 // delivery, named by its slip number, and the table of scheduled deliveries
 // that a scan of the deliveries folder fills.
@@ -106,6 +108,11 @@ struct ItemRow {
   QString price;
   QString amount;
 };
+
+// The items file's text for the slip and rows (line breaks inside a text
+// become blanks); an empty amount is written as the currency text of 0.
+void WriteDeliveryItems(TextWriter& out, const QString& slip, const std::vector<ItemRow>& rows,
+                        const QString& amount);
 
 // Writes the slip's items file from the item rows. An empty amount becomes the
 // currency text of 0, and the caller's amount shows it.
