@@ -23,6 +23,19 @@ constexpr int kAccountName = 0, kAccountNo = 45, kInvoiceNo = 65, kSubTotal = 93
 
 QString Trimmed(const char* at, int width) { return RecordBytes::GetText(at, width).trimmed(); }
 
+// A text field's bytes without the blanks (and the NULs of a never-written
+// field) at both ends.
+QByteArrayView TrimmedBytes(const char* at, int width) {
+  const auto blank = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u == ' ' || u == 0 || (u >= '\t' && u <= '\r') || u == 0xA0;
+  };
+  int from = 0, to = width;
+  while (from < to && blank(at[from])) ++from;
+  while (to > from && blank(at[to - 1])) --to;
+  return QByteArrayView(at + from, to - from);
+}
+
 }  // namespace
 
 const char* Invoices::record(qint64 i) const { return records.constData() + i * kLength; }
@@ -32,8 +45,11 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
   if (!BasicDiskRoutines::FileExists(kSalesJournalFile)) return result;
   RandomFile file = BasicDiskRoutines::OpenRandomFile(kSalesJournalFile, kLength);
   if (!file.isOpen()) return result;
-  const QString wanted = account.trimmed();
+  // The account compared as the file holds it: its bytes, blanks removed at both ends.
+  const QByteArray wanted = Cp1252::Encode(account.trimmed());
   const qint64 count = file.wholeRecords();
+  // Room for every record at most; pages never written are never taken.
+  result.records.reserve(count * kLength);
 
   // Read in blocks; only the shown records are kept.
   constexpr int kBlock = 8192;
@@ -44,7 +60,7 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSalesJournalDateOffset), start, end)) continue;
-      if (!allAccounts && Trimmed(rec + kAccountNo, 20) != wanted) continue;
+      if (!allAccounts && TrimmedBytes(rec + kAccountNo, 20) != wanted) continue;
       result.records.append(rec, kLength);
       ++result.count;
       result.subTotal += RecordBytes::GetCurrency(rec + kSubTotal);
@@ -87,10 +103,16 @@ AccountList ReadAccountNumbers() {
   list.present = true;
   const int count = BasicDiskRoutines::GetRecordCount(customers, CommonDiskRoutines::kCustomerRecordLength);
   RandomFile file = CommonDiskRoutines::OpenCustomerFile();
-  QByteArray rec(CommonDiskRoutines::kCustomerRecordLength, Qt::Uninitialized);
-  for (int n = 1; n <= count; ++n) {
-    if (!file.read(n, rec.data())) break;  // a torn last record
-    list.accounts.append(Cp1252::Decode(rec.constData(), 20));
+  const int whole = std::min(count, file.wholeRecords());  // never a torn last record
+  constexpr int kBlock = 4096;
+  QByteArray block(static_cast<qsizetype>(kBlock) * CommonDiskRoutines::kCustomerRecordLength, Qt::Uninitialized);
+  list.accounts.reserve(whole);
+  for (int first = 1; first <= whole; first += kBlock) {
+    const int n = std::min(kBlock, whole - first + 1);
+    if (!file.readRecords(first, n, block.data())) break;
+    for (int i = 0; i < n; ++i)
+      list.accounts.append(
+          Cp1252::Decode(block.constData() + static_cast<qsizetype>(i) * CommonDiskRoutines::kCustomerRecordLength, 20));
   }
   file.close();
   return list;

@@ -292,6 +292,9 @@ void frmInvoiceReport::LoadSalesGrid() {
 void frmInvoiceReport::LoadAccountList() {
   const InvoiceJournal::AccountList list = InvoiceJournal::ReadAccountNumbers();
   if (!list.present) return;  // the list keeps its entries
+  // The same entries again: refilling would end where the list stands.
+  if (list.accounts == listed_) return;
+  listed_ = list.accounts;
   const QListWidgetItem* selected = lstAccounts->currentItem();
   const QString before = selected && selected->isSelected() ? selected->text() : QString();
   const QSignalBlocker block(lstAccounts);

@@ -202,12 +202,19 @@ TEST_F(InvoiceReportTest, OneAccountOrAllWithTheirSums) {
   EXPECT_EQ(Totals(w), (QStringList{"$15.00", "$0.00", "$1.05", "$16.05"}));
   EXPECT_EQ(w.focusWidget(), w.cmdSales[3]);
 
-  // R92: the selection is kept through the activation's refill.
+  // The activation refills the list and selects the entry of the same text
+  // again, wherever it now stands; an entry no longer listed leaves none.
   w.lstAccounts->setCurrentRow(1);
   Forms::HideForm(w);
+  writeFile("/CustomerData.txt", Customer("C3") + Customer("A1") + Customer("B2"));
   Forms::ShowForm(w);
-  EXPECT_EQ(w.lstAccounts->currentRow(), 1);
+  ASSERT_EQ(w.lstAccounts->count(), 3);
+  EXPECT_EQ(w.lstAccounts->currentRow(), 2);
   EXPECT_EQ(Column(w, 0), (QStringList{"2"}));
+  Forms::HideForm(w);
+  writeFile("/CustomerData.txt", Customer("C3") + Customer("A1"));
+  Forms::ShowForm(w);
+  EXPECT_TRUE(w.lstAccounts->selectedItems().isEmpty());
 }
 
 TEST_F(InvoiceReportTest, AccountNumbersMatchTrimmedAndCaseSensitive) {
