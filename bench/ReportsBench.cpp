@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -88,6 +89,7 @@ void WriteCustomers(const QString& path) {
 double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 double ReadFloor(const QString& path) {
+  malloc_trim(0);  // as for the load: the bytes land in memory not yet in use
   QElapsedTimer t;
   t.start();
   QFile f(path);
@@ -159,10 +161,10 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 3; ++round) {
       readFloor = std::min(readFloor, ReadFloor(journal));
 
-      w.optAcct[0]->click();
       w.DTPicker1[0]->setValue(QDate(2000, 1, 1));
       w.DTPicker1[1]->setValue(kToday);
-      w.cmdSales_Click(1);  // warm: the grid holds a load, as it would
+      w.optAcct[0]->click();  // all accounts; the grid is cleared
+      malloc_trim(0);
       const long before = StatusKb("VmRSS:");
       ResetPeak();
       QElapsedTimer t;

@@ -271,11 +271,13 @@ void frmInvoiceReport::LoadSalesGrid() {
   const bool all = optAcct[0]->isChecked();
   const QListWidgetItem* selected = lstAccounts->currentItem();
   const QString account = !all && selected && selected->isSelected() ? selected->text() : QString();
+  // The grid lets go of the rows it held before the new ones are read.
+  shown_.reset();
+  ProgramUniqueRoutines::ClearGrid(*fgSales);
+  ClearSalesTotals();
   auto invoices = std::make_shared<const InvoiceJournal::Invoices>(
       InvoiceJournal::Load(DTPicker1[0]->Value(), DTPicker1[1]->Value(), all, account));
 
-  ProgramUniqueRoutines::ClearGrid(*fgSales);
-  ClearSalesTotals();
   AddSalesTotals(*invoices);
   // The shown rows are handed to the grid at once; a cell's text is made when
   // it is asked for.
