@@ -1,3 +1,4 @@
+#include "core/entry/FlexGrid.h"
 #include "core/files/DataFolders.h"
 #include "core/files/FileFaults.h"
 #include "core/hub/MainMenu.h"
@@ -6,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
+#include "platform/LayoutStore.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
 #include "reports/frmInvoiceReport.h"
@@ -112,6 +114,32 @@ TEST_F(InvoiceReportTest, ControlsAndTheirTexts) {
   EXPECT_EQ(w.fgSales->Cols(), 8);
   EXPECT_EQ(w.fgSales->TextMatrix(0, 3), QStringLiteral("Account Name                               "));
   EXPECT_EQ(w.Image1->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(InvoiceReportTest, TheCloseBoxReleasesTheWheelSavesTheLayoutAndEndsTheProgram) {
+  frmInvoiceReport& w = open();
+  EXPECT_EQ(FlexGrid::HookedGrid(), w.fgSales);
+  w.resize(900, 555);
+  w.close();
+  EXPECT_EQ(programEnds, 1);
+  EXPECT_EQ(FlexGrid::HookedGrid(), nullptr);
+  LayoutStore::Flush();
+  EXPECT_TRUE(readFile("/WindowLayout.ini").contains("[OmbrelInvoicer]"));
+}
+
+TEST_F(InvoiceReportTest, AWindowThatKeepsNoLayoutSavesNone) {
+  Form form(QStringLiteral("frmSalesReport"), QStringLiteral("OmbrelDelivery"));
+  form.SetLayoutSaving(false);
+  form.resize(300, 200);
+  Forms::ShowForm(form);
+  Forms::HideForm(form);
+  LayoutStore::Flush();
+  EXPECT_FALSE(readFile("/WindowLayout.ini").contains("frmSalesReport"));
+  form.SetLayoutSaving(true);
+  Forms::ShowForm(form);
+  Forms::HideForm(form);
+  LayoutStore::Flush();
+  EXPECT_TRUE(readFile("/WindowLayout.ini").contains("frmSalesReport"));
 }
 
 TEST_F(InvoiceReportTest, PresetsSetWholeRangesAndLoadTheGrid) {
