@@ -4,6 +4,7 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/CommonDiskRoutines.h"
 #include "core/files/Cp1252.h"
+#include "core/files/ProgramLog.h"
 #include "core/files/RecordCodec.h"
 #include "core/values/RegionalText.h"
 #include "reports/ReportRange.h"
@@ -36,6 +37,15 @@ QByteArrayView TrimmedBytes(const char* at, int width) {
   return QByteArrayView(at + from, to - from);
 }
 
+// Adds an amount to a sum; an amount that would carry the sum out of range
+// (only a damaged record can hold one) is left out and noted.
+void Add(Money& sum, Money amount, bool& overflow) {
+  if (const auto next = sum.checkedAdd(amount))
+    sum = *next;
+  else
+    overflow = true;
+}
+
 }  // namespace
 
 const char* Invoices::record(qint64 i) const { return records.constData() + i * kLength; }
@@ -63,13 +73,16 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
       if (!allAccounts && TrimmedBytes(rec + kAccountNo, 20) != wanted) continue;
       result.records.append(rec, kLength);
       ++result.count;
-      result.subTotal += RecordBytes::GetCurrency(rec + kSubTotal);
-      result.discount += RecordBytes::GetCurrency(rec + kDiscount);
-      result.tax += RecordBytes::GetCurrency(rec + kTax);
-      result.total += RecordBytes::GetCurrency(rec + kTotal);
+      Add(result.subTotal, RecordBytes::GetCurrency(rec + kSubTotal), result.sumOverflow);
+      Add(result.discount, RecordBytes::GetCurrency(rec + kDiscount), result.sumOverflow);
+      Add(result.tax, RecordBytes::GetCurrency(rec + kTax), result.sumOverflow);
+      Add(result.total, RecordBytes::GetCurrency(rec + kTotal), result.sumOverflow);
     }
   }
   result.records.squeeze();
+  if (result.sumOverflow)
+    ProgramLog::Line(QStringLiteral("%1 holds amounts too large to add up; they are left out of the sums.")
+                         .arg(kSalesJournalFile));
   return result;
 }
 

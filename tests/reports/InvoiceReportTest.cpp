@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <limits>
 
 using Kind = RecordingCanvas::Kind;
 
@@ -269,6 +270,17 @@ TEST_F(InvoiceReportTest, RowsShowTheirFieldsAndAmountsToTheCent) {
   EXPECT_EQ(row, (QStringList{"1001", "12/14/2026", "A1", "Harbour Bakery", "$100.00", "$0.00", "$7.00", "$112.00"}));
   EXPECT_EQ(w.fgSales->TextMatrix(2, 4), QStringLiteral("$12.35"));
   EXPECT_EQ(Totals(w), (QStringList{"$112.35", "$0.00", "$7.00", "$124.35"}));
+}
+
+TEST_F(InvoiceReportTest, ADamagedAmountThatWouldOverflowTheSumIsLeftOut) {
+  const Money huge = Money::FromUnits(std::numeric_limits<qint64>::max() - 10000);
+  writeFile(kJournal, JournalRecord("1", {2026, 12, 2}, "A1", Money::FromCents(100), Money(), huge) +
+                          JournalRecord("2", {2026, 12, 3}, "A1", Money::FromCents(100), Money(), huge));
+  frmInvoiceReport& w = open();
+  EXPECT_EQ(w.fgSales->Rows(), 3);
+  EXPECT_EQ(Totals(w)[0], QStringLiteral("$2.00"));
+  EXPECT_EQ(Totals(w)[3], huge.toCurrencyText());
+  EXPECT_TRUE(readFile("/ProgramLog.txt").contains("too large to add up"));
 }
 
 TEST_F(InvoiceReportTest, TheRangeIsWholeDaysAndAnUnreadableDateIsNeverShown) {
