@@ -121,6 +121,9 @@ bool ReportWindow::PurgeRange(const PurgeSpec& spec) {
   return true;
 }
 
+QDate ReportWindow::PickerStart() const { return DTPicker1[0]->Value(); }
+QDate ReportWindow::PickerEnd() const { return DTPicker1[1]->Value(); }
+
 void ReportWindow::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;

@@ -59,6 +59,14 @@ class ReportWindow : public Form {
   // answered No (the window's ending does not run then).
   bool PurgeRange(const PurgeSpec& spec);
 
+  // The stored dates take the pickers' values.
+  void StoreRange() {
+    storedStart_ = PickerStart();
+    storedEnd_ = PickerEnd();
+  }
+  QDate PickerStart() const;
+  QDate PickerEnd() const;
+
   // First opening centred on the screen; a kept layout moved onto the visible screen.
   void CentreOnScreen();
   void KeepOnScreen();
