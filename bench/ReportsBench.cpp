@@ -18,7 +18,10 @@
 #include "platform/DatePicker.h"
 #include "platform/Forms.h"
 #include "platform/MessageService.h"
+#include "core/settings/SetupSettings.h"
 #include "reports/frmInvoiceReport.h"
+#include "reports/frmSalesReport.h"
+#include "reports/frmTaxForm.h"
 #include "scheduling/PostingRecords.h"
 
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
@@ -71,6 +75,53 @@ void WriteJournal(const QString& path, qint64 count) {
     r.Total = r.SubTotal + r.Tax + Money::FromCents(500);
     block += layout.encode(r);
     if (block.size() >= 125 * 8192) {
+      f.write(block);
+      block.clear();
+    }
+  }
+  f.write(block);
+}
+
+constexpr int kItems = 2000;
+QString ItemName(int i) { return QStringLiteral("Product %1").arg(i, 4, 10, QLatin1Char('0')); }
+
+void WriteSoldItems(const QString& path, qint64 count) {
+  using namespace PostingRecords;
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  const QDate first = kToday.addYears(-10);
+  const qint64 days = first.daysTo(kToday) + 1;
+  QByteArray block;
+  SoldItemRecord r;
+  for (qint64 i = 0; i < count; ++i) {
+    r.ItemName = ItemName(static_cast<int>((i * 7919) % kItems));
+    r.SaleDate = first.addDays(i * days / count);
+    r.InvoiceNo = QString::number(100000 + i / 3);
+    r.UnitsSold = static_cast<qint16>(1 + i % 9);
+    block += SoldItemLayout().encode(r);
+    if (block.size() >= 90 * 8192) {
+      f.write(block);
+      block.clear();
+    }
+  }
+  f.write(block);
+}
+
+void WriteTaxes(const QString& path, qint64 count) {
+  using namespace PostingRecords;
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  const QDate first = kToday.addYears(-10);
+  const qint64 days = first.daysTo(kToday) + 1;
+  QByteArray block;
+  TaxRecord r;
+  for (qint64 i = 0; i < count; ++i) {
+    r.TaxName = i % 2 ? QStringLiteral("City Tax") : QStringLiteral("Sales Tax");
+    r.TaxDate = first.addDays(i * days / count).toString(QStringLiteral("M/d/yyyy"));
+    r.Reference = QString::number(100000 + i / 2);
+    r.Amount = QString::number(1 + i % 997) + QStringLiteral(".25");
+    block += TaxLayout().encode(r);
+    if (block.size() >= 75 * 8192) {
       f.write(block);
       block.clear();
     }
@@ -205,7 +256,100 @@ int main(int argc, char** argv) {
     std::printf("  load memory growth  %9.1f MB  = %.2f x the journal\n", growthKb / 1024.0,
                 growthKb / 1024.0 / journalMb);
     std::fflush(stdout);
-    if (count == counts.back()) worstAtLargest = std::max({rAll, rOne, rPurge});
+    double worst = std::max({rAll, rOne, rPurge});
+    Forms::UnloadAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A load through a window: its time (best of three) and peak memory growth.
+    const auto timeLoad = [](const std::function<void()>& clear, const std::function<void()>& load, long& growth) {
+      double best = 1e18;
+      for (int round = 0; round < 3; ++round) {
+        clear();
+        malloc_trim(0);
+        const long before = StatusKb("VmRSS:");
+        ResetPeak();
+        QElapsedTimer t;
+        t.start();
+        load();
+        QApplication::processEvents();
+        best = std::min(best, Ms(t));
+        growth = std::max(growth, StatusKb("VmHWM:") - before);
+      }
+      return best;
+    };
+    const auto report = [&](const char* what, double ms, double floor) {
+      std::printf("  %-34s %9.1f ms  floor %8.1f ms  ratio %5.2f\n", what, ms, floor, ms / floor);
+      worst = std::max(worst, ms / floor);
+    };
+
+    // Item sales: 2,000 items, 100 of them ticked and then all.
+    const QString sold = dir.path() + QStringLiteral("/SoldItems.txt");
+    WriteSoldItems(sold, count);
+    QFile::copy(sold, dir.path() + QStringLiteral("/Backup/SoldItems.txt"));
+    {
+      const double mb = QFile(sold).size() / 1048576.0;
+      auto& s = Forms::Get<frmSalesReport>();
+      QStringList names;
+      for (int i = 0; i < kItems; ++i) names << ItemName(i);
+      s.FillSalesItems(names);
+      Forms::ShowForm(s);
+      s.DTPicker1[0]->setValue(QDate(2000, 1, 1));
+      s.DTPicker1[1]->setValue(kToday);
+      const double floor = ReadFloor(sold);
+      long growth = 0;
+      for (int i = 0; i < kItems; i += kItems / 100) s.lstSalesItems->item(i)->setCheckState(Qt::Checked);
+      const double some = timeLoad([] {}, [&] { s.cmdSales_Click(3); }, growth);
+      const long rows100 = s.fgSalesItems->Rows() - 2;
+      s.cmdSales_Click(1);
+      const double all = timeLoad([] {}, [&] { s.cmdSales_Click(3); }, growth);
+      std::printf("sold items %lld records (%.1f MB), %ld rows with 100 ticked\n", static_cast<long long>(count), mb,
+                  rows100);
+      report("item sales load, 100 ticked", some, floor);
+      report("item sales load, all ticked", all, floor);
+      std::printf("  item sales load memory growth      %9.1f MB  = %.2f x the journal\n", growth / 1024.0,
+                  growth / 1024.0 / mb);
+      const double copy = SyncedCopyFloor(sold, dir.path() + QStringLiteral("/floor.bin"));
+      s.DTPicker1[0]->setValue(kToday.addDays(-3652 / 2));
+      s.DTPicker1[1]->setValue(kToday.addDays(-3652 / 2 + 36));
+      QElapsedTimer t;
+      t.start();
+      s.mnuDelete_Click();
+      QApplication::processEvents();
+      report("item sales purge 1%", Ms(t), copy);
+      std::fflush(stdout);
+    }
+
+    // Taxes: two headings, "Both".
+    const QString taxes = dir.path() + QStringLiteral("/TaxRecords.txt");
+    WriteTaxes(taxes, count);
+    QFile::copy(taxes, dir.path() + QStringLiteral("/Backup/TaxRecords.txt"));
+    {
+      const double mb = QFile(taxes).size() / 1048576.0;
+      LiveSettings().cboTaxHeading1 = QStringLiteral("Sales Tax");
+      LiveSettings().cboTaxHeading2 = QStringLiteral("City Tax");
+      LiveSettings().ckApply2ndTax = 1;
+      auto& x = Forms::Get<frmTaxForm>();
+      Forms::ShowForm(x);
+      x.DTPicker1[0]->setValue(QDate(2000, 1, 1));
+      x.DTPicker1[1]->setValue(kToday);
+      const double floor = ReadFloor(taxes);
+      long growth = 0;
+      const double load = timeLoad([] {}, [&] { x.cmdTax_Click(1); }, growth);
+      std::printf("taxes %lld records (%.1f MB), %d rows\n", static_cast<long long>(count), mb, x.fgTax->Rows() - 1);
+      report("tax load, both", load, floor);
+      std::printf("  tax load memory growth             %9.1f MB  = %.2f x the journal\n", growth / 1024.0,
+                  growth / 1024.0 / mb);
+      const double copy = SyncedCopyFloor(taxes, dir.path() + QStringLiteral("/floor.bin"));
+      x.DTPicker1[0]->setValue(kToday.addDays(-3652 / 2));
+      x.DTPicker1[1]->setValue(kToday.addDays(-3652 / 2 + 36));
+      QElapsedTimer t;
+      t.start();
+      x.cmdTax_Click(3);
+      QApplication::processEvents();
+      report("tax purge 1%", Ms(t), copy);
+      std::fflush(stdout);
+    }
+    if (count == counts.back()) worstAtLargest = worst;
     Forms::UnloadAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

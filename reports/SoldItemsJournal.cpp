@@ -8,8 +8,9 @@
 #include "reports/ReportRange.h"
 #include "scheduling/PostingRecords.h"
 
-#include <QHash>
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace SoldItemsJournal {
 
@@ -19,7 +20,7 @@ using namespace PostingRecords;
 constexpr int kLength = kSoldItemLength;
 constexpr int kItemName = 0, kInvoiceNo = 68, kUnits = 88;
 
-QByteArray TrimmedBytes(const char* at, int width) {
+std::string_view TrimmedBytes(const char* at, int width) {
   const auto blank = [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u == ' ' || u == 0 || (u >= '\t' && u <= '\r') || u == 0xA0;
@@ -27,7 +28,7 @@ QByteArray TrimmedBytes(const char* at, int width) {
   int from = 0, to = width;
   while (from < to && blank(at[from])) ++from;
   while (to > from && blank(at[to - 1])) --to;
-  return QByteArray(at + from, to - from);
+  return std::string_view(at + from, static_cast<size_t>(to - from));
 }
 
 }  // namespace
@@ -37,21 +38,29 @@ const char* Sales::record(qint64 i) const { return records.constData() + i * kLe
 Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
   Sales result;
   // A name that stands twice counts once: one row per record, one total per name.
-  QHash<QByteArray, int> index;
+  // The keys view names held in `encoded`, which is filled first and not changed after.
+  std::vector<QByteArray> encoded;
+  std::vector<QString> names;
+  for (const QString& entry : ticked) {
+    names.push_back(entry.trimmed());
+    encoded.push_back(Cp1252::Encode(names.back()));
+  }
+  std::unordered_map<std::string_view, int> index;
   std::vector<Total> totals;
   std::vector<bool> sold;
-  for (const QString& entry : ticked) {
-    const QString name = entry.trimmed();
-    const QByteArray key = Cp1252::Encode(name);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string_view key(encoded[i].constData(), static_cast<size_t>(encoded[i].size()));
     if (index.contains(key)) continue;
-    index.insert(key, static_cast<int>(totals.size()));
-    totals.push_back({name, 0});
+    index.emplace(key, static_cast<int>(totals.size()));
+    totals.push_back({names[i], 0});
     sold.push_back(false);
   }
-  if (index.isEmpty() || !BasicDiskRoutines::FileExists(kSoldItemsFile)) return result;
+  if (index.empty() || !BasicDiskRoutines::FileExists(kSoldItemsFile)) return result;
   RandomFile file = BasicDiskRoutines::OpenRandomFile(kSoldItemsFile, kLength);
   if (!file.isOpen()) return result;
   const qint64 count = file.wholeRecords();
+  // Room for every record at most; pages never written are never taken.
+  result.records.reserve(count * kLength);
   constexpr int kBlock = 8192;
   QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
   for (qint64 first = 1; first <= count; first += kBlock) {
@@ -60,16 +69,18 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSoldItemDateOffset), start, end)) continue;
-      const auto found = index.constFind(TrimmedBytes(rec + kItemName, 60));
-      if (found == index.constEnd()) continue;
+      const auto found = index.find(TrimmedBytes(rec + kItemName, 60));
+      if (found == index.end()) continue;
       result.records.append(rec, kLength);
       ++result.count;
-      totals[static_cast<size_t>(*found)].units += RecordBytes::GetInt16(rec + kUnits);
-      sold[static_cast<size_t>(*found)] = true;
+      const auto at = static_cast<size_t>(found->second);
+      totals[at].units += RecordBytes::GetInt16(rec + kUnits);
+      sold[at] = true;
     }
   }
   for (size_t i = 0; i < totals.size(); ++i)
     if (sold[i]) result.totals.push_back(totals[i]);
+  result.records.squeeze();
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include "scheduling/PostingRecords.h"
 
 #include <QHash>
+#include <QLocale>
 #include <algorithm>
 #include <optional>
 
@@ -21,7 +22,7 @@ using namespace PostingRecords;
 constexpr int kLength = kTaxLength;
 constexpr int kTaxName = 0, kReference = 35, kAmount = 65;
 
-QByteArray TrimmedBytes(const char* at, int width) {
+QByteArrayView TrimmedBytes(const char* at, int width) {
   const auto blank = [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u == ' ' || u == 0 || (u >= '\t' && u <= '\r') || u == 0xA0;
@@ -29,10 +30,35 @@ QByteArray TrimmedBytes(const char* at, int width) {
   int from = 0, to = width;
   while (from < to && blank(at[from])) ++from;
   while (to > from && blank(at[to - 1])) --to;
-  return QByteArray(at + from, to - from);
+  return QByteArrayView(at + from, to - from);
 }
 
-std::optional<Money> Amount(const char* record) {
+// A plain amount as posting writes it ("12.5", "-3", "0.07", with the
+// regional decimal separator) read straight from its bytes; anything else
+// through the full currency reading.
+std::optional<Money> Amount(const char* record, char decimal) {
+  const QByteArrayView text = TrimmedBytes(record + kAmount, 10);
+  qint64 units = 0;
+  int decimals = -1;
+  bool negative = false, digits = false, plain = !text.isEmpty();
+  for (qsizetype i = 0; plain && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '-' && i == 0) {
+      negative = true;
+    } else if (c == decimal && decimals < 0) {
+      decimals = 0;
+    } else if (c >= '0' && c <= '9' && decimals < 4) {
+      units = units * 10 + (c - '0');
+      digits = true;
+      if (decimals >= 0) ++decimals;
+    } else {
+      plain = false;
+    }
+  }
+  if (plain && digits) {
+    for (int d = std::max(decimals, 0); d < 4; ++d) units *= 10;
+    return Money::FromUnits(negative ? -units : units);
+  }
   return Money::Parse(RecordBytes::GetText(record + kAmount, 10).trimmed());
 }
 
@@ -43,11 +69,21 @@ const char* Taxes::record(qint64 i) const { return records.constData() + i * kLe
 QByteArray StoredHeading(const QString& heading) {
   QByteArray stored(20, ' ');
   Cp1252::EncodeFixed(heading, stored.data(), 20);
-  return TrimmedBytes(stored.constData(), 20);
+  return TrimmedBytes(stored.constData(), 20).toByteArray();
 }
 
 QDate RecordDate(const char* record) {
   return RegionalText::ParseDate(RecordBytes::GetText(record + kTaxDateOffset, kTaxDateWidth).trimmed());
+}
+
+QDate DateReader::operator()(const char* record) {
+  const QByteArrayView text(record + kTaxDateOffset, kTaxDateWidth);
+  if (!lastText_.isNull() && text == lastText_) return last_;
+  lastText_ = text.toByteArray();
+  auto found = known_.constFind(lastText_);
+  if (found == known_.constEnd()) found = known_.insert(lastText_, RecordDate(record));
+  last_ = *found;
+  return last_;
 }
 
 Taxes Load(const QDate& start, const QDate& end, const QString& selection, const QString& first,
@@ -58,10 +94,13 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
   if (!file.isOpen()) return result;
   const bool both = selection == u"Both";
   const QByteArray selected = StoredHeading(selection);
+  DateReader dateOf;
+  const char decimal = QLocale().decimalPoint().front().toLatin1();
   const QByteArray firstName = StoredHeading(first), secondName = StoredHeading(second);
-  // A date text that repeats is read once.
-  QHash<QByteArray, QDate> dates;
   const qint64 count = file.wholeRecords();
+  // Room for every record at most; pages never written are never taken.
+  result.records.reserve(count * kLength);
+  result.dates.reserve(static_cast<size_t>(count));
   constexpr int kBlock = 8192;
   QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
   for (qint64 firstRecord = 1; firstRecord <= count; firstRecord += kBlock) {
@@ -69,12 +108,9 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
     if (!file.readRecords(static_cast<int>(firstRecord), n, block.data())) break;
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
-      const QByteArray dateText(rec + kTaxDateOffset, kTaxDateWidth);
-      auto found = dates.constFind(dateText);
-      if (found == dates.constEnd()) found = dates.insert(dateText, RecordDate(rec));
-      const QDate date = *found;
+      const QDate date = dateOf(rec);
       if (!ReportRange::InRange(date, start, end)) continue;
-      const QByteArray name = TrimmedBytes(rec + kTaxName, 20);
+      const QByteArrayView name = TrimmedBytes(rec + kTaxName, 20);
       if (!both && name != selected) continue;
       int tax;
       if (name == secondName)
@@ -86,7 +122,7 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
       result.records.append(rec, kLength);
       result.dates.push_back(date);
       ++result.count;
-      const std::optional<Money> amount = Amount(rec);
+      const std::optional<Money> amount = Amount(rec, decimal);
       const std::optional<Money> sum = amount ? result.sums[tax].checkedAdd(*amount) : std::nullopt;
       if (sum)
         result.sums[tax] = *sum;
@@ -94,6 +130,8 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
         ++result.unreadableAmounts;
     }
   }
+  result.records.squeeze();
+  result.dates.shrink_to_fit();
   if (result.unreadableAmounts > 0)
     ProgramLog::Line(QStringLiteral("%1 holds %2 tax amount(s) that could not be read; they are left out of the "
                                     "totals.")

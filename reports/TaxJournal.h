@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -37,6 +38,17 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
 
 // The date of a tax record's date text; invalid when no reading fits.
 QDate RecordDate(const char* record);
+
+// Reads record dates as RecordDate does, each distinct date text once.
+class DateReader {
+ public:
+  QDate operator()(const char* record);
+
+ private:
+  QHash<QByteArray, QDate> known_;
+  QByteArray lastText_;
+  QDate last_;
+};
 
 // The text of a column of a record: 0 tax name, 1 reference, 2 date (given),
 // 3 amount in the currency format (as stored when it cannot be read).

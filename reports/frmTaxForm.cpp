@@ -167,7 +167,9 @@ void frmTaxForm::cmdTax_Click(int index) {
       PurgeSpec spec;
       spec.journal = PostingRecords::kTaxRecordsFile;
       spec.recordLength = PostingRecords::kTaxLength;
-      spec.dateOf = [](const char* record) { return TaxJournal::RecordDate(record); };
+      spec.dateOf = [reader = std::make_shared<TaxJournal::DateReader>()](const char* record) {
+        return (*reader)(record);
+      };
       spec.firstQuestion = QStringLiteral("This will delete all Tax Records \r\nfrom ") +
                            RegionalText::FormatShortDate(PickerStart()) + QStringLiteral("to ") +
                            RegionalText::FormatShortDate(PickerEnd());
