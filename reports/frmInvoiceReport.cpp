@@ -83,7 +83,6 @@ void frmInvoiceReport::Form_Load() {
     cmdSales[i] = new QPushButton(QString::fromLatin1(kSalesButtons[i].caption), this);
     cmdSales[i]->setObjectName(QStringLiteral("cmdSales_%1").arg(i));
     cmdSales[i]->setToolTip(QString::fromLatin1(kSalesButtons[i].tip));
-    MakeButtonAnswerReturn(cmdSales[i]);
     connect(cmdSales[i], &QPushButton::clicked, this, [this, i] { cmdSales_Click(i); });
   }
   optAcct[0] = new QRadioButton(QStringLiteral("Display All Accounts"), this);
@@ -164,7 +163,6 @@ void frmInvoiceReport::Form_Load() {
 
   setTabOrder(DTPicker1[0], DTPicker1[1]);
   resize(980, 620);
-  CentreOnScreen();
   FlexGrid::HookGrid(this, fgSales);
 }
 

@@ -67,7 +67,6 @@ void frmSalesReport::Form_Load() {
   for (int i = 0; i < 6; ++i) {
     cmdSales[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
     cmdSales[i]->setObjectName(QStringLiteral("cmdSales_%1").arg(i));
-    MakeButtonAnswerReturn(cmdSales[i]);
     connect(cmdSales[i], &QPushButton::clicked, this, [this, i] { cmdSales_Click(i); });
   }
   cmdSales[5]->setToolTip(QStringLiteral("Starts the Invoice Creation process for this Customer"));
@@ -136,7 +135,6 @@ void frmSalesReport::Form_Load() {
   main->addLayout(left, 2);
   main->addLayout(right, 3);
   resize(1000, 640);
-  CentreOnScreen();
 
   // The item files hand the names over now and after every refill.
   RegisterItemListTaker(this, [this](const ItemLists& lists) { FillSalesItems(lists.inventoriedNames); });

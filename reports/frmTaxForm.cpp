@@ -62,7 +62,6 @@ void frmTaxForm::Form_Load() {
     cmdTax[i] = new QPushButton(QString::fromLatin1(kTaxButtons[i].caption), this);
     cmdTax[i]->setObjectName(QStringLiteral("cmdTax_%1").arg(i));
     cmdTax[i]->setToolTip(QString::fromLatin1(kTaxButtons[i].tip));
-    MakeButtonAnswerReturn(cmdTax[i]);
     connect(cmdTax[i], &QPushButton::clicked, this, [this, i] { cmdTax_Click(i); });
   }
   const char* const options[3] = {"Tax1", "2nd Tax", "Both"};
@@ -129,7 +128,6 @@ void frmTaxForm::Form_Load() {
   main->addWidget(fgTax, 1);
   main->addLayout(totals);
   resize(820, 600);
-  CentreOnScreen();
   FlexGrid::HookGrid(this, fgTax);
 }
 

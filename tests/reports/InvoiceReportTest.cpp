@@ -97,7 +97,6 @@ TEST_F(InvoiceReportTest, ControlsAndTheirTexts) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(w.cmdSales[i]->text(), QLatin1String(captions[i][0]));
     EXPECT_EQ(w.cmdSales[i]->toolTip(), QLatin1String(captions[i][1]));
-    EXPECT_TRUE(w.cmdSales[i]->autoDefault()) << i;  // a focused button answers Return
   }
   const char* const presets[4][2] = {{"&L M", "Generates a Report for last Month"},
                                      {"M&TD", "Generates a Report for this Month"},
@@ -115,6 +114,13 @@ TEST_F(InvoiceReportTest, ControlsAndTheirTexts) {
   EXPECT_EQ(w.fgSales->Cols(), 8);
   EXPECT_EQ(w.fgSales->TextMatrix(0, 3), QStringLiteral("Account Name                               "));
   EXPECT_EQ(w.Image1->focusPolicy(), Qt::NoFocus);
+
+  // A focused button answers Return.
+  Forms::ShowForm(w);
+  const int loads = w.GridLoads();
+  w.cmdSales[1]->setFocus();
+  QTest::keyClick(w.cmdSales[1], Qt::Key_Return);
+  EXPECT_EQ(w.GridLoads(), loads + 1);
 }
 
 TEST_F(InvoiceReportTest, TheCloseBoxReleasesTheWheelSavesTheLayoutAndEndsTheProgram) {
