@@ -7,6 +7,7 @@
 #include "core/files/ProgramLog.h"
 #include "core/files/RecordCodec.h"
 #include "core/values/RegionalText.h"
+#include "reports/JournalBytes.h"
 #include "reports/ReportRange.h"
 #include "scheduling/PostingRecords.h"
 
@@ -23,19 +24,6 @@ constexpr int kAccountName = 0, kAccountNo = 45, kInvoiceNo = 65, kSubTotal = 93
               kTotal = 117;
 
 QString Trimmed(const char* at, int width) { return RecordBytes::GetText(at, width).trimmed(); }
-
-// A text field's bytes without the blanks (and the NULs of a never-written
-// field) at both ends.
-QByteArrayView TrimmedBytes(const char* at, int width) {
-  const auto blank = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == ' ' || u == 0 || (u >= '\t' && u <= '\r') || u == 0xA0;
-  };
-  int from = 0, to = width;
-  while (from < to && blank(at[from])) ++from;
-  while (to > from && blank(at[to - 1])) --to;
-  return QByteArrayView(at + from, to - from);
-}
 
 // Adds an amount to a sum; an amount that would carry the sum out of range
 // (only a damaged record can hold one) is left out and noted.
@@ -70,7 +58,7 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSalesJournalDateOffset), start, end)) continue;
-      if (!allAccounts && TrimmedBytes(rec + kAccountNo, 20) != wanted) continue;
+      if (!allAccounts && TrimmedField(rec + kAccountNo, 20) != wanted) continue;
       result.records.append(rec, kLength);
       ++result.count;
       Add(result.subTotal, RecordBytes::GetCurrency(rec + kSubTotal), result.sumOverflow);

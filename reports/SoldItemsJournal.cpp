@@ -5,6 +5,7 @@
 #include "core/files/Cp1252.h"
 #include "core/files/RecordCodec.h"
 #include "core/values/RegionalText.h"
+#include "reports/JournalBytes.h"
 #include "reports/ReportRange.h"
 #include "scheduling/PostingRecords.h"
 
@@ -17,19 +18,10 @@ namespace SoldItemsJournal {
 namespace {
 
 using namespace PostingRecords;
+
+std::string_view ToView(QByteArrayView v) { return std::string_view(v.data(), static_cast<size_t>(v.size())); }
 constexpr int kLength = kSoldItemLength;
 constexpr int kItemName = 0, kInvoiceNo = 68, kUnits = 88;
-
-std::string_view TrimmedBytes(const char* at, int width) {
-  const auto blank = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == ' ' || u == 0 || (u >= '\t' && u <= '\r') || u == 0xA0;
-  };
-  int from = 0, to = width;
-  while (from < to && blank(at[from])) ++from;
-  while (to > from && blank(at[to - 1])) --to;
-  return std::string_view(at + from, static_cast<size_t>(to - from));
-}
 
 }  // namespace
 
@@ -69,7 +61,7 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSoldItemDateOffset), start, end)) continue;
-      const auto found = index.find(TrimmedBytes(rec + kItemName, 60));
+      const auto found = index.find(ToView(TrimmedField(rec + kItemName, 60)));
       if (found == index.end()) continue;
       result.records.append(rec, kLength);
       ++result.count;

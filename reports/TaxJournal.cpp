@@ -6,6 +6,7 @@
 #include "core/files/ProgramLog.h"
 #include "core/files/RecordCodec.h"
 #include "core/values/RegionalText.h"
+#include "reports/JournalBytes.h"
 #include "reports/ReportRange.h"
 #include "scheduling/PostingRecords.h"
 
@@ -22,22 +23,11 @@ using namespace PostingRecords;
 constexpr int kLength = kTaxLength;
 constexpr int kTaxName = 0, kReference = 35, kAmount = 65;
 
-QByteArrayView TrimmedBytes(const char* at, int width) {
-  const auto blank = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == ' ' || u == 0 || (u >= '\t' && u <= '\r') || u == 0xA0;
-  };
-  int from = 0, to = width;
-  while (from < to && blank(at[from])) ++from;
-  while (to > from && blank(at[to - 1])) --to;
-  return QByteArrayView(at + from, to - from);
-}
-
 // A plain amount as posting writes it ("12.5", "-3", "0.07", with the
 // regional decimal separator) read straight from its bytes; anything else
 // through the full currency reading.
 std::optional<Money> Amount(const char* record, char decimal) {
-  const QByteArrayView text = TrimmedBytes(record + kAmount, 10);
+  const QByteArrayView text = TrimmedField(record + kAmount, 10);
   qint64 units = 0;
   int decimals = -1;
   bool negative = false, digits = false, plain = !text.isEmpty();
@@ -69,7 +59,7 @@ const char* Taxes::record(qint64 i) const { return records.constData() + i * kLe
 QByteArray StoredHeading(const QString& heading) {
   QByteArray stored(20, ' ');
   Cp1252::EncodeFixed(heading, stored.data(), 20);
-  return TrimmedBytes(stored.constData(), 20).toByteArray();
+  return TrimmedField(stored.constData(), 20).toByteArray();
 }
 
 QDate RecordDate(const char* record) {
@@ -110,7 +100,7 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       const QDate date = dateOf(rec);
       if (!ReportRange::InRange(date, start, end)) continue;
-      const QByteArrayView name = TrimmedBytes(rec + kTaxName, 20);
+      const QByteArrayView name = TrimmedField(rec + kTaxName, 20);
       if (!both && name != selected) continue;
       int tax;
       if (name == secondName)

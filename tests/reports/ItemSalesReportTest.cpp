@@ -274,6 +274,21 @@ TEST_F(ItemSalesReportTest, ThePrintoutAndItsPageBreaks) {
   EXPECT_EQ(texts("Item Sales by Invoice")[2].page, 3);
 }
 
+TEST_F(ItemSalesReportTest, TheTotalsHeadingNeverStandsAloneAtThePageFoot) {
+  QByteArray journal;
+  for (int i = 0; i < 52; ++i) journal += Sold("Apple", {2026, 12, 1}, 1);  // 52 rows and the empty one fill page 1
+  writeFile(kSold, journal);
+  frmSalesReport& w = window({"Apple"}, {"Apple"});
+  Forms::ShowForm(w);
+  w.cmdSales[4]->click();
+  const auto heading = texts("Total Items Sold (This Date Range)");
+  ASSERT_EQ(heading.size(), 1u);
+  EXPECT_EQ(heading[0].page, 2);
+  EXPECT_EQ(texts("Item Sales by Invoice").size(), 2u);
+  EXPECT_EQ(texts("Item Name")[0].page, 2);
+  for (const auto& op : canvas.ops) EXPECT_LE(op.y + op.font.size * 23, 15840) << op.text.toStdString();
+}
+
 // A PDF canvas that tells how many pages its document had.
 class CountingPdfCanvas : public PdfCanvas {
  public:
