@@ -14,6 +14,8 @@
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
 #include "reports/frmInvoiceReport.h"
+#include "reports/frmSalesReport.h"
+#include "reports/frmTaxForm.h"
 #include "scheduling/frmDelivery.h"
 #include "scheduling/frmWeekly.h"
 
@@ -39,8 +41,8 @@ void WireWindows() {
   Register(Holidays, []() -> Form& { return Forms::Get<frmHolidays>(); });
   Register(Vehicles, []() -> Form& { return Forms::Get<frmVehicle>(); });
   Register(Products, []() -> Form& { return Forms::Get<frmServices>(); });
-  Register(TaxForm, []() -> Form& { return Forms::Get<Placeholder<Placeholders::TaxForm>>(); });
-  Register(SalesReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::SalesReport>>(); });
+  Register(TaxForm, []() -> Form& { return Forms::Get<frmTaxForm>(); });
+  Register(SalesReport, []() -> Form& { return Forms::Get<frmSalesReport>(); });
   Register(InvoiceReport, []() -> Form& { return Forms::Get<frmInvoiceReport>(); });
   Register(Setup, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Setup>>(); });
 

@@ -26,6 +26,12 @@ class DatePicker : public QDateEdit {
  signals:
   void Change();
 
+ protected:
+  // Tab and Backtab leave the picker, as in every other box; the arrow keys
+  // move between its day, month and year.
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+
  private:
   void finishEdit();
   QDate committed_;

@@ -129,7 +129,7 @@ void ShowForm(Form& form) {
   if (r.active && r.active != &form) {
     Form* previous = r.active;
     r.active = nullptr;
-    LayoutStore::Save(previous, previous->layoutGroup());
+    if (previous->SavesLayout()) LayoutStore::Save(previous, previous->layoutGroup());
     previous->Form_Deactivate();
   }
   form.show();
@@ -145,7 +145,7 @@ void HideForm(Form& form) {
   form.hide();
   if (R().active == &form) {
     R().active = nullptr;
-    LayoutStore::Save(&form, form.layoutGroup());
+    if (form.SavesLayout()) LayoutStore::Save(&form, form.layoutGroup());
     form.Form_Deactivate();
   }
 }
@@ -157,7 +157,7 @@ void Unload(Form& form) {
   FormsAccess::setUnloading(form);
   if (r.active == &form) r.active = nullptr;
   form.Form_Unload();
-  LayoutStore::Save(&form, form.layoutGroup());
+  if (form.SavesLayout()) LayoutStore::Save(&form, form.layoutGroup());
   for (auto it = r.byType.begin(); it != r.byType.end(); ++it) {
     if (it->second == &form) {
       r.byType.erase(it);

@@ -21,6 +21,11 @@ class Form : public QWidget {
   const QString& formName() const { return name_; }
   QString layoutGroup() const { return layoutKey_ + u'/' + name_; }
 
+  // Whether the window's layout is kept when it is left or unloaded (some
+  // windows only restore theirs).
+  void SetLayoutSaving(bool on) { savesLayout_ = on; }
+  bool SavesLayout() const { return savesLayout_; }
+
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
   virtual void Form_Deactivate() {}
@@ -35,6 +40,7 @@ class Form : public QWidget {
   QString name_;
   QString layoutKey_;
   bool unloading_ = false;
+  bool savesLayout_ = true;
 };
 
 // A picture (or label) that acts on a click. It is no stop of the Tab key,

@@ -4,8 +4,10 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/CommonDiskRoutines.h"
 #include "core/files/Cp1252.h"
+#include "core/files/ProgramLog.h"
 #include "core/files/RecordCodec.h"
 #include "core/values/RegionalText.h"
+#include "reports/JournalBytes.h"
 #include "reports/ReportRange.h"
 #include "scheduling/PostingRecords.h"
 
@@ -23,6 +25,15 @@ constexpr int kAccountName = 0, kAccountNo = 45, kInvoiceNo = 65, kSubTotal = 93
 
 QString Trimmed(const char* at, int width) { return RecordBytes::GetText(at, width).trimmed(); }
 
+// Adds an amount to a sum; an amount that would carry the sum out of range
+// (only a damaged record can hold one) is left out and noted.
+void Add(Money& sum, Money amount, bool& overflow) {
+  if (const auto next = sum.checkedAdd(amount))
+    sum = *next;
+  else
+    overflow = true;
+}
+
 }  // namespace
 
 const char* Invoices::record(qint64 i) const { return records.constData() + i * kLength; }
@@ -32,8 +43,11 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
   if (!BasicDiskRoutines::FileExists(kSalesJournalFile)) return result;
   RandomFile file = BasicDiskRoutines::OpenRandomFile(kSalesJournalFile, kLength);
   if (!file.isOpen()) return result;
-  const QString wanted = account.trimmed();
+  // The account compared as the file holds it: its bytes, blanks removed at both ends.
+  const QByteArray wanted = Cp1252::Encode(account.trimmed());
   const qint64 count = file.wholeRecords();
+  // Room for every record at most; pages never written are never taken.
+  result.records.reserve(count * kLength);
 
   // Read in blocks; only the shown records are kept.
   constexpr int kBlock = 8192;
@@ -44,16 +58,19 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSalesJournalDateOffset), start, end)) continue;
-      if (!allAccounts && Trimmed(rec + kAccountNo, 20) != wanted) continue;
+      if (!allAccounts && TrimmedField(rec + kAccountNo, 20) != wanted) continue;
       result.records.append(rec, kLength);
       ++result.count;
-      result.subTotal += RecordBytes::GetCurrency(rec + kSubTotal);
-      result.discount += RecordBytes::GetCurrency(rec + kDiscount);
-      result.tax += RecordBytes::GetCurrency(rec + kTax);
-      result.total += RecordBytes::GetCurrency(rec + kTotal);
+      Add(result.subTotal, RecordBytes::GetCurrency(rec + kSubTotal), result.sumOverflow);
+      Add(result.discount, RecordBytes::GetCurrency(rec + kDiscount), result.sumOverflow);
+      Add(result.tax, RecordBytes::GetCurrency(rec + kTax), result.sumOverflow);
+      Add(result.total, RecordBytes::GetCurrency(rec + kTotal), result.sumOverflow);
     }
   }
   result.records.squeeze();
+  if (result.sumOverflow)
+    ProgramLog::Line(QStringLiteral("%1 holds amounts too large to add up; they are left out of the sums.")
+                         .arg(kSalesJournalFile));
   return result;
 }
 
@@ -87,10 +104,16 @@ AccountList ReadAccountNumbers() {
   list.present = true;
   const int count = BasicDiskRoutines::GetRecordCount(customers, CommonDiskRoutines::kCustomerRecordLength);
   RandomFile file = CommonDiskRoutines::OpenCustomerFile();
-  QByteArray rec(CommonDiskRoutines::kCustomerRecordLength, Qt::Uninitialized);
-  for (int n = 1; n <= count; ++n) {
-    if (!file.read(n, rec.data())) break;  // a torn last record
-    list.accounts.append(Cp1252::Decode(rec.constData(), 20));
+  const int whole = std::min(count, file.wholeRecords());  // never a torn last record
+  constexpr int kBlock = 4096;
+  QByteArray block(static_cast<qsizetype>(kBlock) * CommonDiskRoutines::kCustomerRecordLength, Qt::Uninitialized);
+  list.accounts.reserve(whole);
+  for (int first = 1; first <= whole; first += kBlock) {
+    const int n = std::min(kBlock, whole - first + 1);
+    if (!file.readRecords(first, n, block.data())) break;
+    for (int i = 0; i < n; ++i)
+      list.accounts.append(
+          Cp1252::Decode(block.constData() + static_cast<qsizetype>(i) * CommonDiskRoutines::kCustomerRecordLength, 20));
   }
   file.close();
   return list;

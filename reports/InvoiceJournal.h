@@ -18,6 +18,7 @@ struct Invoices {
   qint64 count = 0;
   // In the order of the report's totals: sub-total, discount, tax, total.
   Money subTotal, discount, tax, total;
+  bool sumOverflow = false;  // a damaged amount was left out of the sums
 
   const char* record(qint64 i) const;  // i from 0
 };

@@ -7,9 +7,7 @@
 #include "platform/MessageService.h"
 #include "reports/ReportRange.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 const char* const kPresetCaptions[4] = {"&L M", "M&TD", "&YTD", "&Eternity"};
@@ -30,12 +28,9 @@ void ReportWindow::MakeRangeControls(QWidget* parent, const QString& eternityTip
     cmdIncome[i] = new QPushButton(QString::fromLatin1(kPresetCaptions[i]), parent);
     cmdIncome[i]->setObjectName(QStringLiteral("cmdIncome_%1").arg(i));
     cmdIncome[i]->setToolTip(i < 3 ? QString::fromLatin1(kPresetTips[i]) : eternityTip);
-    MakeButtonAnswerReturn(cmdIncome[i]);
     QObject::connect(cmdIncome[i], &QPushButton::clicked, this, [this, i] { cmdIncome_Click(i); });
   }
 }
-
-void ReportWindow::MakeButtonAnswerReturn(QPushButton* button) { button->setAutoDefault(true); }
 
 void ReportWindow::RunLoadGrid() {
   ++gridLoads_;
@@ -91,7 +86,6 @@ void ReportWindow::CheckDateRange() {
 }
 
 void ReportWindow::Form_Activate() {
-  KeepOnScreen();
   const QDate today = Clock::Today();
   DTPicker1[0]->setValue(DefaultStart(today));
   DTPicker1[1]->setValue(today);
@@ -121,22 +115,5 @@ bool ReportWindow::PurgeRange(const PurgeSpec& spec) {
   return true;
 }
 
-void ReportWindow::CentreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
-}
-
-void ReportWindow::KeepOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  QRect frame = frameGeometry();
-  if (area.contains(frame)) return;
-  frame.setWidth(std::min(frame.width(), area.width()));
-  frame.setHeight(std::min(frame.height(), area.height()));
-  frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width() + 1));
-  frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height() + 1));
-  move(frame.topLeft());
-}
+QDate ReportWindow::PickerStart() const { return DTPicker1[0]->Value(); }
+QDate ReportWindow::PickerEnd() const { return DTPicker1[1]->Value(); }

@@ -36,8 +36,6 @@ class ReportWindow : public Form {
   // Makes the pickers and the preset buttons (captions and tips; the Eternity
   // tip as the window gives it) as children of `parent`.
   void MakeRangeControls(QWidget* parent, const QString& eternityTip);
-  // Buttons: a focused one answers Return as well as Space.
-  static void MakeButtonAnswerReturn(QPushButton* button);
 
   // The window's grid load (the click of its Load Grid button).
   virtual void LoadGrid() = 0;
@@ -59,9 +57,13 @@ class ReportWindow : public Form {
   // answered No (the window's ending does not run then).
   bool PurgeRange(const PurgeSpec& spec);
 
-  // First opening centred on the screen; a kept layout moved onto the visible screen.
-  void CentreOnScreen();
-  void KeepOnScreen();
+  // The stored dates take the pickers' values.
+  void StoreRange() {
+    storedStart_ = PickerStart();
+    storedEnd_ = PickerEnd();
+  }
+  QDate PickerStart() const;
+  QDate PickerEnd() const;
 
  private:
   void CheckDateRange();

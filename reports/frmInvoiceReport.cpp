@@ -83,7 +83,6 @@ void frmInvoiceReport::Form_Load() {
     cmdSales[i] = new QPushButton(QString::fromLatin1(kSalesButtons[i].caption), this);
     cmdSales[i]->setObjectName(QStringLiteral("cmdSales_%1").arg(i));
     cmdSales[i]->setToolTip(QString::fromLatin1(kSalesButtons[i].tip));
-    MakeButtonAnswerReturn(cmdSales[i]);
     connect(cmdSales[i], &QPushButton::clicked, this, [this, i] { cmdSales_Click(i); });
   }
   optAcct[0] = new QRadioButton(QStringLiteral("Display All Accounts"), this);
@@ -164,7 +163,6 @@ void frmInvoiceReport::Form_Load() {
 
   setTabOrder(DTPicker1[0], DTPicker1[1]);
   resize(980, 620);
-  CentreOnScreen();
   FlexGrid::HookGrid(this, fgSales);
 }
 
@@ -271,11 +269,13 @@ void frmInvoiceReport::LoadSalesGrid() {
   const bool all = optAcct[0]->isChecked();
   const QListWidgetItem* selected = lstAccounts->currentItem();
   const QString account = !all && selected && selected->isSelected() ? selected->text() : QString();
+  // The grid lets go of the rows it held before the new ones are read.
+  shown_.reset();
+  ProgramUniqueRoutines::ClearGrid(*fgSales);
+  ClearSalesTotals();
   auto invoices = std::make_shared<const InvoiceJournal::Invoices>(
       InvoiceJournal::Load(DTPicker1[0]->Value(), DTPicker1[1]->Value(), all, account));
 
-  ProgramUniqueRoutines::ClearGrid(*fgSales);
-  ClearSalesTotals();
   AddSalesTotals(*invoices);
   // The shown rows are handed to the grid at once; a cell's text is made when
   // it is asked for.
@@ -292,6 +292,9 @@ void frmInvoiceReport::LoadSalesGrid() {
 void frmInvoiceReport::LoadAccountList() {
   const InvoiceJournal::AccountList list = InvoiceJournal::ReadAccountNumbers();
   if (!list.present) return;  // the list keeps its entries
+  // The same entries again: refilling would end where the list stands.
+  if (list.accounts == listed_) return;
+  listed_ = list.accounts;
   const QListWidgetItem* selected = lstAccounts->currentItem();
   const QString before = selected && selected->isSelected() ? selected->text() : QString();
   const QSignalBlocker block(lstAccounts);

@@ -4,6 +4,7 @@
 #include "reports/ReportWindow.h"
 
 #include <QDate>
+#include <QStringList>
 #include <memory>
 
 class DataGrid;
@@ -60,5 +61,6 @@ class frmInvoiceReport : public ReportWindow {
   QDate loadedStart_;
   QDate loadedEnd_;
   std::shared_ptr<const InvoiceJournal::Invoices> shown_;
+  QStringList listed_;  // the entries of lstAccounts
   bool firstShow_ = true;
 };

@@ -205,23 +205,26 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   constexpr qint64 kBlockBytes = 1 << 20;
   const qint64 perBlock = std::max<qint64>(1, kBlockBytes / recordLength);
   QByteArray block(perBlock * recordLength, Qt::Uninitialized);
-  QByteArray kept;
-  kept.reserve(block.size());
   for (qint64 first = 0; first < count; first += perBlock) {
     const qint64 n = std::min(perBlock, count - first);
     const qint64 bytes = n * recordLength;
     if (in.read(block.data(), bytes) != bytes) return fail();
-    kept.clear();
+    // Runs of kept records go out as they stand in the block.
+    qint64 runStart = 0;
+    const auto flush = [&](qint64 end) {
+      const qint64 length = (end - runStart) * recordLength;
+      return length == 0 || out.write(block.constData() + runStart * recordLength, length) == length;
+    };
     for (qint64 i = 0; i < n; ++i) {
-      const char* record = block.constData() + i * recordLength;
-      if (keep(first + i + 1, record)) {
-        kept.append(record, recordLength);
+      if (keep(first + i + 1, block.constData() + i * recordLength)) {
         ++result.kept;
-      } else {
-        ++result.removed;
+        continue;
       }
+      ++result.removed;
+      if (!flush(i)) return fail();
+      runStart = i + 1;
     }
-    if (out.write(kept) != kept.size()) return fail();
+    if (!flush(n)) return fail();
   }
   in.close();
 

@@ -1,3 +1,4 @@
+#include "core/entry/FlexGrid.h"
 #include "core/files/DataFolders.h"
 #include "core/files/FileFaults.h"
 #include "core/hub/MainMenu.h"
@@ -6,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
+#include "platform/LayoutStore.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
 #include "reports/frmInvoiceReport.h"
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <limits>
 
 using Kind = RecordingCanvas::Kind;
 
@@ -94,7 +97,6 @@ TEST_F(InvoiceReportTest, ControlsAndTheirTexts) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(w.cmdSales[i]->text(), QLatin1String(captions[i][0]));
     EXPECT_EQ(w.cmdSales[i]->toolTip(), QLatin1String(captions[i][1]));
-    EXPECT_TRUE(w.cmdSales[i]->autoDefault()) << i;  // a focused button answers Return
   }
   const char* const presets[4][2] = {{"&L M", "Generates a Report for last Month"},
                                      {"M&TD", "Generates a Report for this Month"},
@@ -112,6 +114,39 @@ TEST_F(InvoiceReportTest, ControlsAndTheirTexts) {
   EXPECT_EQ(w.fgSales->Cols(), 8);
   EXPECT_EQ(w.fgSales->TextMatrix(0, 3), QStringLiteral("Account Name                               "));
   EXPECT_EQ(w.Image1->focusPolicy(), Qt::NoFocus);
+
+  // A focused button answers Return.
+  Forms::ShowForm(w);
+  const int loads = w.GridLoads();
+  w.cmdSales[1]->setFocus();
+  QTest::keyClick(w.cmdSales[1], Qt::Key_Return);
+  EXPECT_EQ(w.GridLoads(), loads + 1);
+}
+
+TEST_F(InvoiceReportTest, TheCloseBoxReleasesTheWheelSavesTheLayoutAndEndsTheProgram) {
+  frmInvoiceReport& w = open();
+  EXPECT_EQ(FlexGrid::HookedGrid(), w.fgSales);
+  w.resize(900, 555);
+  w.close();
+  EXPECT_EQ(programEnds, 1);
+  EXPECT_EQ(FlexGrid::HookedGrid(), nullptr);
+  LayoutStore::Flush();
+  EXPECT_TRUE(readFile("/WindowLayout.ini").contains("[OmbrelInvoicer]"));
+}
+
+TEST_F(InvoiceReportTest, AWindowThatKeepsNoLayoutSavesNone) {
+  Form form(QStringLiteral("frmSalesReport"), QStringLiteral("OmbrelDelivery"));
+  form.SetLayoutSaving(false);
+  form.resize(300, 200);
+  Forms::ShowForm(form);
+  Forms::HideForm(form);
+  LayoutStore::Flush();
+  EXPECT_FALSE(readFile("/WindowLayout.ini").contains("frmSalesReport"));
+  form.SetLayoutSaving(true);
+  Forms::ShowForm(form);
+  Forms::HideForm(form);
+  LayoutStore::Flush();
+  EXPECT_TRUE(readFile("/WindowLayout.ini").contains("frmSalesReport"));
 }
 
 TEST_F(InvoiceReportTest, PresetsSetWholeRangesAndLoadTheGrid) {
@@ -202,12 +237,19 @@ TEST_F(InvoiceReportTest, OneAccountOrAllWithTheirSums) {
   EXPECT_EQ(Totals(w), (QStringList{"$15.00", "$0.00", "$1.05", "$16.05"}));
   EXPECT_EQ(w.focusWidget(), w.cmdSales[3]);
 
-  // R92: the selection is kept through the activation's refill.
+  // The activation refills the list and selects the entry of the same text
+  // again, wherever it now stands; an entry no longer listed leaves none.
   w.lstAccounts->setCurrentRow(1);
   Forms::HideForm(w);
+  writeFile("/CustomerData.txt", Customer("C3") + Customer("A1") + Customer("B2"));
   Forms::ShowForm(w);
-  EXPECT_EQ(w.lstAccounts->currentRow(), 1);
+  ASSERT_EQ(w.lstAccounts->count(), 3);
+  EXPECT_EQ(w.lstAccounts->currentRow(), 2);
   EXPECT_EQ(Column(w, 0), (QStringList{"2"}));
+  Forms::HideForm(w);
+  writeFile("/CustomerData.txt", Customer("C3") + Customer("A1"));
+  Forms::ShowForm(w);
+  EXPECT_TRUE(w.lstAccounts->selectedItems().isEmpty());
 }
 
 TEST_F(InvoiceReportTest, AccountNumbersMatchTrimmedAndCaseSensitive) {
@@ -234,6 +276,17 @@ TEST_F(InvoiceReportTest, RowsShowTheirFieldsAndAmountsToTheCent) {
   EXPECT_EQ(row, (QStringList{"1001", "12/14/2026", "A1", "Harbour Bakery", "$100.00", "$0.00", "$7.00", "$112.00"}));
   EXPECT_EQ(w.fgSales->TextMatrix(2, 4), QStringLiteral("$12.35"));
   EXPECT_EQ(Totals(w), (QStringList{"$112.35", "$0.00", "$7.00", "$124.35"}));
+}
+
+TEST_F(InvoiceReportTest, ADamagedAmountThatWouldOverflowTheSumIsLeftOut) {
+  const Money huge = Money::FromUnits(std::numeric_limits<qint64>::max() - 10000);
+  writeFile(kJournal, JournalRecord("1", {2026, 12, 2}, "A1", Money::FromCents(100), Money(), huge) +
+                          JournalRecord("2", {2026, 12, 3}, "A1", Money::FromCents(100), Money(), huge));
+  frmInvoiceReport& w = open();
+  EXPECT_EQ(w.fgSales->Rows(), 3);
+  EXPECT_EQ(Totals(w)[0], QStringLiteral("$2.00"));
+  EXPECT_EQ(Totals(w)[3], huge.toCurrencyText());
+  EXPECT_TRUE(readFile("/ProgramLog.txt").contains("too large to add up"));
 }
 
 TEST_F(InvoiceReportTest, TheRangeIsWholeDaysAndAnUnreadableDateIsNeverShown) {

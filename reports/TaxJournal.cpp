@@ -1,0 +1,151 @@
+#include "reports/TaxJournal.h"
+
+#include "core/files/AppFiles.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/Cp1252.h"
+#include "core/files/ProgramLog.h"
+#include "core/files/RecordCodec.h"
+#include "core/values/RegionalText.h"
+#include "reports/JournalBytes.h"
+#include "reports/ReportRange.h"
+#include "scheduling/PostingRecords.h"
+
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+#include <optional>
+
+namespace TaxJournal {
+
+namespace {
+
+using namespace PostingRecords;
+constexpr int kLength = kTaxLength;
+constexpr int kTaxName = 0, kReference = 35, kAmount = 65;
+
+// A plain amount as posting writes it ("12.5", "-3", "0.07", with the
+// regional decimal separator) read straight from its bytes; anything else
+// through the full currency reading.
+std::optional<Money> Amount(const char* record, char decimal) {
+  const QByteArrayView text = TrimmedField(record + kAmount, 10);
+  qint64 units = 0;
+  int decimals = -1;
+  bool negative = false, digits = false, plain = !text.isEmpty();
+  for (qsizetype i = 0; plain && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '-' && i == 0) {
+      negative = true;
+    } else if (c == decimal && decimals < 0) {
+      decimals = 0;
+    } else if (c >= '0' && c <= '9' && decimals < 4) {
+      units = units * 10 + (c - '0');
+      digits = true;
+      if (decimals >= 0) ++decimals;
+    } else {
+      plain = false;
+    }
+  }
+  if (plain && digits) {
+    for (int d = std::max(decimals, 0); d < 4; ++d) units *= 10;
+    return Money::FromUnits(negative ? -units : units);
+  }
+  return Money::Parse(RecordBytes::GetText(record + kAmount, 10).trimmed());
+}
+
+}  // namespace
+
+const char* Taxes::record(qint64 i) const { return records.constData() + i * kLength; }
+
+QByteArray StoredHeading(const QString& heading) {
+  QByteArray stored(20, ' ');
+  Cp1252::EncodeFixed(heading, stored.data(), 20);
+  return TrimmedField(stored.constData(), 20).toByteArray();
+}
+
+QDate RecordDate(const char* record) {
+  return RegionalText::ParseDate(RecordBytes::GetText(record + kTaxDateOffset, kTaxDateWidth).trimmed());
+}
+
+QDate DateReader::operator()(const char* record) {
+  const QByteArrayView text(record + kTaxDateOffset, kTaxDateWidth);
+  if (!lastText_.isNull() && text == lastText_) return last_;
+  lastText_ = text.toByteArray();
+  auto found = known_.constFind(lastText_);
+  if (found == known_.constEnd()) found = known_.insert(lastText_, RecordDate(record));
+  last_ = *found;
+  return last_;
+}
+
+Taxes Load(const QDate& start, const QDate& end, const QString& selection, const QString& first,
+           const QString& second) {
+  Taxes result;
+  if (!BasicDiskRoutines::FileExists(kTaxRecordsFile)) return result;
+  RandomFile file = BasicDiskRoutines::OpenRandomFile(kTaxRecordsFile, kLength);
+  if (!file.isOpen()) return result;
+  const bool both = selection == u"Both";
+  const QByteArray selected = StoredHeading(selection);
+  DateReader dateOf;
+  const char decimal = QLocale().decimalPoint().front().toLatin1();
+  const QByteArray firstName = StoredHeading(first), secondName = StoredHeading(second);
+  const qint64 count = file.wholeRecords();
+  // Room for every record at most; pages never written are never taken.
+  result.records.reserve(count * kLength);
+  result.dates.reserve(static_cast<size_t>(count));
+  constexpr int kBlock = 8192;
+  QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
+  for (qint64 firstRecord = 1; firstRecord <= count; firstRecord += kBlock) {
+    const int n = static_cast<int>(std::min<qint64>(kBlock, count - firstRecord + 1));
+    if (!file.readRecords(static_cast<int>(firstRecord), n, block.data())) break;
+    for (int i = 0; i < n; ++i) {
+      const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
+      const QDate date = dateOf(rec);
+      if (!ReportRange::InRange(date, start, end)) continue;
+      const QByteArrayView name = TrimmedField(rec + kTaxName, 20);
+      if (!both && name != selected) continue;
+      int tax;
+      if (name == secondName)
+        tax = 1;
+      else if (name == firstName)
+        tax = 0;
+      else
+        continue;
+      result.records.append(rec, kLength);
+      result.dates.push_back(date);
+      ++result.count;
+      const std::optional<Money> amount = Amount(rec, decimal);
+      const std::optional<Money> sum = amount ? result.sums[tax].checkedAdd(*amount) : std::nullopt;
+      if (sum)
+        result.sums[tax] = *sum;
+      else
+        ++result.unreadableAmounts;
+    }
+  }
+  result.records.squeeze();
+  result.dates.shrink_to_fit();
+  if (result.unreadableAmounts > 0)
+    ProgramLog::Line(QStringLiteral("%1 holds %2 tax amount(s) that could not be read; they are left out of the "
+                                    "totals.")
+                         .arg(kTaxRecordsFile)
+                         .arg(result.unreadableAmounts));
+  return result;
+}
+
+QString Cell(const char* record, const QDate& date, int col) {
+  switch (col) {
+    case 0:
+      return RecordBytes::GetText(record + kTaxName, 20).trimmed();
+    case 1:
+      return RecordBytes::GetText(record + kReference, 30).trimmed();
+    case 2:
+      return RegionalText::FormatShortDate(date);
+    case 3: {
+      const QString stored = RecordBytes::GetText(record + kAmount, 10).trimmed();
+      const std::optional<Money> amount = Money::Parse(stored);
+      return amount ? amount->toCurrencyText() : stored;
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace TaxJournal
