@@ -5,6 +5,7 @@
 #include "app/RoutineWindows.h"
 #include "app/frmStartup.h"
 #include "core/hub/MainMenu.h"
+#include "core/settings/frmSetup.h"
 #include "core/values/DecimalText.h"
 #include "masterdata/CustomerHandover.h"
 #include "masterdata/frmCustomer.h"
@@ -41,7 +42,7 @@ void WireWindows() {
   Register(TaxForm, []() -> Form& { return Forms::Get<Placeholder<Placeholders::TaxForm>>(); });
   Register(SalesReport, []() -> Form& { return Forms::Get<Placeholder<Placeholders::SalesReport>>(); });
   Register(InvoiceReport, []() -> Form& { return Forms::Get<frmInvoiceReport>(); });
-  Register(Setup, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Setup>>(); });
+  Register(Setup, []() -> Form& { return Forms::Get<frmSetup>(); });
 
   // Where the customer window hands its customer on.
   CustomerTargets::SetDeliveryEntry(CustomerStandIns::TakeForDelivery);
