@@ -10,7 +10,6 @@
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/Money.h"
-#include "platform/ClickLabel.h"
 #include "platform/KeyFilter.h"
 #include "platform/MessageService.h"
 #include "platform/PrintCanvas.h"
@@ -63,9 +62,7 @@ QCheckBox* Check(const char* caption, const char* tip, QWidget* parent) {
 }
 
 QPushButton* Button(const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setAutoDefault(true);  // Return presses the focused button, as Space does
-  return b;
+  return new QPushButton(caption, parent);
 }
 
 void SetChecked(QCheckBox* box, quint8 value) {
@@ -123,10 +120,10 @@ void frmSetup::Form_Load() {
   tabInfo->setObjectName(QStringLiteral("tabInfo"));
   layout->addWidget(tabInfo);
   auto* below = new QHBoxLayout;
-  Image1[0] = new ClickLabel(this);
+  Image1[0] = new ClickablePicture(this);
   Image1[0]->setText(QStringLiteral("Advance Tab  >"));
   Image1[0]->setToolTip(QStringLiteral("Toggles the Tab Selection"));
-  Image1[0]->onClick([this] { Image1_Click(0); });
+  Image1[0]->onClick = [this] { Image1_Click(0); };
   below->addWidget(Image1[0]);
   below->addStretch(1);
   cmdQuit = Button(QStringLiteral("&Save Settings / Return to Menu"), this);
@@ -174,14 +171,14 @@ void frmSetup::Form_Load() {
   connect(cmdAddress, &QPushButton::clicked, this, [this] { cmdAddress_Click(); });
   grid->addWidget(cmdAddress, 10, 1, Qt::AlignLeft);
   auto* pictures = new QHBoxLayout;
-  Image4 = new ClickLabel(business);
+  Image4 = new ClickablePicture(business);
   Image4->setPixmap(style()->standardIcon(QStyle::SP_DialogResetButton).pixmap(32, 32));
   Image4->setToolTip(QStringLiteral("Clear All business Data"));
-  Image4->onClick([this] { Image4_Click(); });
-  Image5 = new ClickLabel(business);
+  Image4->onClick = [this] { Image4_Click(); };
+  Image5 = new ClickablePicture(business);
   Image5->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
   Image5->setToolTip(QStringLiteral("Reload Business Data"));
-  Image5->onClick([this] { Image5_Click(); });
+  Image5->onClick = [this] { Image5_Click(); };
   pictures->addWidget(Image4);
   pictures->addWidget(Image5);
   pictures->addStretch(1);
@@ -218,10 +215,10 @@ void frmSetup::Form_Load() {
   SSTab2 = new QTabWidget(options);
   SSTab2->setObjectName(QStringLiteral("SSTab2"));
   optionsLayout->addWidget(SSTab2);
-  Image1[1] = new ClickLabel(options);
+  Image1[1] = new ClickablePicture(options);
   Image1[1]->setText(QStringLiteral("Advance Sub Tab  >"));
   Image1[1]->setToolTip(QStringLiteral("Toggles the Sub-Tab Selection"));
-  Image1[1]->onClick([this] { Image1_Click(1); });
+  Image1[1]->onClick = [this] { Image1_Click(1); };
   optionsLayout->addWidget(Image1[1]);
   tabInfo->addTab(options, QStringLiteral("Options"));
 
@@ -235,9 +232,9 @@ void frmSetup::Form_Load() {
   pg->addWidget(new QLabel(QStringLiteral("in"), printing), 2, 1);
   pg->addWidget(new QLabel(QStringLiteral("Color"), printing), 2, 2);
   connect(ckColor, &QCheckBox::toggled, this, [](bool on) { LiveSettings().ckColor = on ? 1 : 0; });
-  txtBorders = new ClickLabel(printing);
-  txtData = new ClickLabel(printing);
-  for (ClickLabel* swatch : {txtBorders, txtData}) {
+  txtBorders = new ClickablePicture(printing);
+  txtData = new ClickablePicture(printing);
+  for (ClickablePicture* swatch : {txtBorders, txtData}) {
     swatch->setFixedSize(40, 20);
     swatch->setFrameShape(QFrame::Box);
     swatch->setAutoFillBackground(true);
@@ -807,7 +804,7 @@ void frmSetup::txtDeliveryCharge_LostFocus() {
 
 // ---- Colours, font and logo ----
 
-void frmSetup::showColor(ClickLabel* swatch, quint32 bgr) {
+void frmSetup::showColor(ClickablePicture* swatch, quint32 bgr) {
   QPalette p = swatch->palette();
   p.setColor(QPalette::Window, FromBgr(bgr));
   swatch->setPalette(p);

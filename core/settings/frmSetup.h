@@ -2,7 +2,7 @@
 
 #include "platform/Forms.h"
 
-class ClickLabel;
+class ClickablePicture;
 class PrintCanvas;
 class QCheckBox;
 class QComboBox;
@@ -62,18 +62,18 @@ class frmSetup : public Form {
 
   QTabWidget* tabInfo = nullptr;
   QTabWidget* SSTab2 = nullptr;
-  ClickLabel* Image1[2] = {};
+  ClickablePicture* Image1[2] = {};
   QLineEdit* txtBusiness[9] = {};
   QLabel* lblAddress[7] = {};
   QLabel* lblPostal = nullptr;
   QPushButton* cmdAddress = nullptr;
-  ClickLabel* Image4 = nullptr;
-  ClickLabel* Image5 = nullptr;
+  ClickablePicture* Image4 = nullptr;
+  ClickablePicture* Image5 = nullptr;
   QPushButton* cmdQuit = nullptr;
 
   QCheckBox* ckColor = nullptr;
-  ClickLabel* txtBorders = nullptr;
-  ClickLabel* txtData = nullptr;
+  ClickablePicture* txtBorders = nullptr;
+  ClickablePicture* txtData = nullptr;
   QLabel* lblFont = nullptr;
   QPushButton* cmdChange[3] = {};
   QComboBox* cboCopies = nullptr;
@@ -125,7 +125,7 @@ class frmSetup : public Form {
 
  private:
   void applyAddressStyle(bool usa, bool moveFocus);
-  void showColor(ClickLabel* swatch, quint32 bgr);
+  void showColor(ClickablePicture* swatch, quint32 bgr);
   void showLogo();
   bool saveStep(bool ok, const QString& file);
   void refuse(const QString& text, const QString& title, QWidget* box, int tab, int subTab);

@@ -2,7 +2,6 @@
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
 #include "core/settings/frmSetup.h"
-#include "platform/ClickLabel.h"
 #include "platform/KeyFilter.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/support/ProgramTest.h"
@@ -438,12 +437,12 @@ TEST_F(SetupWindowTest, TheAdvancePicturesWrapAndAreNoFocusStops) {
   EXPECT_EQ(w().Image1[0]->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(w().Image4->focusPolicy(), Qt::NoFocus);
   w().tabInfo->setCurrentIndex(3);
-  w().Image1[0]->click();
+  w().Image1[0]->onClick();
   EXPECT_EQ(w().tabInfo->currentIndex(), 0);
   w().SSTab2->setCurrentIndex(5);
-  w().Image1[1]->click();
+  w().Image1[1]->onClick();
   EXPECT_EQ(w().SSTab2->currentIndex(), 0);
-  w().Image1[1]->click();
+  w().Image1[1]->onClick();
   EXPECT_EQ(w().SSTab2->currentIndex(), 1);
 }
 
