@@ -40,7 +40,7 @@ QPixmap Logo() {
 ClickablePicture* LogoPicture(const QString& tip, QWidget* parent) {
   auto* l = new ClickablePicture(parent);
   l->setPixmap(Logo());
-  l->setMinimumSize(132, 100);
+  l->setFixedSize(132, 100);
   l->setAlignment(Qt::AlignCenter);
   l->setToolTip(tip);
   return l;
