@@ -922,29 +922,17 @@ void frmSetup::cmdLogo_Click(int index) {
   showLogo();
 }
 
-void frmSetup::UpDown3_DownClick() {
-  LiveSettings().Image3Width = LogoSize::Narrower(LiveSettings().Image3Width);
+// One step of the logo's print size; the adjusted logo is drawn again from the picture on disk.
+void frmSetup::stepLogo(float& size, float (*step)(float)) {
+  size = step(size);
   LiveSettings().Image3 = LiveSettings().Image2;
   showLogo();
 }
 
-void frmSetup::UpDown3_UpClick() {
-  LiveSettings().Image3Width = LogoSize::Wider(LiveSettings().Image3Width);
-  LiveSettings().Image3 = LiveSettings().Image2;
-  showLogo();
-}
-
-void frmSetup::UpDown2_UpClick() {
-  LiveSettings().Image3Height = LogoSize::Lower(LiveSettings().Image3Height);
-  LiveSettings().Image3 = LiveSettings().Image2;
-  showLogo();
-}
-
-void frmSetup::UpDown2_DownClick() {
-  LiveSettings().Image3Height = LogoSize::Taller(LiveSettings().Image3Height);
-  LiveSettings().Image3 = LiveSettings().Image2;
-  showLogo();
-}
+void frmSetup::UpDown3_DownClick() { stepLogo(LiveSettings().Image3Width, LogoSize::Narrower); }
+void frmSetup::UpDown3_UpClick() { stepLogo(LiveSettings().Image3Width, LogoSize::Wider); }
+void frmSetup::UpDown2_UpClick() { stepLogo(LiveSettings().Image3Height, LogoSize::Lower); }
+void frmSetup::UpDown2_DownClick() { stepLogo(LiveSettings().Image3Height, LogoSize::Taller); }
 
 void frmSetup::PrintLogoSampleFrame(PrintCanvas& canvas, qint16 page) {
   const bool color = LiveSettings().PrintInColor;

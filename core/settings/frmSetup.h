@@ -127,6 +127,7 @@ class frmSetup : public Form {
   void applyAddressStyle(bool usa, bool moveFocus);
   void showColor(ClickablePicture* swatch, quint32 bgr);
   void showLogo();
+  void stepLogo(float& size, float (*step)(float));
   bool saveStep(bool ok, const QString& file);
   void refuse(const QString& text, const QString& title, QWidget* box, int tab, int subTab);
 
