@@ -327,6 +327,30 @@ TEST_F(SetupWindowTest, ColoursAndFontAreChosenThroughTheDialogsAndCancelChanges
   EXPECT_EQ(readFile("/PrintColors.txt"), QByteArray("16711680\r\n0\r\n\"Courier New\"\r\n#TRUE#\r\n3\r\n"));
 }
 
+TEST_F(SetupWindowTest, TheTextColourSampleFollowsOnlyWithColourPrintingTicked) {
+  Forms::ShowForm(w());
+  const QColor before = w().Label2[1]->palette().color(QPalette::WindowText);
+  messages.expectColor(QColor(0, 128, 0));
+  w().cmdChange_Click(1);
+  EXPECT_EQ(w().txtData->palette().color(QPalette::Window), QColor(0, 128, 0));
+  EXPECT_EQ(w().Label2[1]->palette().color(QPalette::WindowText), before);
+  w().ckColor->setChecked(true);
+  messages.expectColor(QColor(200, 0, 0));
+  w().cmdChange_Click(1);
+  EXPECT_EQ(w().Label2[1]->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+  EXPECT_EQ(w().Label2[3]->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+}
+
+TEST_F(SetupWindowTest, ASaveOfTheDeliverySettingsElsewhereIsShownAgain) {
+  w();
+  LiveSettings().txtDeliveryCharge = QStringLiteral("7.5");  // as the delivery window leaves it
+  ASSERT_TRUE(SetupFiles::SaveAppSettings());
+  EXPECT_EQ(w().txtDeliveryCharge->text(), QStringLiteral("$7.50"));
+  writeFile("/MyBusinessData.txt", "\"Acme\",\"\",\"\",\"\",\"\",\"\",\"555\",\"\",\"\"\r\n");
+  w().Image5_Click();
+  EXPECT_EQ(w().txtBusiness[0]->text(), QStringLiteral("Acme"));
+}
+
 TEST(LogoSizeTest, TheArrowsWrapAtTheEnds) {
   struct Case {
     float (*step)(float);
