@@ -52,9 +52,8 @@ bool Main() {
   if (!CheckPrevInstance()) return false;
 
   // 2. The set-up window, loaded hidden first of all windows (so it is the
-  //    last unloaded), and the live settings from every set-up file.
+  //    last unloaded); its load reads every set-up file into the live settings.
   frmStartup::SetupWindow();
-  SetupFiles::LoadSetupFiles();
 
   // 3. The splash window, shown while the rest of the start-up runs.
   Forms::ShowForm(Forms::Get<frmSplash>());

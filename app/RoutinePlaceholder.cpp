@@ -21,7 +21,6 @@ const Entry kEntries[] = {
     {"frmTaxForm", "Taxes Collected Report"},
     {"frmSalesReport", "Item Sales Report"},
     {"frmInvoiceReport", "Invoice Report"},
-    {"frmSetup", "Setup"},
 };
 }  // namespace
 
@@ -57,4 +56,3 @@ template class Placeholder<Placeholders::Services>;
 template class Placeholder<Placeholders::TaxForm>;
 template class Placeholder<Placeholders::SalesReport>;
 template class Placeholder<Placeholders::InvoiceReport>;
-template class Placeholder<Placeholders::Setup>;

@@ -33,6 +33,5 @@ enum : int {
   TaxForm,
   SalesReport,
   InvoiceReport,
-  Setup,
 };
 }

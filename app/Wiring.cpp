@@ -4,6 +4,7 @@
 #include "app/RoutineWindows.h"
 #include "app/frmStartup.h"
 #include "core/hub/MainMenu.h"
+#include "core/settings/frmSetup.h"
 #include "core/values/DecimalText.h"
 #include "masterdata/CustomerHandover.h"
 #include "masterdata/frmCustomer.h"
@@ -44,7 +45,7 @@ void WireWindows() {
   Register(TaxForm, []() -> Form& { return Forms::Get<frmTaxForm>(); });
   Register(SalesReport, []() -> Form& { return Forms::Get<frmSalesReport>(); });
   Register(InvoiceReport, []() -> Form& { return Forms::Get<frmInvoiceReport>(); });
-  Register(Setup, []() -> Form& { return Forms::Get<Placeholder<Placeholders::Setup>>(); });
+  Register(Setup, []() -> Form& { return Forms::Get<frmSetup>(); });
 
   // Where the customer window hands its customer on.
   CustomerTargets::SetDeliveryEntry(frmDelivery::TakeCustomer);

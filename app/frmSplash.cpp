@@ -36,15 +36,14 @@ QPixmap Logo() {
   return pixmap;
 }
 
-QPushButton* LogoButton(const QString& tip, QWidget* parent) {
-  auto* b = new QPushButton(parent);
-  b->setFlat(true);
-  b->setIcon(Logo());
-  b->setIconSize(QSize(120, 90));
-  b->setMinimumSize(132, 100);
-  b->setToolTip(tip);
-  b->setCursor(Qt::PointingHandCursor);
-  return b;
+// The logo acts on a click but is no focus stop: Tab never lands on it.
+ClickablePicture* LogoPicture(const QString& tip, QWidget* parent) {
+  auto* l = new ClickablePicture(parent);
+  l->setPixmap(Logo());
+  l->setFixedSize(132, 100);
+  l->setAlignment(Qt::AlignCenter);
+  l->setToolTip(tip);
+  return l;
 }
 
 }  // namespace
@@ -72,8 +71,8 @@ void frmSplash::Form_Load() {
                                   "before continuing...."};
   for (int i = 0; i < 3; ++i) lblRunning[i] = new QLabel(QLatin1String(running[i]), this);
 
-  Image1[0] = LogoButton(QStringLiteral("Shows the Setup Screen"), this);
-  connect(Image1[0], &QPushButton::clicked, this, [this] { Image1_Click(0); });
+  Image1[0] = LogoPicture(QStringLiteral("Shows the Setup Screen"), this);
+  Image1[0]->onClick = [this] { Image1_Click(0); };
   cmdContinue = new QPushButton(QStringLiteral("Continue"), this);
   cmdContinue->setToolTip(QStringLiteral("Starts the Program"));
   connect(cmdContinue, &QPushButton::clicked, this, [this] { cmdContinue_Click(); });
@@ -92,8 +91,8 @@ void frmSplash::Form_Load() {
   int row = 0;
   for (const char* line : lines) welcome->addWidget(new QLabel(QLatin1String(line), fraWelcome), row++, 0, 1, 2);
   welcome->addWidget(new QLabel(QStringLiteral("LOGO >"), fraWelcome), row, 0, Qt::AlignRight);
-  Image1[1] = LogoButton(QStringLiteral("Yes me, I'm the LOGO"), fraWelcome);
-  connect(Image1[1], &QPushButton::clicked, this, [this] { Image1_Click(1); });
+  Image1[1] = LogoPicture(QStringLiteral("Yes me, I'm the LOGO"), fraWelcome);
+  Image1[1]->onClick = [this] { Image1_Click(1); };
   welcome->addWidget(Image1[1], row++, 1, Qt::AlignLeft);
   const char* const after[] = {
       "The program will start.(Unless you forgot something)",
@@ -128,6 +127,8 @@ void frmSplash::Form_Load() {
 }
 
 void frmSplash::Form_Activate() {
+  // Continue holds the focus: Return or Space starts the program.
+  cmdContinue->setFocus();
   lblVersion->setText(QStringLiteral("Version 1.0.0"));
   lblNotice->setText(QStringLiteral("Copyright %1 Ombrelware. %2 is a program of Ombrelware.")
                          .arg(Clock::Today().year())

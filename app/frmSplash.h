@@ -2,6 +2,7 @@
 
 #include "platform/Forms.h"
 
+class ClickablePicture;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -27,7 +28,7 @@ class frmSplash : public Form {
   QLabel* lblVersion = nullptr;
   QLabel* lblNotice = nullptr;
   QLabel* lblRunning[3] = {};
-  QPushButton* Image1[2] = {};
+  ClickablePicture* Image1[2] = {};
   QPushButton* cmdContinue = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QTimer* Timer1 = nullptr;

@@ -123,4 +123,12 @@ void PrintBusinessHeader(float x, float y, qint16 size) {
   if (!s.BusinessTaxId.isEmpty()) line(s.BusinessTaxId);
 }
 
+void PrintLogo(float y) {
+  const SetupSettings& s = LiveSettings();
+  if (s.Image3.isNull()) return;
+  PrintCanvas& p = Printer();
+  const double w = s.Image3Width, h = s.Image3Height;
+  p.PaintPicture(s.Image3, (p.ScaleWidth() - w) / 2, y, w, h);
+}
+
 }  // namespace OMPrint

@@ -49,4 +49,9 @@ namespace OMPrint {
 // the start of the line after the last one.
 void PrintBusinessHeader(float x, float y, qint16 size);
 
+// The company logo at its print size (the set-up's adjusted logo), centred
+// across the canvas's current width with its top edge at y twips; nothing
+// without a logo.
+void PrintLogo(float y);
+
 }  // namespace OMPrint

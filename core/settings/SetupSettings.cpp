@@ -6,6 +6,7 @@
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace BasicDiskRoutines;
 namespace M = OmbrelDeliveryMasterModule;
@@ -45,6 +46,12 @@ QString* BusinessFields(SetupSettings& s, int i) {
                         &s.BusinessCity,  &s.BusinessState,    &s.BusinessZip,
                         &s.BusinessPhone, &s.BusinessContact,  &s.BusinessTaxId};
   return fields[i];
+}
+
+std::function<void()> reloaded;
+
+void Reloaded() {
+  if (reloaded) reloaded();
 }
 
 int SelectedWorkWeek(const SetupSettings& s) {
@@ -100,6 +107,7 @@ void LoadBusinessData() {
   for (int i = 0; i < 9; ++i) in.input(*BusinessFields(LiveSettings(), i));
   NoteDamaged(QStringLiteral("MyBusinessData.txt"), in);
   ShowBusinessData();
+  Reloaded();
 }
 
 void ShowBusinessData() {
@@ -220,13 +228,17 @@ void LoadLogo() {
   s.Image3 = s.Image2;
 }
 
-bool SaveLogoFile(const QString& fileName) {
+bool SaveLogoFile(const QString& fileName, QString* failedFile) {
   if (fileName.isEmpty()) return true;
   if (!RewriteTextFile(
-          kLogoWrite, [&](TextWriter& out) { out.writeLine({fileName}); }, BackupCopy::Remove))
+          kLogoWrite, [&](TextWriter& out) { out.writeLine({fileName}); }, BackupCopy::Remove)) {
+    if (failedFile) *failedFile = QStringLiteral("CompanyLogo.txt");
     return false;
+  }
   LiveSettings().LogoPath = fileName;
-  return SaveLogoSettings();
+  if (SaveLogoSettings()) return true;
+  if (failedFile) *failedFile = QStringLiteral("LogoSettings.txt");
+  return false;
 }
 
 void LoadLogoSettings() {
@@ -292,6 +304,7 @@ void LoadDeliverySettings() {
   s.txtGradulated[0] = low;
   s.txtGradulated[1] = surcharge;
   s.txtDeliveryCharge = CurrencyTextOf(deliveryCharge);
+  Reloaded();
 }
 
 bool SaveAppSettings() {
@@ -375,4 +388,30 @@ void LoadSetupFiles() {
   LoadWorkDays();
 }
 
+void SetReloadedHook(std::function<void()> hook) { reloaded = std::move(hook); }
+
 }  // namespace SetupFiles
+
+namespace LogoSize {
+
+float Narrower(float width) {
+  if (width <= kSmallest) return kLargest;
+  return std::max(width - kStep, kSmallest);
+}
+
+float Wider(float width) {
+  if (width >= kLargest) return kSmallest;
+  return std::min(width + kStep, kLargest);
+}
+
+float Lower(float height) {
+  if (height <= kSmallest) return kLargest;
+  return height - kStep;
+}
+
+float Taller(float height) {
+  if (height >= kLargest) return kSmallest;
+  return height + kStep;
+}
+
+}  // namespace LogoSize

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 // The live settings of the business: what the set-up window shows and edits.
 // They exist from start-up to the end of the run, hold their values whether or
@@ -109,7 +110,8 @@ bool SavePrintColors();
 void LoadTaxSettings();
 bool SaveTaxSettings();
 void LoadLogo();
-bool SaveLogoFile(const QString& fileName);
+// False when a file could not be written; `failedFile` then names it.
+bool SaveLogoFile(const QString& fileName, QString* failedFile = nullptr);
 void LoadLogoSettings();
 bool SaveLogoSettings();
 void LoadDeliverySettings();
@@ -122,5 +124,22 @@ bool SavePhoneSettings();
 
 // Every set-up file in the order the set-up window loads them at start-up.
 void LoadSetupFiles();
+
+// Called after a loader changed live settings that a window shows (the
+// business data, the delivery settings' read-back after a save): the set-up
+// window shows them again.
+void SetReloadedHook(std::function<void()> hook);
+
+}  // namespace SetupFiles
+
+// The logo's print size as the set-up window's arrows change it, in twips,
+// 50 at a step. The width stays within 360 to 1800 and wraps at both ends;
+// the height wraps at the same ends but can reach one step beyond them.
+namespace LogoSize {
+inline constexpr float kStep = 50, kSmallest = 360, kLargest = 1800;
+float Narrower(float width);
+float Wider(float width);
+float Lower(float height);
+float Taller(float height);
 
 }  // namespace SetupFiles

@@ -17,18 +17,6 @@
 
 namespace {
 
-QStringList Snapshot(const QString& folder) {
-  QStringList entries;
-  QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QFileInfo info(it.next());
-    entries << info.filePath() + u' ' + QString::number(info.size()) + u' ' +
-                   QString::number(info.lastModified().toMSecsSinceEpoch());
-  }
-  entries.sort();
-  return entries;
-}
-
 mode_t ModeOf(const QString& path) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;

@@ -219,7 +219,7 @@ TEST_F(SplashTest, TheLogoInTheWelcomeFrameOpensTheSetUpWindow) {
   frmSplash& splash = Forms::Get<frmSplash>();
   Forms::ShowForm(splash);
   splash.cmdContinue_Click();
-  splash.Image1[1]->click();
+  splash.Image1[1]->onClick();
   EXPECT_FALSE(Forms::IsLoaded<frmSplash>());
   EXPECT_EQ(shownRoutine(), QStringLiteral("frmSetup"));
 }

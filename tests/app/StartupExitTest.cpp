@@ -182,18 +182,6 @@ class RunningProgram {
 };
 
 // Files of a folder with their sizes and times, to tell whether anything was touched.
-QStringList Snapshot(const QString& folder) {
-  QStringList entries;
-  QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QFileInfo info(it.next());
-    entries << info.filePath() + u' ' + QString::number(info.size()) + u' ' +
-                   QString::number(info.lastModified().toMSecsSinceEpoch());
-  }
-  entries.sort();
-  return entries;
-}
-
 bool WaitForFile(const QString& file, int ms) {
   for (int waited = 0; waited < ms; waited += 20) {
     if (QFileInfo::exists(file)) return true;

@@ -6,6 +6,7 @@
 #include "tests/support/FakeSerial.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -44,3 +45,15 @@ QByteArray DataFolderTest::readFile(const QString& name) const {
 }
 
 bool DataFolderTest::exists(const QString& name) const { return QFileInfo::exists(path(name)); }
+
+QStringList DataFolderTest::Snapshot(const QString& folder) {
+  QStringList entries;
+  QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    entries << info.filePath() + u' ' + QString::number(info.size()) + u' ' +
+                   QString::number(info.lastModified().toMSecsSinceEpoch());
+  }
+  entries.sort();
+  return entries;
+}

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A test with a data folder of its own, a fixed "today" (14 December 2026) and
@@ -21,6 +22,9 @@ class DataFolderTest : public ::testing::Test {
   void writeFile(const QString& name, const QByteArray& bytes) const;
   QByteArray readFile(const QString& name) const;
   bool exists(const QString& name) const;
+  // Every file and folder below `folder` with its size and time of change,
+  // to tell whether anything was touched.
+  static QStringList Snapshot(const QString& folder);
 
  private:
   QTemporaryDir dir_;

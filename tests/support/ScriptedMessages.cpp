@@ -38,13 +38,25 @@ std::optional<QString> ScriptedMessages::openFileDialog(const QString& title, co
 }
 
 std::optional<QColor> ScriptedMessages::colorDialog(const QColor&) {
-  ADD_FAILURE() << "Unexpected colour dialog";
-  return std::nullopt;
+  prompts.push_back(MessagePrompt{QStringLiteral("<colour dialog>"), QString(), MsgButtons::OkCancel, MsgIcon::None});
+  if (colors_.empty()) {
+    if (!allowUnscripted_) ADD_FAILURE() << "Unexpected colour dialog";
+    return std::nullopt;
+  }
+  const auto answer = colors_.front();
+  colors_.pop_front();
+  return answer;
 }
 
 std::optional<QFont> ScriptedMessages::fontDialog(const QFont&) {
-  ADD_FAILURE() << "Unexpected font dialog";
-  return std::nullopt;
+  prompts.push_back(MessagePrompt{QStringLiteral("<font dialog>"), QString(), MsgButtons::OkCancel, MsgIcon::None});
+  if (fonts_.empty()) {
+    if (!allowUnscripted_) ADD_FAILURE() << "Unexpected font dialog";
+    return std::nullopt;
+  }
+  const auto answer = fonts_.front();
+  fonts_.pop_front();
+  return answer;
 }
 
 bool ScriptedMessages::printerDialog(PrintCanvas&) {

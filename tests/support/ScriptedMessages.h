@@ -19,10 +19,13 @@ class ScriptedMessages : public MessageService {
   void expect(MsgAnswer answer) { answers_.push_back({answer, std::nullopt}); }
   void expectInput(std::optional<QString> text) { answers_.push_back({MsgAnswer::Ok, std::move(text)}); }
   void allowUnscripted(bool allow) { allowUnscripted_ = allow; }
+  // Answers of the colour and font dialogs, in order; nullopt cancels.
+  void expectColor(std::optional<QColor> color) { colors_.push_back(color); }
+  void expectFont(std::optional<QFont> font) { fonts_.push_back(font); }
 
   std::vector<MessagePrompt> prompts;
   int beeps = 0;
-  int pending() const { return static_cast<int>(answers_.size()); }
+  int pending() const { return static_cast<int>(answers_.size() + colors_.size() + fonts_.size()); }
 
   MsgAnswer message(const MessagePrompt& prompt) override;
   std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
@@ -36,5 +39,7 @@ class ScriptedMessages : public MessageService {
  private:
   bool next(const QString& what, Answer& answer);
   std::deque<Answer> answers_;
+  std::deque<std::optional<QColor>> colors_;
+  std::deque<std::optional<QFont>> fonts_;
   bool allowUnscripted_ = false;
 };
