@@ -13,6 +13,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/MessageService.h"
 #include "platform/PrintCanvas.h"
+#include "platform/SerialPort.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -360,12 +361,18 @@ void frmSetup::Form_Load() {
   connect(ckPhone, &QCheckBox::toggled, this, [](bool on) { LiveSettings().ckPhone = on ? 1 : 0; });
   txtModemPort = new QLineEdit(phone);
   txtModemPort->setReadOnly(true);
-  connect(txtModemPort, &QLineEdit::textChanged, this, [](const QString& t) { LiveSettings().txtModemPort = t; });
+  lblModemDevice = new QLabel(phone);
+  lblModemDevice->setObjectName(QStringLiteral("lblModemDevice"));
+  connect(txtModemPort, &QLineEdit::textChanged, this, [this](const QString& t) {
+    LiveSettings().txtModemPort = t;
+    ShowModemDevice();
+  });
   phg->addWidget(ckCallerID, 0, 0, 1, 2);
   phg->addWidget(lblCallid, 1, 0, 1, 2);
   phg->addWidget(ckPhone, 2, 0, 1, 2);
-  phg->addWidget(new QLabel(QStringLiteral("Modem Port"), phone), 3, 0);
+  phg->addWidget(new QLabel(QStringLiteral("Modem is connected to Com Port # "), phone), 3, 0);
   phg->addWidget(txtModemPort, 3, 1);
+  phg->addWidget(lblModemDevice, 3, 2);
   phg->setRowStretch(4, 1);
   SSTab2->addTab(phone, QStringLiteral("Phone and Modem"));
 
@@ -577,6 +584,7 @@ void frmSetup::ShowSettings() {
   for (int i = 0; i < 2; ++i) SetText(txtGradulated[i], s.txtGradulated[i]);
   SetChecked(ckPhone, s.ckPhone);
   SetText(txtModemPort, s.txtModemPort);
+  ShowModemDevice();
   {
     const QSignalBlocker a(optMF), b(optMS), c(optSF), d(optSS);
     optMF->setChecked(s.optMF);
@@ -945,4 +953,10 @@ void frmSetup::PrintLogoSampleFrame(PrintCanvas& canvas, qint16 page) {
   canvas.Box(8640, 720, 10800, 1800);
   canvas.Box(1080, 11880, 10800, 13680);
   canvas.DrawWidth = 1;
+}
+
+void frmSetup::ShowModemDevice() {
+  // The serial device that the COM number stands for on this machine.
+  const QString device = Serial::DeviceForCom(txtModemPort->text().trimmed().toInt());
+  lblModemDevice->setText(device.isEmpty() ? QStringLiteral("no such port") : device);
 }

@@ -59,6 +59,7 @@ class frmSetup : public Form {
 
   // Shows every live setting in its control (signals blocked).
   void ShowSettings();
+  void ShowModemDevice();
 
   QTabWidget* tabInfo = nullptr;
   QTabWidget* SSTab2 = nullptr;
@@ -95,6 +96,7 @@ class frmSetup : public Form {
   QLabel* lblCallid = nullptr;
   QCheckBox* ckPhone = nullptr;
   QLineEdit* txtModemPort = nullptr;
+  QLabel* lblModemDevice = nullptr;  // the device the COM number stands for
 
   QRadioButton* optMF = nullptr;
   QRadioButton* optMS = nullptr;

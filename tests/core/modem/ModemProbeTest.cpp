@@ -4,9 +4,13 @@
 #include "core/modem/ModemLine.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
+#include "core/settings/frmSetup.h"
+#include "platform/Forms.h"
 #include "platform/SerialPort.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -195,6 +199,16 @@ TEST_F(ModemProbeTest, TheCallerIdLabelShowsOnlyWhenCallerIdIsOnAtTheProbe) {
   OmbrelDeliveryMasterModule::CallerIdOn = true;
   OmbrelDeliveryMasterModule::DetectModemPort();
   EXPECT_TRUE(ModemLine::CallerIdLabelShown());
+}
+
+TEST_F(ModemProbeTest, TheSetUpWindowShowsThePortAndTheDeviceItStandsFor) {
+  TestSerialPorts().add(QStringLiteral("/dev/ttyUSB0")).replies.insert("AT", {{"\r\nOK\r\n", 0}});
+  TestSerialPorts().add(QStringLiteral("/dev/ttyS0"));
+  frmSetup& setup = Forms::Get<frmSetup>();  // its load reads the set-up files, probing first
+  EXPECT_EQ(setup.txtModemPort->text(), QStringLiteral("2"));
+  EXPECT_EQ(setup.lblModemDevice->text(), QStringLiteral("/dev/ttyUSB0"));
+  setup.txtModemPort->setText(QStringLiteral("3"));
+  EXPECT_EQ(setup.lblModemDevice->text(), QStringLiteral("no such port"));
 }
 
 }  // namespace
