@@ -196,9 +196,15 @@ TEST_F(SingleInstanceTest, ASecondStartIsRefusedAndTouchesNoFile) {
   const QString lock = path("/OmbrelDeliveryScheduler.lock");
   RunningProgram first(path("/"));
   ASSERT_TRUE(WaitForFile(path("/Templates/Deliveries"), 10000)) << "the first copy did not start";
-  QThread::msleep(200);
+  // The first copy has finished starting when its folder stops changing.
+  QStringList before;
+  for (int tries = 0; tries < 50; ++tries) {
+    QThread::msleep(200);
+    QStringList now = Snapshot(path("/"));
+    if (now == before) break;
+    before = std::move(now);
+  }
   ASSERT_TRUE(QFileInfo::exists(lock));
-  const QStringList before = Snapshot(path("/"));
 
   RunningProgram second(path("/"));
   ASSERT_TRUE(second.process.waitForFinished(10000));
