@@ -1,0 +1,493 @@
+#include "core/printing/PrinterRoutines.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/PainterCanvas.h"
+#include "scheduling/OMPrintInvoice.h"
+#include "tests/masterdata/RecordingPrintTest.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <set>
+#include <tuple>
+
+using namespace OMPrint;
+using Kind = RecordingCanvas::Kind;
+
+namespace {
+
+// The recording canvas: a 10-point character is 100 twips wide, a line 230 high.
+class InvoicePrintTest : public RecordingPrintTest {
+ protected:
+  void SetUp() override {
+    RecordingPrintTest::SetUp();
+    SetupSettings& s = LiveSettings();
+    s.BusinessName = QStringLiteral("Harbour Bakery");
+    s.BusinessAddress1 = QStringLiteral("12 Quay St");
+    s.BusinessAddress2 = QStringLiteral("Unit 4");
+    s.BusinessCity = QStringLiteral("Springfield");
+    s.BusinessState = QStringLiteral("IL");
+    s.BusinessZip = QStringLiteral("62701");
+    s.BusinessPhone = QStringLiteral("555-1234");
+    s.cmdAddress = QStringLiteral("USA Style Address");
+    s.ckApply1stTax = 1;
+    s.cboTaxHeading1 = QStringLiteral("Sales Tax");
+    s.ckApply2ndTax = 0;
+    s.cboTaxHeading2 = QStringLiteral("City Tax");
+  }
+
+  static InvoiceDocument Invoice(int rows = 1) {
+    InvoiceDocument d;
+    d.account = QStringLiteral(" 1001 ");
+    d.invoiceNo = QStringLiteral("20260001");
+    d.date = Today();
+    d.soldTo = {QStringLiteral("Jane Smith"), QStringLiteral("12 Elm St"), QString(),
+                QStringLiteral("Springfield"), QStringLiteral("IL"), QStringLiteral("62701")};
+    d.deliveredTo = {QStringLiteral("Jane Smith "), QStringLiteral(" 99 Oak Ave"), QString(),
+                     QStringLiteral("Springfield"), QStringLiteral("IL"), QStringLiteral("62702")};
+    d.vehicle = QStringLiteral("Van");
+    d.deliveryDate = Today().addDays(1);
+    d.items.push_back({QStringLiteral("2"), QStringLiteral("Widget"), QStringLiteral("$12.50"), QStringLiteral("$25.00")});
+    for (int r = 2; r <= rows; ++r)
+      d.items.push_back({QString::number(r), QStringLiteral("Item %1").arg(r), QStringLiteral("$1.00"),
+                         QStringLiteral("$%1.00").arg(r)});
+    d.subtotal = QStringLiteral("$100.00");
+    d.tax1 = QStringLiteral("$5.00");
+    d.tax2 = QStringLiteral("$0.00");
+    d.grandTotal = QStringLiteral("$105.00");
+    d.deliveryCharge = QStringLiteral("$0.00");
+    return d;
+  }
+
+  void print(const InvoiceDocument& d) {
+    PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
+    PrintInvoiceDocument(d);
+  }
+
+  // Every printed text op with exactly this text.
+  std::vector<Op> all(const QString& t) const {
+    std::vector<Op> out;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Text && op.text == t) out.push_back(op);
+    return out;
+  }
+  // The text printed at (x, y) on page 1 (or the given page), within 0.01 twip.
+  ::testing::AssertionResult at(const QString& t, double x, double y, int page = 1) const {
+    QString seen;
+    for (const Op& op : all(t)) {
+      if (op.page == page && std::abs(op.x - x) < 0.01 && std::abs(op.y - y) < 0.01)
+        return ::testing::AssertionSuccess();
+      seen += QStringLiteral(" (%1, %2, page %3)").arg(op.x).arg(op.y).arg(op.page);
+    }
+    return ::testing::AssertionFailure() << t.toStdString() << " not at (" << x << ", " << y << ") page " << page
+                                         << "; printed at" << seen.toStdString();
+  }
+  // Lines drawn on a page, as rounded (x1, y1, x2, y2).
+  std::set<std::tuple<int, int, int, int>> lines(int page = 1) const {
+    std::set<std::tuple<int, int, int, int>> out;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Line && op.page == page)
+        out.insert({qRound(op.x), qRound(op.y), qRound(op.x2), qRound(op.y2)});
+    return out;
+  }
+  bool printedOnPage(const QString& t, int page) const {
+    for (const Op& op : all(t))
+      if (op.page == page) return true;
+    return false;
+  }
+  int lastPage() const {
+    int page = 1;
+    for (const Op& op : canvas.ops) page = std::max(page, op.page);
+    return page;
+  }
+};
+
+TEST_F(InvoicePrintTest, TheFormFrameGridTitleAndLetterhead) {
+  print(Invoice());
+  std::vector<Op> boxes;
+  for (const Op& op : canvas.ops)
+    if (op.kind == Kind::Box) boxes.push_back(op);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(std::tie(boxes[0].x, boxes[0].y, boxes[0].x2, boxes[0].y2), std::make_tuple(360.0, 504.0, 11880.0, 5040.0));
+  EXPECT_EQ(boxes[0].lineWidth, 6);
+
+  const std::set<std::tuple<int, int, int, int>> expected = {
+      // the seven horizontal lines
+      {360, 5760, 11880, 5760}, {360, 6120, 11880, 6120}, {360, 6480, 11880, 6480}, {360, 6840, 11880, 6840},
+      {360, 12240, 11880, 12240}, {360, 13680, 11880, 13680}, {360, 14400, 11880, 14400},
+      // the five totals rules
+      {7920, 12600, 11880, 12600}, {7920, 12960, 11880, 12960}, {7920, 13320, 11880, 13320},
+      {7920, 13680, 11880, 13680}, {7920, 14040, 11880, 14040},
+      // the six vertical lines
+      {360, 5760, 360, 14400}, {1800, 6480, 1800, 14400}, {3240, 5760, 3240, 12240},
+      {7920, 5760, 7920, 14400}, {10080, 6480, 10080, 14400}, {11880, 5760, 11880, 14400}};
+  EXPECT_EQ(lines(), expected);
+  for (const Op& op : canvas.ops)
+    if (op.kind == Kind::Line) {
+      EXPECT_EQ(op.lineWidth, 6);
+    }
+
+  EXPECT_TRUE(at(QStringLiteral("INVOICE"), 7200, 720));
+  EXPECT_EQ(text(QStringLiteral("INVOICE"))->font, (PrintCanvas::Font{QStringLiteral("Arial"), 26, true, false}));
+  EXPECT_TRUE(at(QStringLiteral("Harbour Bakery"), 1080, 720));
+  EXPECT_EQ(text(QStringLiteral("Harbour Bakery"))->font, (PrintCanvas::Font{QStringLiteral("Arial"), 12, true, false}));
+  EXPECT_TRUE(at(QStringLiteral("12 Quay St"), 1080, 996));
+  EXPECT_EQ(canvas.documents, 1);
+  EXPECT_EQ(canvas.ScaleWidth(), 12240);
+}
+
+TEST_F(InvoicePrintTest, TheFrameAndGridInTheBorderInkTheHeadingsInTheTextInk) {
+  LiveSettings().ckColor = 1;
+  LiveSettings().txtBorders = 0x00FF00;
+  LiveSettings().txtData = 0xFF0000;
+  print(Invoice());
+  for (const Op& op : canvas.ops)
+    if (op.kind == Kind::Line || op.kind == Kind::Box) {
+      EXPECT_EQ(op.ink, 0x00FF00u);
+    }
+  for (const char* t : {"INVOICE", "Harbour Bakery", "INVOICE NO: 20260001", "QTY", "SOLD TO:", "DELIVERED TO:",
+                        "Widget", "$100.00"})
+    EXPECT_EQ(text(QString::fromLatin1(t))->ink, 0xFF0000u) << t;
+  EXPECT_EQ(text(QStringLiteral("Sub-Total"))->ink, 0u);
+}
+
+TEST_F(InvoicePrintTest, TheTopSectionAndColumnHeadings) {
+  print(Invoice());
+  struct Case {
+    const char* text;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"Date 12/14/2026", 7200, 1296},
+      {"INVOICE NO: 20260001", 7200, 1526},
+      {"Amount Enclosed              _______________", 7200, 1756},
+      {"Acct: 1001", 7200, 1986},
+      {"Page  1", 7200, 2216},
+      {"Vehicle", 1296, 5832},
+      {"QTY", 864, 6552},
+      {"DESCRIPTION", 4464, 6552},
+      {"PRICE", 8784, 6552},
+      {"TOTAL", 10800, 6552},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(at(QString::fromLatin1(c.text), c.x, c.y));
+    EXPECT_EQ(text(QString::fromLatin1(c.text))->font, (PrintCanvas::Font{QStringLiteral("Arial"), 10, true, false}))
+        << c.text;
+  }
+}
+
+TEST_F(InvoicePrintTest, SoldToAndDeliveredToBlocks) {
+  struct Case {
+    const char* what;
+    bool usa;
+    InvoiceAddress soldTo;
+    std::vector<std::tuple<QString, double, double>> expected;
+  };
+  const Case cases[] = {
+      {"no apartment, USA",
+       true,
+       {"Jane Smith", "12 Elm St", "", "Springfield", "IL", "62701"},
+       {{"SOLD TO:", 1080, 2808},
+        {"Jane Smith", 1080, 3038},
+        {"12 Elm St", 1080, 3268},
+        {"Springfield, IL 62701", 1080, 3498},
+        {"DELIVERED TO:", 7200, 2808},
+        {"99 Oak Ave", 7200, 3268},
+        {"Springfield,IL 62702", 7200, 3498}}},
+      {"apartment",
+       true,
+       {"Jane Smith", "12 Elm St", "Apt 3", "Springfield", "IL", "62701"},
+       {{"Apt 3", 1080, 3498}, {"Springfield, IL 62701", 1080, 3728}}},
+      {"international: city line, then zip line, no state",
+       false,
+       {"Jane Smith", "12 Elm St", "", "Port Louis", "IL", "Mauritius"},
+       {{"Port Louis", 1080, 3498}, {"Mauritius", 1080, 3728}, {"Springfield", 7200, 3498}, {"62702", 7200, 3728}}},
+  };
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    LiveSettings().cmdAddress = c.usa ? QStringLiteral("USA Style Address") : QStringLiteral("International Style Address");
+    InvoiceDocument d = Invoice();
+    d.soldTo = c.soldTo;
+    print(d);
+    for (const auto& [t, x, y] : c.expected) EXPECT_TRUE(at(t, x, y)) << c.what;
+    if (!c.usa) {
+      for (const Op& op : all(QStringLiteral("IL"))) EXPECT_LT(op.y, 2808) << c.what;  // the letterhead's only
+      EXPECT_TRUE(all(QStringLiteral("Port Louis, IL Mauritius")).empty()) << c.what;
+    }
+  }
+}
+
+TEST_F(InvoicePrintTest, DeliveredToVehicleAndDateLine) {
+  struct Case {
+    const char* what;
+    InvoiceAddress deliveredTo;
+    const char* vehicle;
+    int deliveryInDays;
+    const char* dateLine;  // nullptr: none
+    bool address;
+  };
+  const InvoiceAddress address{"Jane Smith", "99 Oak Ave", "", "Springfield", "IL", "62702"};
+  const Case cases[] = {
+      {"delivery tomorrow", address, "Van", 1, "Sheduled for - 12/15/2026", true},
+      {"delivery today", address, "Van", 0, "Delivered On - 12/14/2026", true},
+      {"vehicle None", address, "None", 1, nullptr, true},
+      {"six empty fields", {}, "Van", 1, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    InvoiceDocument d = Invoice();
+    d.deliveredTo = c.deliveredTo;
+    d.vehicle = QString::fromLatin1(c.vehicle);
+    d.deliveryDate = Today().addDays(c.deliveryInDays);
+    print(d);
+    EXPECT_EQ(text(QStringLiteral("DELIVERED TO:")) != nullptr, c.address) << c.what;
+    EXPECT_EQ(text(QStringLiteral("Springfield,IL 62702")) != nullptr, c.address) << c.what;
+    const bool vehicleLine = c.dateLine != nullptr;
+    EXPECT_EQ(text(QString::fromLatin1(c.vehicle)) != nullptr, vehicleLine) << c.what;
+    if (vehicleLine) {
+      EXPECT_TRUE(at(QString::fromLatin1(c.vehicle), 3456, 5832)) << c.what;
+      EXPECT_TRUE(at(QString::fromLatin1(c.dateLine), 9072, 6192)) << c.what;
+    } else {
+      for (const Op& op : canvas.ops)
+        EXPECT_FALSE(op.text.startsWith(u"Sheduled") || op.text.startsWith(u"Delivered On")) << c.what;
+    }
+    EXPECT_TRUE(at(QStringLiteral("Vehicle"), 1296, 5832)) << c.what;
+  }
+}
+
+TEST_F(InvoicePrintTest, AnItemRowAlignsQuantityPriceAndAmount) {
+  print(Invoice());
+  EXPECT_TRUE(at(QStringLiteral("2"), 1124, 7056));
+  EXPECT_TRUE(at(QStringLiteral("$12.50"), 8916, 7056));
+  EXPECT_TRUE(at(QStringLiteral("$25.00"), 10920, 7056));
+  EXPECT_TRUE(at(QStringLiteral("Widget"), 3312, 7056));
+}
+
+TEST_F(InvoicePrintTest, TotalsLabelsAndAmounts) {
+  struct Case {
+    const char* what;
+    bool color;
+    quint32 totalInk;
+  };
+  const Case cases[] = {{"colour off", false, 0}, {"colour on", true, 0x0000FF}};
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    LiveSettings().ckColor = c.color ? 1 : 0;
+    LiveSettings().txtData = 0x123456;
+    print(Invoice());
+    for (const auto& [label, y] : {std::pair{"Sub-Total", 12312}, {"Sales Tax", 12672}, {"Delivery Charge", 13392},
+                                    {"Total", 14112}}) {
+      EXPECT_TRUE(at(QString::fromLatin1(label), 8064, y)) << c.what;
+      EXPECT_EQ(text(QString::fromLatin1(label))->ink, 0u) << c.what;
+    }
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Text && std::abs(op.y - 13032) < 1) ADD_FAILURE() << "tax 2 row: " << op.text.toStdString();
+    EXPECT_TRUE(at(QStringLiteral("$100.00"), 10820, 12312)) << c.what;
+    EXPECT_TRUE(at(QStringLiteral("$5.00"), 11020, 12672)) << c.what;
+    EXPECT_TRUE(at(QStringLiteral("$0.00"), 11020, 13392)) << c.what;
+    EXPECT_TRUE(at(QStringLiteral("$105.00"), 10680, 14112)) << c.what;
+    const Op* total = text(QStringLiteral("$105.00"));
+    EXPECT_EQ(total->font, (PrintCanvas::Font{QStringLiteral("Arial"), 12, true, false})) << c.what;
+    EXPECT_EQ(total->ink, c.totalInk) << c.what;
+    EXPECT_EQ(text(QStringLiteral("$100.00"))->ink, c.color ? 0x123456u : 0u) << c.what;
+  }
+}
+
+TEST_F(InvoicePrintTest, AmountsInTheCurrencyFormatAndZeroTaxesLeftEmpty) {
+  LiveSettings().ckApply2ndTax = 1;
+  InvoiceDocument d = Invoice();
+  d.subtotal = QStringLiteral("1250");
+  d.tax1 = QStringLiteral("25");
+  d.tax2 = QStringLiteral("0");
+  d.deliveryCharge = QStringLiteral("7.5");
+  d.grandTotal = QStringLiteral("$1,282.50");
+  print(d);
+  EXPECT_TRUE(at(QStringLiteral("$1,250.00"), 11520 - 900, 12312));
+  EXPECT_TRUE(at(QStringLiteral("$25.00"), 10920, 12672));  // the tax in the plain form
+  EXPECT_TRUE(at(QStringLiteral("City Tax"), 8064, 13032));  // heading kept, amount row empty
+  EXPECT_TRUE(at(QStringLiteral("$7.50"), 11020, 13392));
+  EXPECT_TRUE(at(QStringLiteral("$1,282.50"), 11520 - 1080, 14112));
+  for (const Op& op : canvas.ops)
+    if (op.kind == Kind::Text && std::abs(op.y - 13032) < 1 && op.x > 10000)
+      ADD_FAILURE() << "tax 2 amount: " << op.text.toStdString();
+}
+
+TEST_F(InvoicePrintTest, ABlankFormHasRulesInPlaceOfItemsAndTotals) {
+  InvoiceDocument d = Invoice();
+  d.populated = false;
+  print(d);
+  EXPECT_TRUE(at(QStringLiteral("INVOICE NO: "), 7200, 1526));
+  EXPECT_TRUE(all(QStringLiteral("INVOICE NO: 20260001")).empty());
+  for (int k = 0; k < 10; ++k) {
+    const int y = 7344 + 475 * k;
+    EXPECT_EQ(lines().count({360, y, 11880, y}), 1u) << y;
+  }
+  EXPECT_EQ(lines().size(), 18u + 10u);
+  for (const char* t : {"Widget", "$12.50", "Sub-Total", "Total", "$100.00", "$105.00", "Delivery Charge"})
+    EXPECT_TRUE(all(QString::fromLatin1(t)).empty()) << t;
+  EXPECT_TRUE(text(QStringLiteral("SOLD TO:")));
+  EXPECT_TRUE(text(QStringLiteral("DELIVERED TO:")));
+  EXPECT_EQ(canvas.documents, 1);
+}
+
+TEST_F(InvoicePrintTest, RemittanceDetachLineOnTheFirstPageReturnLineOnTheTotalsPage) {
+  struct Case {
+    int rows;
+    int totalsPage;
+  };
+  const Case cases[] = {{1, 1}, {25, 2}};
+  LiveSettings().optReturn = true;
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    print(Invoice(c.rows));
+    const auto detach = all(QStringLiteral("Detach Here and Return Top Section"));
+    ASSERT_EQ(detach.size(), 1u) << c.rows;
+    EXPECT_TRUE(at(QStringLiteral("Detach Here and Return Top Section"), 5040, 5184));
+    EXPECT_EQ(detach[0].font, (PrintCanvas::Font{QStringLiteral("Arial"), 6, true, false}));
+    const auto from = all(QStringLiteral("from Harbour Bakery"));
+    ASSERT_EQ(from.size(), 1u) << c.rows;
+    EXPECT_TRUE(at(QStringLiteral("from Harbour Bakery"), 1872, 14544, c.totalsPage));
+    EXPECT_EQ(from[0].font, (PrintCanvas::Font{QStringLiteral("Arial"), 14, true, false}));
+    // After the detach line the first page's blocks are regular; a continuation page is bold again.
+    const auto names = all(QStringLiteral("Jane Smith"));
+    for (const Op& op : names) EXPECT_EQ(op.font.bold, op.page != 1) << c.rows << " page " << op.page;
+  }
+}
+
+TEST_F(InvoicePrintTest, TwentyFiveRowsContinueOnASecondPage) {
+  print(Invoice(25));
+  EXPECT_EQ(lastPage(), 2);
+  for (int r = 1; r <= 25; ++r) {
+    const QString qty = r == 1 ? QStringLiteral("2") : QString::number(r);
+    const auto ops = all(r == 1 ? QStringLiteral("Widget") : QStringLiteral("Item %1").arg(r));
+    ASSERT_EQ(ops.size(), 1u) << r;
+    const int page = r <= 20 ? 1 : 2;
+    EXPECT_EQ(ops[0].page, page) << r;
+    EXPECT_NEAR(ops[0].y, 7056 + 230 * (r <= 20 ? r - 1 : r - 21), 0.01) << r;
+  }
+  // Page 2: the form, the page number, the sold-to block and the totals.
+  int boxes2 = 0;
+  for (const Op& op : canvas.ops)
+    if (op.kind == Kind::Box && op.page == 2) ++boxes2;
+  EXPECT_EQ(boxes2, 1);
+  EXPECT_EQ(lines(2).size(), 18u);
+  EXPECT_TRUE(at(QStringLiteral("Page  2"), 7200, 2216, 2));
+  EXPECT_TRUE(at(QStringLiteral("INVOICE NO: 20260001"), 7200, 1526, 2));
+  EXPECT_TRUE(at(QStringLiteral("Acct:  1001 "), 7200, 1986, 2));  // as shown on continuation pages
+  EXPECT_TRUE(at(QStringLiteral("Date 12/14/2026"), 7200, 1296, 2));
+  EXPECT_TRUE(at(QStringLiteral("SOLD TO:"), 1080, 2808, 2));
+  EXPECT_TRUE(at(QStringLiteral("Springfield, IL 62701"), 1080, 3498, 2));
+  EXPECT_TRUE(at(QStringLiteral("Sub-Total"), 8064, 12312, 2));
+  EXPECT_TRUE(at(QStringLiteral("$105.00"), 10680, 14112, 2));
+  EXPECT_FALSE(printedOnPage(QStringLiteral("Sub-Total"), 1));
+  for (const char* t : {"DELIVERED TO:", "Van", "Sheduled for - 12/15/2026"}) EXPECT_FALSE(printedOnPage(t, 2)) << t;
+  EXPECT_TRUE(all(QStringLiteral("Detach Here and Return Top Section")).empty());
+  EXPECT_TRUE(all(QStringLiteral("from Harbour Bakery")).empty());
+  EXPECT_EQ(canvas.documents, 1);
+}
+
+TEST_F(InvoicePrintTest, RowsEndingLowPushTheTotalsOntoANewPage) {
+  // Rows 1 to 15 end at y 7056 + 15 * 230 = 10506, past 10440.
+  struct Case {
+    int rows;
+    int pages;
+  };
+  for (const Case c : {Case{14, 1}, Case{15, 2}, Case{20, 2}}) {
+    canvas.ops.clear();
+    print(Invoice(c.rows));
+    EXPECT_EQ(lastPage(), c.pages) << c.rows;
+    EXPECT_TRUE(printedOnPage(QStringLiteral("Sub-Total"), c.pages)) << c.rows;
+    EXPECT_TRUE(at(QStringLiteral("Widget"), 3312, 7056)) << c.rows;
+    if (c.pages == 2) {
+      // The totals page has the form and sold-to block but no item rows.
+      for (const Op& op : canvas.ops)
+        if (op.page == 2 && op.kind == Kind::Text) {
+          EXPECT_FALSE(op.text.startsWith(u"Item ")) << c.rows;
+        }
+      EXPECT_TRUE(printedOnPage(QStringLiteral("SOLD TO:"), 2));
+    }
+  }
+}
+
+TEST_F(InvoicePrintTest, LongNamesAndDescriptionsKeepTwoLines) {
+  InvoiceDocument d = Invoice();
+  d.soldTo.name = QStringLiteral("Northern Harbour Bakery and Provisions Company");  // 2520 wide: 25 characters a line
+  d.items[0].description =
+      QStringLiteral("Large sourdough loaves sliced and wrapped for the weekend market stall");  // 4248: 42 a line
+  print(d);
+  EXPECT_TRUE(at(QStringLiteral("Northern Harbour Bakery "), 1080, 3038));
+  EXPECT_TRUE(at(QStringLiteral("and Provisions Company"), 1080, 3268));
+  EXPECT_TRUE(at(QStringLiteral("12 Elm St"), 1080, 3498));
+  EXPECT_TRUE(at(QStringLiteral("Large sourdough loaves sliced and wrapped "), 3312, 7056));
+  EXPECT_TRUE(at(QStringLiteral("for the weekend market stall"), 3312, 7286));
+
+  canvas.ops.clear();
+  d.soldTo.name = QStringLiteral("Alpha Beta Gamma Delta Epsilon Zeta Eta Theta Iota Kappa Lambda Mu");
+  print(d);
+  EXPECT_TRUE(at(QStringLiteral("Alpha Beta Gamma Delta "), 1080, 3038));
+  EXPECT_TRUE(at(QStringLiteral("Epsilon Zeta Eta Theta "), 1080, 3268));
+  EXPECT_TRUE(all(QStringLiteral("Iota Kappa Lambda Mu")).empty());  // the rest is lost
+  EXPECT_TRUE(at(QStringLiteral("12 Elm St"), 1080, 3498));
+}
+
+TEST_F(InvoicePrintTest, TheLogoCentredUnderTheTopEdge) {
+  print(Invoice());
+  for (const Op& op : canvas.ops) EXPECT_NE(op.kind, Kind::Picture);
+
+  canvas.ops.clear();
+  QImage logo(40, 40, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  LiveSettings().Image3 = logo;
+  LiveSettings().Image3Width = 1440;
+  LiveSettings().Image3Height = 1440;
+  print(Invoice());
+  std::vector<Op> pictures;
+  for (const Op& op : canvas.ops)
+    if (op.kind == Kind::Picture) pictures.push_back(op);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(std::tie(pictures[0].x, pictures[0].y, pictures[0].x2, pictures[0].y2),
+            std::make_tuple(5400.0, 720.0, 1440.0, 1440.0));
+  EXPECT_TRUE(at(QStringLiteral("INVOICE"), 7200, 720));  // nothing else moves
+}
+
+TEST_F(InvoicePrintTest, NoItemRowsPrintNoRowsButTheTotals) {
+  InvoiceDocument d = Invoice();
+  d.items.clear();
+  print(d);
+  EXPECT_TRUE(all(QStringLiteral("Widget")).empty());
+  EXPECT_TRUE(at(QStringLiteral("Sub-Total"), 8064, 12312));
+  EXPECT_EQ(lastPage(), 1);
+}
+
+TEST_F(InvoicePrintTest, APdfOfTwentyFiveRowsHasTwoPages) {
+  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdfinfo.isEmpty() || pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  const QString file = path("/invoice.pdf");
+  {
+    PdfCanvas pdf(file);
+    InstallPrinter(&pdf);
+    const auto outcome = PrinterRoutines::RunPrintJob(false, [this](PrintCanvas&) { print(Invoice(25)); });
+    InstallPrinter(&canvas);
+    ASSERT_EQ(outcome, PrinterRoutines::PrintOutcome::Printed);
+  }
+  QProcess info;
+  info.start(pdfinfo, {file});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+  ASSERT_TRUE(pages.hasMatch()) << out.toStdString();
+  EXPECT_EQ(pages.captured(1).toInt(), 2);
+
+  QProcess text;
+  text.start(pdftotext, {file, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QStringList pageTexts = QString::fromUtf8(text.readAllStandardOutput()).split(QChar(u'\f'));
+  ASSERT_GE(pageTexts.size(), 2);
+  EXPECT_TRUE(pageTexts[0].contains(u"INVOICE NO: 20260001")) << pageTexts[0].toStdString();
+  EXPECT_TRUE(pageTexts[1].contains(u"INVOICE NO: 20260001")) << pageTexts[1].toStdString();
+  EXPECT_FALSE(pageTexts[0].contains(u"Sub-Total"));
+  EXPECT_TRUE(pageTexts[1].contains(u"Sub-Total"));
+}
+
+}  // namespace
