@@ -1,0 +1,265 @@
+#include "core/printing/PrinterRoutines.h"
+#include "core/settings/SetupSettings.h"
+#include "scheduling/DeliverySchedulePrint.h"
+#include "tests/masterdata/RecordingPrintTest.h"
+
+#include <tuple>
+
+using namespace DeliverySchedulePrint;
+using Kind = RecordingCanvas::Kind;
+
+namespace {
+
+// The schedule drawn from a slip's texts, without the print window. On the
+// recording canvas a 10-point character is 100 twips wide and a line 230
+// high; the header's 15-point lines are 345 high, so the header ends at 2760.
+class SchedulePrintTest : public RecordingPrintTest {
+ protected:
+  void SetUp() override {
+    RecordingPrintTest::SetUp();
+    SetupSettings& s = LiveSettings();
+    s.BusinessName = QStringLiteral("Harbour Bakery");
+    s.BusinessAddress1 = QStringLiteral("12 Quay St");
+    s.BusinessAddress2 = QStringLiteral("Unit 4");
+    s.BusinessCity = QStringLiteral("Springfield");
+    s.BusinessState = QStringLiteral("IL");
+    s.BusinessZip = QStringLiteral("62701");
+    s.BusinessPhone = QStringLiteral("555-1234");
+    s.cmdAddress = QStringLiteral("USA Style Address");
+    PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), 0);
+  }
+
+  static Slip FirstSlip(int items = 1) {
+    Slip s;
+    s.time = QStringLiteral("08:00am");
+    s.account = QStringLiteral("1001");
+    s.soldTo = {QStringLiteral("Jane Smith"), QStringLiteral("12 Elm St"), QString(),
+                QStringLiteral("Springfield"), QStringLiteral("IL"), QStringLiteral("62701")};
+    s.shipTo = {QStringLiteral("Smith Cafe"), QStringLiteral("99 Oak Ave"), QString(),
+                QStringLiteral("Springfield"), QStringLiteral("IL"), QStringLiteral("62702")};
+    s.items.push_back({QStringLiteral("2"), QStringLiteral("Widget"), QStringLiteral("$12.50"), QStringLiteral("$25.00")});
+    for (int i = 2; i <= items; ++i)
+      s.items.push_back({QString::number(i), QStringLiteral("Item %1").arg(i), QStringLiteral("$1.00"),
+                         QStringLiteral("$%1.00").arg(i)});
+    return s;
+  }
+
+  void header() { PrintHeader(kTitle, Today(), QStringLiteral("Van")); }
+  void newPage() {
+    canvas.NewPage();
+    header();
+  }
+  void entry(const Slip& slip, const QString& charge = QStringLiteral("$7.50")) {
+    PrintEntry(slip, charge, [this] { newPage(); });
+  }
+
+  std::vector<Op> all(const QString& t) const {
+    std::vector<Op> out;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Text && op.text == t) out.push_back(op);
+    return out;
+  }
+  ::testing::AssertionResult at(const QString& t, double x, double y, int page = 1) const {
+    QString seen;
+    for (const Op& op : all(t)) {
+      if (op.page == page && std::abs(op.x - x) < 0.01 && std::abs(op.y - y) < 0.01)
+        return ::testing::AssertionSuccess();
+      seen += QStringLiteral(" (%1, %2, page %3)").arg(op.x).arg(op.y).arg(op.page);
+    }
+    return ::testing::AssertionFailure() << t.toStdString() << " not at (" << x << ", " << y << ") page " << page
+                                         << "; printed at" << seen.toStdString();
+  }
+  // The non-empty texts printed on one line (y) of page 1, by x.
+  std::vector<std::pair<double, QString>> lineAt(double y) const {
+    std::vector<std::pair<double, QString>> out;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Text && op.page == 1 && std::abs(op.y - y) < 0.01 && !op.text.isEmpty())
+        out.push_back({op.x, op.text});
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<Op> lines() const {
+    std::vector<Op> out;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Line) out.push_back(op);
+    return out;
+  }
+};
+
+TEST_F(SchedulePrintTest, TheHeader) {
+  LiveSettings().BorderColor = 0x00FF00;
+  header();
+  const PrintCanvas::Font title{QStringLiteral("Ariel"), 15, false, false};
+  const PrintCanvas::Font body{QStringLiteral("Ariel"), 10, false, false};
+  struct Case {
+    const char* text;
+    double x, y;
+    PrintCanvas::Font font;
+  };
+  const Case cases[] = {
+      {"SCHEDULED DELIVERIES", (12240 - 20 * 150) / 2.0, 345, title},
+      {"12/14/2026", 11520 - 10 * 150, 690, title},
+      {"Van", 11520 - 3 * 150, 1035, title},
+      {"Harbour Bakery", 1440, 1035, title},
+      {"12 Quay St   Unit 4", 1440, 1380, body},
+      {"Springfield, IL. 62701", 1440, 1610, body},
+      {"Tel No 555-1234", 1440, 1840, body},
+      {"SOLD TO", 1440, 2300, body},
+      {"SHIP TO", 5760, 2300, body},
+      {"DELIVERY CHARGE", 8280, 2300, body},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(at(QString::fromLatin1(c.text), c.x, c.y));
+    EXPECT_EQ(text(QString::fromLatin1(c.text))->font, c.font) << c.text;
+  }
+  const auto rules = lines();
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(std::tie(rules[0].x, rules[0].y, rules[0].x2, rules[0].y2), std::make_tuple(1440.0, 2530.0, 11520.0, 2530.0));
+  EXPECT_EQ(rules[0].ink, 0x00FF00u);
+  EXPECT_EQ(canvas.CurrentY, 2760);
+  EXPECT_EQ(canvas.ForeColor, 0u);  // the rule's colour is not the text's
+}
+
+TEST_F(SchedulePrintTest, TheHeaderTownLineAlwaysInOneForm) {
+  LiveSettings().cmdAddress = QStringLiteral("International Style Address");
+  LiveSettings().BusinessState.clear();
+  LiveSettings().BusinessAddress2.clear();
+  header();
+  EXPECT_TRUE(at(QStringLiteral("Springfield, . 62701"), 1440, 1610));
+  EXPECT_TRUE(at(QStringLiteral("12 Quay St   "), 1440, 1380));
+}
+
+TEST_F(SchedulePrintTest, TheFirstEntry) {
+  LiveSettings().BorderColor = 0x0000FF;
+  header();
+  entry(FirstSlip());
+  EXPECT_TRUE(at(QStringLiteral("08:00am"), 1440, 2760));
+  EXPECT_TRUE(text(QStringLiteral("08:00am"))->font.bold);
+  EXPECT_TRUE(at(QStringLiteral("1001"), 1440, 2990));
+  EXPECT_TRUE(at(QStringLiteral("Jane Smith"), 1440, 3220));
+  EXPECT_TRUE(at(QStringLiteral("Smith Cafe"), 5760, 3220));
+  EXPECT_TRUE(at(QStringLiteral("$7.50"), 9220, 3220));
+  EXPECT_TRUE(text(QStringLiteral("$7.50"))->font.bold);
+  EXPECT_TRUE(at(QStringLiteral("12 Elm St"), 1440, 3450));
+  EXPECT_FALSE(text(QStringLiteral("12 Elm St"))->font.bold);
+  EXPECT_TRUE(at(QStringLiteral("99 Oak Ave"), 5760, 3450));
+  EXPECT_TRUE(at(QStringLiteral("Springfield, IL 62701"), 1440, 3680));
+  EXPECT_TRUE(at(QStringLiteral("Springfield, IL 62702"), 5760, 3680));
+  // Item headings after an empty line, bold.
+  for (const auto& [t, x] : {std::pair{"UNITS", 1440}, {"PRODUCT", 3600}, {"UNIT COST", 7200}, {"EXTENSION", 10080}}) {
+    EXPECT_TRUE(at(QString::fromLatin1(t), x, 4140));
+    EXPECT_TRUE(text(QString::fromLatin1(t))->font.bold) << t;
+  }
+  EXPECT_TRUE(at(QStringLiteral("2"), 1916, 4370));
+  EXPECT_TRUE(at(QStringLiteral("Widget"), 3600, 4370));
+  EXPECT_TRUE(at(QStringLiteral("$12.50"), 7320, 4370));
+  EXPECT_TRUE(at(QStringLiteral("$25.00"), 10632, 4370));
+  EXPECT_FALSE(text(QStringLiteral("Widget"))->font.bold);
+  // The entry's rule after an empty line, in the border colour.
+  const auto rules = lines();
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_EQ(std::tie(rules[1].x, rules[1].y, rules[1].x2, rules[1].y2), std::make_tuple(1440.0, 4830.0, 11520.0, 4830.0));
+  EXPECT_EQ(rules[1].ink, 0x0000FFu);
+  EXPECT_EQ(canvas.CurrentY, 5060);
+  EXPECT_FALSE(canvas.font.bold);
+}
+
+TEST_F(SchedulePrintTest, TheApartmentLine) {
+  struct Case {
+    const char* what;
+    const char* soldTo;
+    const char* shipTo;
+    std::vector<std::pair<double, QString>> apartmentLine;  // y 3680
+  };
+  const Case cases[] = {
+      {"ship-to only", "", "Unit 2", {{5760, "Unit 2"}}},
+      {"sold-to only", "Apt 3", "", {{1440, "Apt 3"}}},
+      {"both", "Apt 3", "Unit 2", {{1440, "Apt 3"}, {5760, "Unit 2"}}},
+      {"neither", "", "", {{1440, "Springfield, IL 62701"}, {5760, "Springfield, IL 62702"}}},
+  };
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    canvas.CurrentY = 2760;
+    Slip s = FirstSlip();
+    s.soldTo.apartment = QString::fromLatin1(c.soldTo);
+    s.shipTo.apartment = QString::fromLatin1(c.shipTo);
+    entry(s);
+    EXPECT_EQ(lineAt(3680), c.apartmentLine) << c.what;
+    if (!s.soldTo.apartment.isEmpty() || !s.shipTo.apartment.isEmpty()) {
+      EXPECT_TRUE(at(QStringLiteral("Springfield, IL 62701"), 1440, 3910)) << c.what;
+    }
+  }
+}
+
+TEST_F(SchedulePrintTest, TownLinesAlwaysInTheUsaForm) {
+  LiveSettings().cmdAddress = QStringLiteral("International Style Address");
+  canvas.CurrentY = 2760;
+  Slip s = FirstSlip();
+  s.soldTo.city = QStringLiteral("Port Louis");
+  s.soldTo.state.clear();
+  s.soldTo.zip = QStringLiteral("Mauritius");
+  s.shipTo.city.clear();
+  s.shipTo.state.clear();
+  s.shipTo.zip.clear();
+  entry(s);
+  EXPECT_TRUE(at(QStringLiteral("Port Louis,  Mauritius"), 1440, 3680));
+  EXPECT_TRUE(at(QStringLiteral(",  "), 5760, 3680));
+}
+
+TEST_F(SchedulePrintTest, NoItemsPrintTheHeadingsAndTheRule) {
+  canvas.CurrentY = 2760;
+  Slip s = FirstSlip();
+  s.items.clear();
+  entry(s);
+  EXPECT_TRUE(at(QStringLiteral("UNITS"), 1440, 4140));
+  const auto rules = lines();
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0].y, 4600);  // headings at 4140, an empty line, then the rule
+  EXPECT_TRUE(all(QStringLiteral("Widget")).empty());
+}
+
+TEST_F(SchedulePrintTest, ALongItemListGoesOnUnderANewPageHeader) {
+  header();
+  entry(FirstSlip(70));
+  // Item rows from 4370 while y + 3 lines stays above the page height 15840.
+  for (int i = 1; i <= 70; ++i) {
+    const auto ops = all(i == 1 ? QStringLiteral("Widget") : QStringLiteral("Item %1").arg(i));
+    ASSERT_EQ(ops.size(), 1u) << i;
+    if (i <= 47) {
+      EXPECT_EQ(ops[0].page, 1) << i;
+      EXPECT_EQ(ops[0].y, 4370 + 230 * (i - 1)) << i;
+    } else {
+      EXPECT_EQ(ops[0].page, 2) << i;
+      EXPECT_EQ(ops[0].y, 2760 + 230 * (i - 48)) << i;
+    }
+  }
+  EXPECT_TRUE(at(QStringLiteral("SCHEDULED DELIVERIES"), 4620, 345, 2));
+  EXPECT_TRUE(at(QStringLiteral("SOLD TO"), 1440, 2300, 2));
+  ASSERT_EQ(all(QStringLiteral("UNITS")).size(), 1u);  // the headings are not repeated
+  EXPECT_EQ(all(QStringLiteral("UNITS"))[0].page, 1);
+  for (const Op& op : canvas.ops)
+    if (op.kind == Kind::Text) {
+      EXPECT_LT(op.y + 3 * 230, 15840) << op.text.toStdString();
+    }
+}
+
+TEST_F(SchedulePrintTest, AnEntryEndingNearTheBottomStartsANewPage) {
+  // Nearly full before the item headings: the headings and items go to a new page.
+  canvas.CurrentY = 15840 - 230 * 7;  // the five lines of names and addresses end at 15380
+  entry(FirstSlip());
+  EXPECT_EQ(all(QStringLiteral("UNITS"))[0].page, 2);
+  EXPECT_TRUE(at(QStringLiteral("UNITS"), 1440, 2760 + 230, 2));
+  EXPECT_TRUE(at(QStringLiteral("Widget"), 3600, 2760 + 460, 2));
+
+  // Nearly full after the rule: a new page with its header.
+  canvas.EndDoc();
+  canvas.ops.clear();
+  canvas.CurrentY = 15840 - 230 * 13;  // the block's 10 lines and the rule end at 15150
+  entry(FirstSlip());
+  EXPECT_EQ(all(QStringLiteral("UNITS"))[0].page, 1);
+  EXPECT_EQ(all(QStringLiteral("SCHEDULED DELIVERIES")).size(), 1u);
+  EXPECT_EQ(all(QStringLiteral("SCHEDULED DELIVERIES"))[0].page, 2);
+  EXPECT_EQ(canvas.CurrentY, 2760);
+}
+
+}  // namespace
