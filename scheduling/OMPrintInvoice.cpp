@@ -70,11 +70,14 @@ void PrintAddressLines(float xInches, const InvoiceAddress& a, const QString& ci
   }
 }
 
-// An amount as shown, in the regional currency format; a text that is no
-// amount is printed as it stands.
+// An amount as shown, in the regional currency format with a negative
+// amount in parentheses, as invoices print credits; a text that is no amount
+// is printed as it stands.
 QString AsCurrency(const QString& shown) {
   const auto amount = Money::Parse(shown.trimmed());
-  return amount ? amount->toCurrencyText() : shown;
+  if (!amount) return shown;
+  if (*amount < Money()) return QStringLiteral("(") + (-*amount).toCurrencyText() + QStringLiteral(")");
+  return amount->toCurrencyText();
 }
 
 void PrintRightAligned(double right, const QString& text) {

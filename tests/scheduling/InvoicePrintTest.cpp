@@ -299,14 +299,14 @@ TEST_F(InvoicePrintTest, AmountsInTheCurrencyFormatAndZeroTaxesLeftEmpty) {
   d.subtotal = QStringLiteral("1250");
   d.tax1 = QStringLiteral("25");
   d.tax2 = QStringLiteral("0");
-  d.deliveryCharge = QStringLiteral("7.5");
-  d.grandTotal = QStringLiteral("$1,282.50");
+  d.deliveryCharge = QStringLiteral("-7.5");
+  d.grandTotal = QStringLiteral("$1,267.50");
   print(d);
   EXPECT_TRUE(at(QStringLiteral("$1,250.00"), 11520 - 900, 12312));
   EXPECT_TRUE(at(QStringLiteral("$25.00"), 10920, 12672));  // the tax in the plain form
   EXPECT_TRUE(at(QStringLiteral("City Tax"), 8064, 13032));  // heading kept, amount row empty
-  EXPECT_TRUE(at(QStringLiteral("$7.50"), 11020, 13392));
-  EXPECT_TRUE(at(QStringLiteral("$1,282.50"), 11520 - 1080, 14112));
+  EXPECT_TRUE(at(QStringLiteral("($7.50)"), 11520 - 700, 13392));  // a credit in parentheses
+  EXPECT_TRUE(at(QStringLiteral("$1,267.50"), 11520 - 1080, 14112));
   for (const Op& op : canvas.ops)
     if (op.kind == Kind::Text && std::abs(op.y - 13032) < 1 && op.x > 10000)
       ADD_FAILURE() << "tax 2 amount: " << op.text.toStdString();
