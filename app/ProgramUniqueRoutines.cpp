@@ -16,6 +16,7 @@
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/DeliveryTimes.h"
 #include "scheduling/frmDelivery.h"
+#include "scheduling/frmPrintSchedules.h"
 #include "scheduling/frmWeekly.h"
 
 #include <QComboBox>
@@ -70,7 +71,8 @@ bool Main() {
   // 5. Settings.txt decides the work week, alarms, prompts and caller ID for the run.
   OmbrelDeliveryMasterModule::LoadSettings();
 
-  // 6. The print window loads here, hidden.
+  // 6. The print window, loaded hidden.
+  Forms::Get<frmPrintSchedules>();
 
   // 7. The scheduled deliveries, with those dated before today handled.
   DeliverySlipRoutines::LoadDeliveries(true);

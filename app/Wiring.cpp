@@ -18,6 +18,7 @@
 #include "reports/frmSalesReport.h"
 #include "reports/frmTaxForm.h"
 #include "scheduling/frmDelivery.h"
+#include "scheduling/frmPrintSchedules.h"
 #include "scheduling/frmWeekly.h"
 
 namespace Wiring {
@@ -35,7 +36,7 @@ void WireWindows() {
   });
 
   using namespace RoutineWindows;
-  Register(PrintSchedules, []() -> Form& { return Forms::Get<Placeholder<Placeholders::PrintSchedules>>(); });
+  Register(PrintSchedules, []() -> Form& { return Forms::Get<frmPrintSchedules>(); });
   Register(Weekly, []() -> Form& { return Forms::Get<frmWeekly>(); });
   Register(ScheduleDelivery, []() -> Form& { return Forms::Get<frmCustomer>(); });
   Register(Customers, []() -> Form& { return Forms::Get<frmCustomer>(); });

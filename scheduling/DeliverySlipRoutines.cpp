@@ -104,21 +104,23 @@ int FindDelivery(const QString& stem) {
   return static_cast<int>(it - table.begin());
 }
 
+std::optional<ScheduledDelivery> ReadDelivery(const QString& stem) {
+  if (!IsSlipNumber(stem)) return std::nullopt;
+  const auto path = AppFolder::Resolve(DeliveryFileName(stem));
+  if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+  ScheduledDelivery e;
+  const QString fault = ReadEntry(*path, stem, e);
+  if (!fault.isEmpty()) {
+    ProgramLog::FileSkipped(*path, fault);
+    return std::nullopt;
+  }
+  return e;
+}
+
 std::optional<ScheduledDelivery> RefreshDelivery(const QString& stem) {
   auto it = PlaceOf(stem);
   const bool listed = it != table.end() && it->FileStem == stem;
-  std::optional<ScheduledDelivery> now;
-  if (IsSlipNumber(stem)) {
-    const auto path = AppFolder::Resolve(DeliveryFileName(stem));
-    if (path && QFileInfo(*path).isFile()) {
-      ScheduledDelivery e;
-      const QString fault = ReadEntry(*path, stem, e);
-      if (fault.isEmpty())
-        now = std::move(e);
-      else
-        ProgramLog::FileSkipped(*path, fault);
-    }
-  }
+  std::optional<ScheduledDelivery> now = ReadDelivery(stem);
   if (now && listed)
     *it = *now;
   else if (now)

@@ -73,6 +73,10 @@ int FindDelivery(const QString& stem);
 // table.
 std::optional<ScheduledDelivery> RefreshDelivery(const QString& stem);
 
+// Reads lines 1 to 10 of the delivery file "<stem>.txt" as a scan would,
+// leaving the table alone; nullopt when the file is gone or no delivery.
+std::optional<ScheduledDelivery> ReadDelivery(const QString& stem);
+
 // Rescans the deliveries folder into the table. A file that is no delivery
 // (a name that is not a slip number, fewer than ten lines, a line 2 that is no
 // date, a file or line past the limits above) is left out with a line in the

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/values/Money.h"
+#include "platform/Forms.h"
+#include "scheduling/PrintSchedule.h"
+#include "scheduling/SlipMoney.h"
+
+#include <QDate>
+#include <QSet>
+#include <QStringList>
+#include <vector>
+
+class DataGrid;
+class DatePicker;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+struct ItemLists;
+
+// "Print Delivery Schedules and Invoices": the deliveries of one date and one
+// vehicle in time order, marked for printing; the slip of a clicked delivery
+// with its items, taxes, delivery charge and totals, which items can be added
+// to before its invoice prints. Loaded hidden at start-up; every activation
+// starts again from the next work day and the first vehicle.
+//
+// The window's routines live in several files: this window's own handlers in
+// frmPrintSchedules.cpp, the printed schedule and the print cycle with posting
+// in files of their own, each declared in its block below.
+class frmPrintSchedules : public Form {
+ public:
+  frmPrintSchedules();
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Deactivate() override;
+  void Form_Unload() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // ---- Date, vehicle and the schedule grid ----
+  void Initform();
+  void DTPicker1_Change();
+  void UpDown1_DownClick();
+  void UpDown1_UpClick();
+  void lstVehicles_Click();
+  void LoadScheduleGrid();
+  void fgSchedule_Click();
+  // One handler for the button array cmdPrint(0) to cmdPrint(13).
+  void cmdPrint_Click(int index);
+  // lstWorkSchedule := the customers of the marked rows, in grid order.
+  void FillWorkScheduleList();
+
+  // ---- The slip shown ----
+  // Shows the slip of the delivery row whose slip number (column 3) is `slip`,
+  // read from that row's own files. False, after telling the operator, with
+  // the slip frame emptied and hidden, when its delivery file is missing or
+  // shorter than 22 lines: such a slip is never printed or posted.
+  bool LoadSlip(const QString& slip);
+  // fgItems and lblTotal from the items file "<stem>.txt" (a missing file is
+  // a slip without items).
+  void LoadSlipItems(const QString& stem);
+
+  // ---- Slip money ----
+  void SetupTaxOptions();
+  void ComputeTaxes(Money subtotal);
+  void UpdateGrandTotal();
+  void CalcSubtotal();
+
+  // ---- Adding items ----
+  void PrefillAddItems();
+  void MergeAddedItems();
+  void fgAddItems_Click();
+  // A quantity box holding "0" is emptied before a typed key takes effect.
+  void txtQuantity_KeyDown();
+  void optTax_Click(int index);
+
+  // ---- The lists other windows hand over ----
+  void TakeVehicleList(const QStringList& names);
+  void TakeItemLists(const ItemLists& lists);
+
+  // ---- What other routines of the window read ----
+  // Data rows of the schedule grid are 1 to ScheduleRowCount().
+  int ScheduleRowCount() const;
+  // A row is marked exactly when its column 0 is not empty.
+  bool IsMarked(int row) const;
+  // The slip number a row shows (column 3), and the stem of the files the row
+  // came from: every file of the row is read, rewritten or deleted by the stem.
+  QString SlipOfRow(int row) const;
+  QString StemOfRow(int row) const;
+  // The row of the slip shown (0 when none) and the stem of its files.
+  int SlipRow() const { return slipRow_; }
+  QString SlipStem() const;
+  QDate PickedDate() const;
+  // The selected vehicle; empty when the list has none selected.
+  QString PickedVehicle() const;
+  const std::vector<PrintSchedule::Row>& ScheduleRows() const { return rows_; }
+
+  // ---- Printing the schedule (its own file) ----
+
+  // ---- The print cycle, the invoice counter and posting (their own file) ----
+
+  // ---- Controls ----
+  DatePicker* DTPicker1 = nullptr;
+  QToolButton* UpDown1[2] = {};  // 0 previous date (down), 1 next date (up)
+  QLabel* lblWeekday = nullptr;
+  QListWidget* lstVehicles = nullptr;
+  DataGrid* fgSchedule = nullptr;
+  QGroupBox* fraSchedule = nullptr;
+  QListWidget* lstWorkSchedule = nullptr;
+  QLabel* Label1[15] = {};  // 14 is the vehicle and date line
+  QCheckBox* ckPrintWorkSchedule = nullptr;
+  QCheckBox* ckMInvoices = nullptr;
+  QCheckBox* ckPopulated = nullptr;
+  QRadioButton* optTax[3] = {};
+  QLineEdit* txtDeliveryCharge = nullptr;
+
+  QGroupBox* fraSlip = nullptr;
+  QLabel* lblCustomer[6] = {};   // sold-to: name, street, apartment, city, state, zip
+  QLineEdit* txtShipto[6] = {};  // deliver-to, the same order
+  QLabel* lblAcctNo = nullptr;
+  QLabel* lblTime = nullptr;
+  DataGrid* fgItems = nullptr;
+  QLabel* lblTotal = nullptr;
+  QLabel* lblCharge = nullptr;
+  QLabel* lblGrandtotal = nullptr;
+  QGroupBox* fraTax = nullptr;
+  QLabel* lblTaxHeading1 = nullptr;
+  QLabel* lblTaxHeading2 = nullptr;
+  QLabel* lblTax1 = nullptr;
+  QLabel* lblTax2 = nullptr;
+  QGroupBox* fraInvoiceNo = nullptr;
+  QLabel* lblInvoice = nullptr;
+
+  QGroupBox* fraAddItems = nullptr;
+  DataGrid* fgAddItems = nullptr;
+  QLineEdit* txtQuantity = nullptr;
+
+  QPushButton* cmdPrint[14] = {};
+
+  // The seven weekday names, Sunday first.
+  QStringList WeekdayNames;
+
+ private:
+  void ShowRows();
+  void SetMark(int row, bool marked);
+  void EmptySlip();
+  int RowOfSlip(const QString& slip) const;
+  SlipMoney::TaxOptions TaxOptionState() const;
+  // Amount texts that could not be read; each is told once per activation.
+  void TellUnreadable(const QStringList& texts);
+  void EnterCharge();
+  void ClearCharge();
+  void AddToGrid();
+  void AddItemsToSlip();
+
+  std::vector<PrintSchedule::Row> rows_;
+  int slipRow_ = 0;
+  QString slipStem_;
+  QSet<QString> told_;
+  // Items the operator cleared in the add-items grid since it was filled:
+  // their slip rows go at "Add Items to Delivery Slip".
+  QSet<QString> cleared_;
+};
