@@ -220,6 +220,7 @@ void frmPrintSchedules::Form_Load() {
   totals->addWidget(lblCharge, 2, 1);
   totals->addWidget(new QLabel(QStringLiteral("Grand Total"), fraSlip), 3, 0);
   totals->addWidget(lblGrandtotal, 3, 1);
+  totals->setRowStretch(4, 1);
 
   fraInvoiceNo = new QGroupBox(QStringLiteral("Invoice No (if Printed)"), fraSlip);
   fraInvoiceNo->setObjectName(QStringLiteral("fraInvoiceNo"));
@@ -253,7 +254,11 @@ void frmPrintSchedules::Form_Load() {
   // Installed after the key filter, so it sees the key first.
   txtQuantity->installEventFilter(this);
   auto* add = new QGridLayout(fraAddItems);
-  const auto note = [this](const char* text) { return new QLabel(QString::fromLatin1(text), fraAddItems); };
+  const auto note = [this](const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text), fraAddItems);
+    l->setWordWrap(true);
+    return l;
+  };
   add->addWidget(note("Items will be Added to This Delivery Only"), 0, 0, 1, 3);
   add->addWidget(note("If Delivery is reucurring, item will not be added to next Delivery"), 1, 0, 1, 3);
   add->addWidget(note("Click Sel for each item, enter Quantity"), 2, 0, 1, 3);
