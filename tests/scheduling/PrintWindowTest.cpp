@@ -390,6 +390,12 @@ TEST_F(PrintWindowTest, ReturnToMenuHidesTheWindowAndShowsTheMenu) {
   EXPECT_NE(Forms::ActiveForm(), &w);
 }
 
+TEST_F(PrintWindowTest, TheCloseBoxEndsTheProgram) {
+  frmPrintSchedules& w = open();
+  w.close();
+  EXPECT_EQ(programEnds, 1);
+}
+
 TEST_F(PrintWindowTest, AStoredLayoutOffTheScreenIsPulledBack) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   {
