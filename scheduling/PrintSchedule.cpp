@@ -21,14 +21,28 @@ namespace {
 // The dates of the table's date texts. A table of thousands of deliveries
 // holds only a few hundred different dates, so each text is read once, not
 // once per date or vehicle change.
-QDate DateOf(const QString& text) {
-  static QHash<QString, QDate> known;
-  static QString format;
-  const QString now = RegionalText::ShortDateFormat();
-  if (now != format) {
-    known.clear();
-    format = now;
+class DateTexts {
+ public:
+  // The cache holds for one short date format.
+  DateTexts() {
+    static QString format;
+    const QString now = RegionalText::ShortDateFormat();
+    if (now != format) {
+      known().clear();
+      format = now;
+    }
   }
+  QDate operator()(const QString& text) const;
+
+ private:
+  static QHash<QString, QDate>& known() {
+    static QHash<QString, QDate> dates;
+    return dates;
+  }
+};
+
+QDate DateTexts::operator()(const QString& text) const {
+  QHash<QString, QDate>& known = DateTexts::known();
   if (const auto it = known.constFind(text); it != known.constEnd()) return *it;
   if (known.size() > 100000) known.clear();
   const QDate date = RegionalText::ParseDate(text);
@@ -69,8 +83,9 @@ std::vector<Row> BuildRows(const std::vector<ScheduledDelivery>& table, const QD
                            const DeliveryReader& read) {
   std::vector<Row> rows;
   if (!date.isValid()) return rows;
+  const DateTexts dateOf;
   for (const ScheduledDelivery& e : table) {
-    if (e.Vehicle != vehicle || DateOf(e.Date) != date) continue;
+    if (e.Vehicle != vehicle || dateOf(e.Date) != date) continue;
     const std::optional<ScheduledDelivery> now = read(e.FileStem);
     if (!now || now->Vehicle != vehicle || RegionalText::ParseDate(now->Date) != date) continue;
     rows.push_back(MakeRow(*now));

@@ -111,9 +111,8 @@ void frmPrintSchedules::Form_Load() {
   lstVehicles->setObjectName(QStringLiteral("lstVehicles"));
   lstVehicles->setToolTip(QStringLiteral("Select an Assignment"));
   lstVehicles->setMaximumHeight(110);
-  connect(lstVehicles, &QListWidget::itemClicked, this, [this] { lstVehicles_Click(); });
   connect(lstVehicles, &QListWidget::currentRowChanged, this, [this](int row) {
-    // A change of the selected entry acts as a click on the list.
+    // A change of the selected entry, by mouse or keys, is the list's click.
     if (row >= 0) lstVehicles_Click();
   });
 
