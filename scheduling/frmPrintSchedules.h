@@ -100,6 +100,17 @@ class frmPrintSchedules : public Form {
   const std::vector<PrintSchedule::Row>& ScheduleRows() const { return rows_; }
 
   // ---- Printing the schedule (its own file) ----
+  // The schedule of the marked rows as one document, under the busy pointer
+  // (the default again however it ends). Traps nothing: the caller's print
+  // job reports a slip that cannot be read as a print error.
+  void PrintDeliverySchedule();
+  void PrintScheduleHeader(const QString& title);
+  void PrintItemHeadings();
+  // Every marked row once, in grid order, each by its own slip.
+  void PrintScheduleBody();
+  // Loads the slip into the slip frame and prints its entry.
+  void PrintScheduleEntry(const QString& slip, const QString& deliveryCharge);
+  void NewSchedulePage();
 
   // ---- The print cycle, the invoice counter and posting (their own file) ----
 

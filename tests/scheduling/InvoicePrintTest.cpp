@@ -3,10 +3,8 @@
 #include "platform/PainterCanvas.h"
 #include "scheduling/OMPrintInvoice.h"
 #include "tests/masterdata/RecordingPrintTest.h"
+#include "tests/scheduling/PrintedTexts.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <set>
 #include <tuple>
@@ -21,14 +19,8 @@ class InvoicePrintTest : public RecordingPrintTest {
  protected:
   void SetUp() override {
     RecordingPrintTest::SetUp();
+    UseHarbourBakery();
     SetupSettings& s = LiveSettings();
-    s.BusinessName = QStringLiteral("Harbour Bakery");
-    s.BusinessAddress1 = QStringLiteral("12 Quay St");
-    s.BusinessAddress2 = QStringLiteral("Unit 4");
-    s.BusinessCity = QStringLiteral("Springfield");
-    s.BusinessState = QStringLiteral("IL");
-    s.BusinessZip = QStringLiteral("62701");
-    s.BusinessPhone = QStringLiteral("555-1234");
     s.cmdAddress = QStringLiteral("USA Style Address");
     s.ckApply1stTax = 1;
     s.cboTaxHeading1 = QStringLiteral("Sales Tax");
@@ -64,23 +56,9 @@ class InvoicePrintTest : public RecordingPrintTest {
     PrintInvoiceDocument(d);
   }
 
-  // Every printed text op with exactly this text.
-  std::vector<Op> all(const QString& t) const {
-    std::vector<Op> out;
-    for (const Op& op : canvas.ops)
-      if (op.kind == Kind::Text && op.text == t) out.push_back(op);
-    return out;
-  }
-  // The text printed at (x, y) on page 1 (or the given page), within 0.01 twip.
+  std::vector<Op> all(const QString& t) const { return TextOps(canvas, t); }
   ::testing::AssertionResult at(const QString& t, double x, double y, int page = 1) const {
-    QString seen;
-    for (const Op& op : all(t)) {
-      if (op.page == page && std::abs(op.x - x) < 0.01 && std::abs(op.y - y) < 0.01)
-        return ::testing::AssertionSuccess();
-      seen += QStringLiteral(" (%1, %2, page %3)").arg(op.x).arg(op.y).arg(op.page);
-    }
-    return ::testing::AssertionFailure() << t.toStdString() << " not at (" << x << ", " << y << ") page " << page
-                                         << "; printed at" << seen.toStdString();
+    return PrintedAt(canvas, t, x, y, page);
   }
   // Lines drawn on a page, as rounded (x1, y1, x2, y2).
   std::set<std::tuple<int, int, int, int>> lines(int page = 1) const {
@@ -460,9 +438,7 @@ TEST_F(InvoicePrintTest, NoItemRowsPrintNoRowsButTheTotals) {
 }
 
 TEST_F(InvoicePrintTest, APdfOfTwentyFiveRowsHasTwoPages) {
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (pdfinfo.isEmpty() || pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
   const QString file = path("/invoice.pdf");
   {
     PdfCanvas pdf(file);
@@ -471,23 +447,13 @@ TEST_F(InvoicePrintTest, APdfOfTwentyFiveRowsHasTwoPages) {
     InstallPrinter(&canvas);
     ASSERT_EQ(outcome, PrinterRoutines::PrintOutcome::Printed);
   }
-  QProcess info;
-  info.start(pdfinfo, {file});
-  ASSERT_TRUE(info.waitForFinished(30000));
-  const QString out = QString::fromUtf8(info.readAllStandardOutput());
-  const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-  ASSERT_TRUE(pages.hasMatch()) << out.toStdString();
-  EXPECT_EQ(pages.captured(1).toInt(), 2);
-
-  QProcess text;
-  text.start(pdftotext, {file, QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(30000));
-  const QStringList pageTexts = QString::fromUtf8(text.readAllStandardOutput()).split(QChar(u'\f'));
-  ASSERT_GE(pageTexts.size(), 2);
-  EXPECT_TRUE(pageTexts[0].contains(u"INVOICE NO: 20260001")) << pageTexts[0].toStdString();
-  EXPECT_TRUE(pageTexts[1].contains(u"INVOICE NO: 20260001")) << pageTexts[1].toStdString();
-  EXPECT_FALSE(pageTexts[0].contains(u"Sub-Total"));
-  EXPECT_TRUE(pageTexts[1].contains(u"Sub-Total"));
+  const PdfContents pdf = ReadPdf(file);
+  EXPECT_EQ(pdf.pages, 2);
+  ASSERT_EQ(pdf.pageTexts.size(), 2);
+  EXPECT_TRUE(pdf.pageTexts[0].contains(u"INVOICE NO: 20260001")) << pdf.pageTexts[0].toStdString();
+  EXPECT_TRUE(pdf.pageTexts[1].contains(u"INVOICE NO: 20260001")) << pdf.pageTexts[1].toStdString();
+  EXPECT_FALSE(pdf.pageTexts[0].contains(u"Sub-Total"));
+  EXPECT_TRUE(pdf.pageTexts[1].contains(u"Sub-Total"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/settings/SetupSettings.h"
 #include "scheduling/DeliverySchedulePrint.h"
 #include "tests/masterdata/RecordingPrintTest.h"
+#include "tests/scheduling/PrintedTexts.h"
 
 #include <tuple>
 
@@ -17,15 +18,8 @@ class SchedulePrintTest : public RecordingPrintTest {
  protected:
   void SetUp() override {
     RecordingPrintTest::SetUp();
-    SetupSettings& s = LiveSettings();
-    s.BusinessName = QStringLiteral("Harbour Bakery");
-    s.BusinessAddress1 = QStringLiteral("12 Quay St");
-    s.BusinessAddress2 = QStringLiteral("Unit 4");
-    s.BusinessCity = QStringLiteral("Springfield");
-    s.BusinessState = QStringLiteral("IL");
-    s.BusinessZip = QStringLiteral("62701");
-    s.BusinessPhone = QStringLiteral("555-1234");
-    s.cmdAddress = QStringLiteral("USA Style Address");
+    UseHarbourBakery();
+    LiveSettings().cmdAddress = QStringLiteral("USA Style Address");
     PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), 0);
   }
 
@@ -53,21 +47,9 @@ class SchedulePrintTest : public RecordingPrintTest {
     PrintEntry(slip, charge, [this] { newPage(); });
   }
 
-  std::vector<Op> all(const QString& t) const {
-    std::vector<Op> out;
-    for (const Op& op : canvas.ops)
-      if (op.kind == Kind::Text && op.text == t) out.push_back(op);
-    return out;
-  }
+  std::vector<Op> all(const QString& t) const { return TextOps(canvas, t); }
   ::testing::AssertionResult at(const QString& t, double x, double y, int page = 1) const {
-    QString seen;
-    for (const Op& op : all(t)) {
-      if (op.page == page && std::abs(op.x - x) < 0.01 && std::abs(op.y - y) < 0.01)
-        return ::testing::AssertionSuccess();
-      seen += QStringLiteral(" (%1, %2, page %3)").arg(op.x).arg(op.y).arg(op.page);
-    }
-    return ::testing::AssertionFailure() << t.toStdString() << " not at (" << x << ", " << y << ") page " << page
-                                         << "; printed at" << seen.toStdString();
+    return PrintedAt(canvas, t, x, y, page);
   }
   // The non-empty texts printed on one line (y) of page 1, by x.
   std::vector<std::pair<double, QString>> lineAt(double y) const {
