@@ -73,9 +73,8 @@ Row MakeRow(const ScheduledDelivery& d) {
   row.cells[kRecurringCol] = d.Recurring;
   row.cells[kFrequencyCol] = FrequencyName(d.Frequency);
   row.cells[kKeyCol] = TimeKey(d.Time);
-  bool ok = false;
-  row.key = row.cells[kKeyCol].toLongLong(&ok);
-  if (!ok) row.key = 0;  // a time outside the time list sorts first
+  row.key = row.cells[kKeyCol].toLongLong(&row.keyIsNumber);
+  if (!row.keyIsNumber) row.key = 0;
   return row;
 }
 
@@ -90,7 +89,12 @@ std::vector<Row> BuildRows(const std::vector<ScheduledDelivery>& table, const QD
     if (!now || now->Vehicle != vehicle || RegionalText::ParseDate(now->Date) != date) continue;
     rows.push_back(MakeRow(*now));
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+  // The generic order: number keys by value, then the others as text.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.keyIsNumber != b.keyIsNumber) return a.keyIsNumber;
+    if (a.keyIsNumber) return a.key < b.key;
+    return a.cells[kKeyCol].compare(b.cells[kKeyCol], Qt::CaseInsensitive) < 0;
+  });
   return rows;
 }
 

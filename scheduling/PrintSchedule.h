@@ -33,6 +33,7 @@ struct Row {
   QString stem;  // the delivery file's name without ".txt": what the row's slip is read and posted by
   QString cells[kColumns];
   qint64 key = 0;  // the time key as a number
+  bool keyIsNumber = true;  // false: a time outside the time list, listed after the others
 };
 
 // A row of a delivery as its file reads now (column 0 empty, the charge 0).

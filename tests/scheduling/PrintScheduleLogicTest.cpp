@@ -59,6 +59,18 @@ TEST_F(ScheduleRowsTest, OnlyTheCandidatesOfTheDateAndVehicleAreReadAgain) {
   EXPECT_TRUE(BuildRows(table, QDate(2026, 12, 14), QStringLiteral("van"), reader).empty());
 }
 
+TEST_F(ScheduleRowsTest, TimesOutsideTheTimeListComeAfterTheOthers) {
+  std::vector<ScheduledDelivery> table;
+  for (const char* t : {"", "08:zzam", "08:00am", "07:30am"})
+    table.push_back(Entry(QString::number(table.size() + 1), QStringLiteral("12/14/2026"), QString::fromLatin1(t),
+                          QStringLiteral("Van")));
+  const auto rows = BuildRows(table, QDate(2026, 12, 14), QStringLiteral("Van"),
+                              [&](const QString& stem) { return std::optional(table[stem.toULongLong() - 1]); });
+  QStringList times;
+  for (const Row& r : rows) times << r.cells[kTimeCol];
+  EXPECT_EQ(times, (QStringList{"07:30am", "08:00am", "", "08:zzam"}));
+}
+
 TEST_F(ScheduleRowsTest, TheAddressBlocksAreReadValueByValueAndAShortFileIsNoSlip) {
   QByteArray file;
   for (int i = 1; i <= 10; ++i) file += "line " + QByteArray::number(i) + "\r\n";
