@@ -740,6 +740,10 @@ void frmPrintSchedules::EnterCharge() {
   const QString text = charge.toCurrencyText();
   fgSchedule->setTextMatrix(row, kChargeCol, text);
   txtDeliveryCharge->setText(text);
+  // The slip shown takes the charge only when it is that row's slip (keys
+  // move the current row without loading its slip); any other row's slip
+  // takes it from the grid when it is loaded.
+  if (row != slipRow_) return;
   lblCharge->setText(text);
   UpdateGrandTotal();
 }

@@ -141,6 +141,25 @@ TEST_F(PrintSlipTest, AChargeGoesToTheMarkedRowAndEachDeliveryKeepsItsOwn) {
   EXPECT_EQ(messages.prompts.size(), 1u);
 }
 
+TEST_F(PrintSlipTest, AChargeForARowReachedByKeysLeavesTheSlipShownAlone) {
+  addSlip(QStringLiteral("1"), {{"1", "Lamp", "$20.00", "$20.00"}}, QStringLiteral("$20.00"), QStringLiteral("08:00am"));
+  addSlip(QStringLiteral("2"), {}, QStringLiteral("$0.00"), QStringLiteral("09:00am"));
+  frmPrintSchedules& w = open();
+  w.cmdPrint_Click(6);
+  Click(w, 1, 1);
+  w.fgSchedule->setFocus();
+  QTest::keyClick(w.fgSchedule, Qt::Key_Down);
+  ASSERT_EQ(w.fgSchedule->Row(), 2);
+  w.txtDeliveryCharge->setText(QStringLiteral("7.5"));
+  w.cmdPrint_Click(1);
+  EXPECT_EQ(w.fgSchedule->TextMatrix(2, 5), QStringLiteral("$7.50"));
+  EXPECT_EQ(w.lblCharge->text(), QStringLiteral("$0.00"));
+  EXPECT_EQ(w.lblGrandtotal->text(), QStringLiteral("$20.00"));
+  Click(w, 2, 1);
+  EXPECT_EQ(w.lblCharge->text(), QStringLiteral("$7.50"));
+  EXPECT_EQ(w.lblGrandtotal->text(), QStringLiteral("$7.50"));
+}
+
 TEST_F(PrintSlipTest, TheFirstKeyInTheChargeBoxReplacesTheZeroAndOnlyAmountKeysGoIn) {
   frmPrintSchedules& w = open();
   ASSERT_EQ(w.txtDeliveryCharge->text(), QStringLiteral("$0.00"));
