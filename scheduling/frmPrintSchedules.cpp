@@ -581,8 +581,9 @@ void frmPrintSchedules::EmptySlip() {
 }
 
 bool frmPrintSchedules::LoadSlip(const QString& slip) {
-  // A new slip: nothing added to it yet.
+  // A new slip: nothing added to it yet, and no item cleared from it.
   cmdPrint[8]->setEnabled(false);
+  cleared_.clear();
   const int row = RowOfSlip(slip);
   // The row's files are those it came from; a slip that no row shows is
   // looked for under its own number.
@@ -792,6 +793,8 @@ void frmPrintSchedules::PrefillAddItems() {
       if (fgAddItems->TextMatrix(j, kDescriptionCol) != description) continue;
       fgAddItems->setTextMatrix(j, kQtyCol, fgItems->TextMatrix(i, 0));
       fgAddItems->setTextMatrix(j, kItemTotalCol, fgItems->TextMatrix(i, 3));
+      // Shown again with the slip's units, the item stays on the slip.
+      cleared_.remove(description);
       break;
     }
   }

@@ -172,7 +172,8 @@ class frmPrintSchedules : public Form {
   int slipRow_ = 0;
   QString slipStem_;
   QSet<QString> told_;
-  // Items the operator cleared in the add-items grid since it was filled:
-  // their slip rows go at "Add Items to Delivery Slip".
+  // Items of the slip shown that the operator cleared in the add-items grid
+  // (and that no later prefill showed again): their slip rows go at "Add
+  // Items to Delivery Slip".
   QSet<QString> cleared_;
 };

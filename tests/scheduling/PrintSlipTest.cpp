@@ -322,6 +322,41 @@ TEST_F(PrintSlipTest, AClearedItemLeavesTheSlipOnlyWhenTheOperatorSaysYes) {
   EXPECT_EQ(w.lblTotal->text(), QStringLiteral("$9.00"));
 }
 
+TEST_F(PrintSlipTest, AClearedItemThatIsShownAgainOrBelongsToAnotherSlipStaysOnItsSlip) {
+  addItemFiles();
+  addSlip(QStringLiteral("1"), {{"2", "Widget", "$12.50", "$25.00"}}, QStringLiteral("$25.00"), QStringLiteral("08:00am"));
+  addSlip(QStringLiteral("2"), {{"4", "Widget", "$12.50", "$50.00"}}, QStringLiteral("$50.00"), QStringLiteral("09:00am"));
+  frmPrintSchedules& w = open();
+
+  // Cleared, the frame closed, then opened again: the slip's Widget is shown again and stays.
+  Click(w, 1, 1);
+  w.cmdPrint_Click(4);
+  ClickItem(w, 1, 1);
+  w.cmdPrint_Click(11);
+  messages.expect(MsgAnswer::Yes);
+  ClickItem(w, 1, 0);
+  ASSERT_EQ(w.fgAddItems->TextMatrix(1, 1), QString());
+  w.cmdPrint_Click(10);
+  w.cmdPrint_Click(4);
+  EXPECT_EQ(AddRow(w, 1), (QStringList{"", "2", "Widget", "$12.50", "$25.00"}));
+  w.cmdPrint_Click(9);
+  ASSERT_EQ(w.fgItems->Rows(), 2);
+  EXPECT_EQ(SlipRow(w, 1), (QStringList{"2", "Widget", "$12.50", "$25.00"}));
+
+  // Cleared while slip 1 was shown, then slip 2 clicked: slip 2 keeps its Widget.
+  Click(w, 1, 1);
+  w.cmdPrint_Click(4);
+  ClickItem(w, 1, 1);
+  w.cmdPrint_Click(11);
+  messages.expect(MsgAnswer::Yes);
+  ClickItem(w, 1, 0);
+  Click(w, 2, 1);
+  w.cmdPrint_Click(9);
+  ASSERT_EQ(w.fgItems->Rows(), 2);
+  EXPECT_EQ(SlipRow(w, 1), (QStringList{"4", "Widget", "$12.50", "$50.00"}));
+  EXPECT_EQ(w.lblTotal->text(), QStringLiteral("$50.00"));
+}
+
 TEST_F(PrintSlipTest, ANoughtOrEmptyQuantityIsEnteredWithAWarningAndTooManyUnitsAreRefused) {
   addItemFiles();
   addSlip(QStringLiteral("1"), {}, QStringLiteral("$0.00"));
