@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -837,13 +838,18 @@ void frmPrintSchedules::fgAddItems_Click() {
 }
 
 void frmPrintSchedules::AddToGrid() {
-  // A quantity the box cannot give (empty, no digit) is none.
-  std::optional<Money> quantity = SlipMoney::ReadQuantity(txtQuantity->text());
-  if (!quantity) {
+  // A quantity the box cannot give (empty, no digit) is none; digits too
+  // many for an amount are more units than a slip line holds.
+  const QString typed = txtQuantity->text().trimmed();
+  std::optional<Money> quantity = SlipMoney::ReadQuantity(typed);
+  static const QRegularExpression plainNumber(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+  const bool tooLong = !quantity && typed.contains(QRegularExpression(QStringLiteral("[0-9]"))) &&
+                       plainNumber.match(typed).hasMatch();
+  if (!quantity && !tooLong) {
     txtQuantity->setText(QStringLiteral("0"));
     quantity = Money();
   }
-  if (*quantity > Money::FromUnits(SlipMoney::kMostUnits * Money::kScale)) {
+  if (tooLong || *quantity > Money::FromUnits(SlipMoney::kMostUnits * Money::kScale)) {
     MsgBox(QStringLiteral("The Quantity cannot be more than 32767"));
     txtQuantity->setFocus();
     return;

@@ -373,12 +373,18 @@ TEST_F(PrintSlipTest, ANoughtOrEmptyQuantityIsEnteredWithAWarningAndTooManyUnits
   }
   EXPECT_EQ(messages.beeps, 3);
 
-  messages.expect(MsgAnswer::Ok);
-  AddQuantity(w, 1, QStringLiteral("40000"));
-  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("The Quantity cannot be more than 32767"));
-  EXPECT_EQ(w.fgAddItems->TextMatrix(1, 1), QString());
-  EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("40000"));
-  EXPECT_FALSE(w.fgAddItems->isEnabled());
+  // Too many units, also more than an amount can hold, are refused as typed.
+  for (const QString& typed : {QStringLiteral("40000"), QStringLiteral("99999999999999999999")}) {
+    messages.expect(MsgAnswer::Ok);
+    AddQuantity(w, 1, typed);
+    EXPECT_EQ(messages.prompts.back().text, QStringLiteral("The Quantity cannot be more than 32767"))
+        << typed.toStdString();
+    EXPECT_EQ(w.fgAddItems->TextMatrix(1, 1), QString());
+    EXPECT_EQ(w.txtQuantity->text(), typed);
+    EXPECT_FALSE(w.fgAddItems->isEnabled());
+    w.cmdPrint_Click(13);  // "Cancel Add Item": Qty is empty, nothing is asked
+  }
+  ClickItem(w, 1, 1);
   w.txtQuantity->setText(QStringLiteral("32767"));
   w.cmdPrint_Click(11);
   EXPECT_EQ(w.fgAddItems->TextMatrix(1, 4), QStringLiteral("$409,587.50"));
