@@ -21,8 +21,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -346,11 +348,63 @@ TEST_F(PrintWindowTest, ControlsAtLoad) {
   EXPECT_TRUE(w.fraTax->isHidden());
   EXPECT_TRUE(w.fraInvoiceNo->isHidden());
   EXPECT_TRUE(w.fraAddItems->isHidden());
-  EXPECT_EQ(w.cmdPrint[0]->text(), QStringLiteral("Return to &Menu"));
-  EXPECT_EQ(w.cmdPrint[0]->toolTip(), QStringLiteral("Return to  Main Menu"));
-  EXPECT_EQ(w.cmdPrint[13]->text(), QStringLiteral("Cancel Add Item"));
-  EXPECT_EQ(w.DTPicker1->toolTip(), QStringLiteral("Scan this date"));
-  EXPECT_EQ(w.fgSchedule->toolTip(), QStringLiteral("Displays Deliveries by date and vehicle"));
+  const struct {
+    const char* caption;
+    const char* tip;
+  } buttons[14] = {
+      {"Return to &Menu", "Return to  Main Menu"},
+      {"Enter to Grid", "Enter Delivery Charge to the Grid"},
+      {"Clear->", "Clear the Delivery Charge"},
+      {"&Print", "Print the Delivery schedule and/or Invoices"},
+      {"Add Items", ""},
+      {"Close Window without Updating Slip", "Slip will not be updated"},
+      {"&Select All", "Marks All Deliveries"},
+      {"Deselect &All", "Unmarks All Deliveries"},
+      {"Save Slip", ""},
+      {"Add Items to Delivery Slip", "All Selected Items will be added to this Delivery"},
+      {"Close Window without Adding Items", "Items will NOT be Added"},
+      {"Add to Grid", "Calculate Item Total and add to grid"},
+      {"Toggle Delivery Slip", "Unmarks All Deliveries"},
+      {"Cancel Add Item", "Calculate Item Total and add to grid"},
+  };
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(w.cmdPrint[i]->text(), QLatin1String(buttons[i].caption)) << i;
+    EXPECT_EQ(w.cmdPrint[i]->toolTip(), QLatin1String(buttons[i].tip)) << i;
+    EXPECT_EQ(w.cmdPrint[i]->isEnabled(), i != 8) << i;
+  }
+  const struct {
+    QWidget* control;
+    const char* tip;
+  } tips[] = {
+      {w.DTPicker1, "Scan this date"},
+      {w.UpDown1[0], "next or previous date"},
+      {w.UpDown1[1], "next or previous date"},
+      {w.lstVehicles, "Select an Assignment"},
+      {w.fgSchedule, "Displays Deliveries by date and vehicle"},
+      {w.ckPrintWorkSchedule, "If checked, Delivery List will Print"},
+      {w.ckMInvoices, "if checked, Invoices for selected Deliveries"},
+      {w.ckPopulated, "Unchecked- Prints Blank Invoices"},
+  };
+  for (const auto& t : tips) EXPECT_EQ(t.control->toolTip(), QLatin1String(t.tip)) << t.tip;
+  EXPECT_EQ(w.ckPrintWorkSchedule->text(), QStringLiteral("Print Delivery Schedule"));
+  EXPECT_EQ(w.ckMInvoices->text(), QStringLiteral("Print Invoices"));
+  EXPECT_EQ(w.ckPopulated->text(), QStringLiteral("Populate Invoices"));
+  EXPECT_EQ(w.optTax[0]->text(), QStringLiteral("Calculate Primary Tax ONLY"));
+  EXPECT_EQ(w.optTax[1]->text(), QStringLiteral("Calculate Secondary Tax ONLY"));
+  EXPECT_EQ(w.optTax[2]->text(), QStringLiteral("Calculate Both Taxes"));
+  EXPECT_EQ(w.fraSchedule->title(), QStringLiteral("Scheduled Deliveries"));
+  EXPECT_EQ(w.fraSlip->title(), QStringLiteral("Delivery Slip"));
+  EXPECT_EQ(w.fraInvoiceNo->title(), QStringLiteral("Invoice No (if Printed)"));
+  EXPECT_EQ(w.fraAddItems->title(), QStringLiteral("Add Items to Current Delivery"));
+  QStringList notes;
+  for (const QLabel* l : w.fraAddItems->findChildren<QLabel*>()) notes << l->text();
+  for (const char* note : {"Items will be Added to This Delivery Only",
+                           "If Delivery is reucurring, item will not be added to next Delivery",
+                           "Click Sel for each item, enter Quantity", "Click Qty to Change Quantity", "Quantity",
+                           "Item Total is Automatically Calculated"})
+    EXPECT_TRUE(notes.contains(QLatin1String(note))) << note;
+  EXPECT_EQ(w.fgItems->TextMatrix(0, 2), QStringLiteral("            Unit Cost"));
+  EXPECT_EQ(w.fgAddItems->TextMatrix(0, 4), QStringLiteral("    Item Total"));
   EXPECT_EQ(w.WeekdayNames.size(), 7);
 }
 
