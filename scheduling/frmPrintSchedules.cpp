@@ -558,6 +558,10 @@ QString frmPrintSchedules::PickedVehicle() const {
 }
 
 int frmPrintSchedules::RowOfSlip(const QString& slip) const {
+  // The current row first: two files may carry the same slip number, and a
+  // clicked row shows the slip of its own file.
+  const int current = fgSchedule->Row();
+  if (current >= 1 && current < fgSchedule->Rows() && fgSchedule->TextMatrix(current, kSlipCol) == slip) return current;
   for (int r = 1; r < fgSchedule->Rows(); ++r)
     if (fgSchedule->TextMatrix(r, kSlipCol) == slip) return r;
   return 0;

@@ -297,6 +297,28 @@ TEST_F(PrintWindowTest, AClickedRowShowsItsSlipWithCellsWholeAndTheFilesAmount) 
   EXPECT_EQ(w.lblTotal->text(), QStringLiteral("$0.00"));
 }
 
+TEST_F(PrintWindowTest, AClickedRowShowsTheSlipOfItsOwnFileWhenTwoFilesCarryOneSlipNumber) {
+  TestDelivery first;
+  first.slip = QStringLiteral("20260001");
+  first.time = QStringLiteral("08:00am");
+  first.soldTo[0] = QStringLiteral("First Customer");
+  add(first);
+  TestDelivery copy = first;
+  copy.time = QStringLiteral("09:00am");
+  copy.soldTo[0] = QStringLiteral("Second Customer");
+  writeFile(deliveryName(QStringLiteral("20260009")), copy.file());
+  frmPrintSchedules& w = open();
+  ASSERT_EQ(Column(w, kSlipCol), (QStringList{"20260001", "20260001"}));
+  Click(w, 2, 1);
+  EXPECT_EQ(w.lblCustomer[0]->text(), QStringLiteral("Second Customer"));
+  EXPECT_EQ(w.lblTime->text(), QStringLiteral("09:00am"));
+  EXPECT_EQ(w.SlipRow(), 2);
+  EXPECT_EQ(w.SlipStem(), QStringLiteral("20260009"));
+  Click(w, 1, 1);
+  EXPECT_EQ(w.lblCustomer[0]->text(), QStringLiteral("First Customer"));
+  EXPECT_EQ(w.SlipStem(), QStringLiteral("20260001"));
+}
+
 TEST_F(PrintWindowTest, ARowWhoseFilesAreGoneSaysSoHidesTheSlipAndIsNotMarked) {
   add(QStringLiteral("7"), QStringLiteral("08:15am"));
   add(QStringLiteral("8"), QStringLiteral("09:15am"));
