@@ -74,6 +74,9 @@ class DataGridModel : public QAbstractTableModel {
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(this)) {
   setModel(model_);
   verticalHeader()->hide();
+  // A heading keeps its weight when its column holds the current cell: a bold
+  // heading no longer fits the width its text was measured for.
+  horizontalHeader()->setHighlightSections(false);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

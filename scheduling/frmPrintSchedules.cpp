@@ -585,11 +585,17 @@ void frmPrintSchedules::EmptySlip() {
   slipStem_.clear();
 }
 
-bool frmPrintSchedules::LoadSlip(const QString& slip) {
+bool frmPrintSchedules::LoadSlip(const QString& slip) { return LoadSlipAt(RowOfSlip(slip), slip); }
+
+bool frmPrintSchedules::LoadSlipOfRow(int row) {
+  if (row < 1 || row > ScheduleRowCount()) return false;
+  return LoadSlipAt(row, SlipOfRow(row));
+}
+
+bool frmPrintSchedules::LoadSlipAt(int row, const QString& slip) {
   // A new slip: nothing added to it yet, and no item cleared from it.
   cmdPrint[8]->setEnabled(false);
   cleared_.clear();
-  const int row = RowOfSlip(slip);
   // The row's files are those it came from; a slip that no row shows is
   // looked for under its own number.
   const QString stem = row > 0 ? StemOfRow(row) : slip;

@@ -60,6 +60,9 @@ class frmPrintSchedules : public Form {
   // the slip frame emptied and hidden, when its delivery file is missing or
   // shorter than 22 lines: such a slip is never printed or posted.
   bool LoadSlip(const QString& slip);
+  // The same for one schedule row, read from that row's own files: the way
+  // to show a marked row's slip when two files may carry one slip number.
+  bool LoadSlipOfRow(int row);
   // fgItems and lblTotal from the items file "<stem>.txt" (a missing file is
   // a slip without items).
   void LoadSlipItems(const QString& stem);
@@ -110,6 +113,8 @@ class frmPrintSchedules : public Form {
   void PrintScheduleBody();
   // Loads the slip into the slip frame and prints its entry.
   void PrintScheduleEntry(const QString& slip, const QString& deliveryCharge);
+  // The entry of the slip the frame shows now.
+  void PrintShownSlipEntry(const QString& deliveryCharge);
   void NewSchedulePage();
 
   // ---- The print cycle, the invoice counter and posting (their own file) ----
@@ -160,6 +165,7 @@ class frmPrintSchedules : public Form {
   void SetMark(int row, bool marked);
   void EmptySlip();
   int RowOfSlip(const QString& slip) const;
+  bool LoadSlipAt(int row, const QString& slip);
   SlipMoney::TaxOptions TaxOptionState() const;
   // Amount texts that could not be read; each is told once per activation.
   void TellUnreadable(const QStringList& texts);

@@ -48,7 +48,9 @@ void frmPrintSchedules::PrintScheduleBody() {
   // deliveries to customers of one name both print.
   for (int row = 1; row <= ScheduleRowCount(); ++row) {
     if (!IsMarked(row)) continue;
-    PrintScheduleEntry(SlipOfRow(row), fgSchedule->TextMatrix(row, PrintSchedule::kChargeCol));
+    // The row's own files: two deliveries may carry one slip number.
+    if (!LoadSlipOfRow(row)) throw std::runtime_error("delivery slip " + SlipOfRow(row).toStdString() + " cannot be read");
+    PrintShownSlipEntry(fgSchedule->TextMatrix(row, PrintSchedule::kChargeCol));
     if (DeliverySchedulePrint::PageNearlyFull()) NewSchedulePage();
   }
 }
@@ -57,6 +59,10 @@ void frmPrintSchedules::PrintScheduleEntry(const QString& slip, const QString& d
   // A slip that cannot be read has been named to the operator; the schedule
   // stops rather than reach the driver with a delivery missing.
   if (!LoadSlip(slip)) throw std::runtime_error("delivery slip " + slip.toStdString() + " cannot be read");
+  PrintShownSlipEntry(deliveryCharge);
+}
+
+void frmPrintSchedules::PrintShownSlipEntry(const QString& deliveryCharge) {
   DeliverySchedulePrint::Slip s;
   s.time = lblTime->text();
   s.account = lblAcctNo->text();

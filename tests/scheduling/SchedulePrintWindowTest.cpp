@@ -116,6 +116,28 @@ TEST_F(SchedulePrintWindowTest, TwoDeliveriesOfOneCustomerNameEachPrintTheirOwnS
   EXPECT_EQ(printed(QStringLiteral("7 Bay Rd")).size(), 2u);
 }
 
+TEST_F(SchedulePrintWindowTest, TwoFilesCarryingOneSlipNumberEachPrintTheirOwnSlip) {
+  add(QStringLiteral("20260001"), QStringLiteral("08:00am"), QStringLiteral("Ann Lee"), QStringLiteral("1 Elm St"));
+  // A second file whose first line names the same slip number.
+  TestDelivery d;
+  d.slip = QStringLiteral("20260001");
+  d.time = QStringLiteral("10:00am");
+  d.name = QStringLiteral("Bo Chan");
+  d.soldTo[0] = d.shipTo[0] = d.name;
+  d.soldTo[1] = d.shipTo[1] = QStringLiteral("2 Elm St");
+  writeFile(QStringLiteral("/OmbrelDelivery/Deliveries/20260009.txt"), d.file());
+  writeFile(QStringLiteral("/OmbrelDelivery/DeliveryItems/20260009.txt"),
+            TestItemsFile(QStringLiteral("20260001"), {{"1", "Loaf of the second file", "$2.00", "$2.00"}},
+                          QStringLiteral("$2.00")));
+  frmPrintSchedules& w = open();
+  ASSERT_EQ(w.ScheduleRowCount(), 2);
+  w.cmdPrint_Click(6);
+  w.fgSchedule->setRow(1);  // the current row is the first of the two
+  ASSERT_EQ(print(w), PrinterRoutines::PrintOutcome::Printed);
+  EXPECT_EQ(printed(QStringLiteral("Loaf ")), (QStringList{"Loaf 20260001", "Loaf of the second file"}));
+  EXPECT_EQ(printed(QStringLiteral("2 Elm St")).size(), 2u);
+}
+
 TEST_F(SchedulePrintWindowTest, TheHeaderNamesThePickedDateAndVehicleAndTheSlipFrameShowsTheLastEntry) {
   add(QStringLiteral("20260001"), QStringLiteral("08:00am"), QStringLiteral("Ann Lee"), QStringLiteral("1 Elm St"));
   add(QStringLiteral("20260002"), QStringLiteral("10:00am"), QStringLiteral("Bo Chan"), QStringLiteral("2 Elm St"));
