@@ -7,6 +7,11 @@
 // before today, a holiday list of 365 dates, every question answered at once
 // (No: move it on). One line per N, then "past_per_delivery_us <at 10,000>".
 //
+// Under each line, where the time went: read (the folder and the files),
+// parse (their lines, the sort), decide (questions, next dates, messages),
+// write (the moved deliveries' new files), sync (making them durable and
+// putting them in place).
+//
 //   bench_scan [counts...]      (default 1000 10000 50000; past: 1000 10000)
 
 #include "core/files/AppFolder.h"
@@ -83,11 +88,17 @@ double FloorMs() {
   return t.nsecsElapsed() / 1e6;
 }
 
-double ScanMs(int expected) {
+void PrintSplit(const DeliverySlipRoutines::ScanSplit& s) {
+  std::printf("         read %8.1f ms   parse %8.1f ms   decide %8.1f ms   write %8.1f ms   sync %8.1f ms\n",
+              s.readNs / 1e6, s.parseNs / 1e6, s.decideNs / 1e6, s.writeNs / 1e6, s.syncNs / 1e6);
+}
+
+double ScanMs(int expected, DeliverySlipRoutines::ScanSplit& split) {
   QElapsedTimer t;
   t.start();
   DeliverySlipRoutines::LoadDeliveries(false);
   const double ms = t.nsecsElapsed() / 1e6;
+  split = DeliverySlipRoutines::LastScanSplit();
   if (DeliverySlipRoutines::ScheduledCount() != expected) std::printf("scan FAILED: %d entries\n", DeliverySlipRoutines::ScheduledCount());
   return ms;
 }
@@ -107,12 +118,19 @@ int main(int argc, char** argv) {
     AppFolder::Set(dir.path());
     MakeDeliveries(n);
     double floor = 1e18, scan = 1e18;
+    DeliverySlipRoutines::ScanSplit best;
     for (int round = 0; round < 3; ++round) {  // best of three, warm cache
       floor = std::min(floor, FloorMs());
-      scan = std::min(scan, ScanMs(n));
+      DeliverySlipRoutines::ScanSplit split;
+      const double ms = ScanMs(n, split);
+      if (ms < scan) {
+        scan = ms;
+        best = split;
+      }
     }
     std::printf("files %6d   scan %9.1f ms   floor %9.1f ms   ratio %.2f   per file %.1f us\n", n, scan, floor,
                 scan / floor, scan * 1000 / n);
+    PrintSplit(best);
     if (n == 10000) ratioAt10k = scan / floor;
   }
   std::printf("scan_vs_floor %.2f\n", ratioAt10k);
@@ -134,6 +152,7 @@ int main(int argc, char** argv) {
     const double ms = t.nsecsElapsed() / 1e6;
     std::printf("past   %6d   handled %9.1f ms   per delivery %.1f us   (%d message boxes)\n", n, ms, ms * 1000 / n,
                 answers.boxes);
+    PrintSplit(DeliverySlipRoutines::LastScanSplit());
     if (n == 10000) perDeliveryAt10k = ms * 1000 / n;
   }
   std::printf("past_per_delivery_us %.1f\n", perDeliveryAt10k);

@@ -17,10 +17,15 @@ const QString kHolidays = QStringLiteral("/Holidays.txt");
 // The holiday list, parsed again only when the file's bytes change: a scan
 // that moves thousands of deliveries reads the small file each time but
 // parses it once.
+int heldLists = 0;       // HolidayListHeld objects alive
+bool heldListRead = false;  // the list was read while they live
+
 const QSet<QDate>& Holidays() {
   static QSet<QDate> dates;
   static QByteArray parsed;
   static bool cached = false;
+  if (heldLists > 0 && heldListRead) return dates;
+  heldListRead = heldLists > 0;
   QByteArray bytes;
   if (BasicDiskRoutines::FileExists(kHolidays)) {
     QFile f(AppFolder::Resolve(kHolidays).value_or(QString()));
@@ -86,6 +91,12 @@ QDate CheckHoliday(QDate& d) {
     const QDate before = d;
     if (NextWorkDay(d) == before || !holidays.contains(d)) return d;
   }
+}
+
+HolidayListHeld::HolidayListHeld() { ++heldLists; }
+
+HolidayListHeld::~HolidayListHeld() {
+  if (--heldLists == 0) heldListRead = false;
 }
 
 }  // namespace ProgramUniqueRoutines

@@ -21,4 +21,15 @@ QDate NextWorkDay(QDate& d);
 // also left in d.
 QDate CheckHoliday(QDate& d);
 
+// While one of these lives, the holiday list is read once and then held: for
+// a run of many date moves during which nothing can change the list (the
+// start-up handling of past deliveries).
+class HolidayListHeld {
+ public:
+  HolidayListHeld();
+  ~HolidayListHeld();
+  HolidayListHeld(const HolidayListHeld&) = delete;
+  HolidayListHeld& operator=(const HolidayListHeld&) = delete;
+};
+
 }  // namespace ProgramUniqueRoutines

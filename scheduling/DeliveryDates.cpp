@@ -96,6 +96,13 @@ PastDeliveryAction DecidePastDelivery(const QString& recurring) {
 
 void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
                              const QString& code) {
+  ApplyPastDeliveryAction(action, slip, date, code, [](const QString& s, const QString& next) {
+    return RewriteDeliveryFile(s, true, next, QString(), QString());
+  });
+}
+
+void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
+                             const QString& code, const DeliveryRewrite& rewrite) {
   using namespace BasicDiskRoutines;
   if (action == PastDeliveryAction::MoveOn) {
     if (!RegionalText::ParseDate(date).isValid()) {
@@ -109,7 +116,7 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
              code + QStringLiteral("\"); it has been left as it is."));
       return;
     }
-    if (!RewriteDeliveryFile(slip, true, *next, QString(), QString())) {
+    if (!rewrite(slip, *next)) {
       MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
       return;
     }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Frequency codes and the moving on of recurring deliveries.
@@ -39,5 +40,13 @@ enum class PastDeliveryAction { Keep, MoveOn, Delete };
 PastDeliveryAction DecidePastDelivery(const QString& recurring);
 void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
                              const QString& code);
+
+// The same with the rewrite of a moved delivery's file (its slip and next
+// date) done by `rewrite` instead of RewriteDeliveryFile: the start-up scan
+// hands every rewrite to one batch that puts them in place together. False
+// from `rewrite` is a file that could not be rewritten.
+using DeliveryRewrite = std::function<bool(const QString& slip, const QString& nextDate)>;
+void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
+                             const QString& code, const DeliveryRewrite& rewrite);
 
 }  // namespace DeliverySlipRoutines

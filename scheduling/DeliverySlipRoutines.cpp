@@ -3,16 +3,23 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/Cp1252.h"
 #include "core/files/ProgramLog.h"
 #include "core/values/Money.h"
 #include "core/values/RegionalText.h"
 #include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "scheduling/DateRules.h"
 #include "scheduling/DeliveryDates.h"
 #include "scheduling/DeliveryTimes.h"
 
-#include <QDirIterator>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 using namespace BasicDiskRoutines;
 
@@ -33,11 +40,34 @@ QString OneLine(QString text) {
   return text;
 }
 
+const QString kMoveList = QStringLiteral("MovingDeliveries.lst");
+
+DeliverySlipRoutines::ScanSplit split;
+
+qint64 NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The dates of one scan, each text read once: thousands of deliveries share a
+// few hundred dates, and reading a date text is the dearest part of an entry.
+class DateTexts {
+ public:
+  QDate operator()(const QString& text) {
+    auto it = dates_.constFind(text);
+    if (it == dates_.cend()) it = dates_.insert(text, RegionalText::ParseDate(text));
+    return *it;
+  }
+
+ private:
+  QHash<QString, QDate> dates_;
+};
+
 // Why a file of the deliveries folder is no entry of the table; empty when it is one.
-QString ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e) {
+QString ReadEntry(TextLineStream& in, const QString& stem, ScheduledDelivery& e, DateTexts& dates,
+                  qint64* readNs = nullptr) {
   // Only the ten lines of the table are read, straight from the disk: a huge
   // or endless file costs one bounded line at most, never the whole file.
-  TextLineStream in(path, DeliverySlipRoutines::kDeliveryFileLimit, DeliverySlipRoutines::kDeliveryLineLimit);
   if (in.tooLarge())
     return QStringLiteral("it is larger than %1 bytes, far more than a delivery file holds")
         .arg(DeliverySlipRoutines::kDeliveryFileLimit);
@@ -45,8 +75,15 @@ QString ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e
   QString* fields[kTableLines] = {&e.SlipNo,   &e.Date,      &e.Time,        &e.Recurring, &e.Frequency,
                                   &e.Vehicle,  &e.AccountNo, &e.AccountName, &e.Reference, &e.Attention};
   for (QString* field : fields) {
-    switch (in.next(*field)) {
+    const char* bytes = nullptr;
+    qsizetype length = 0;
+    // The first line brings the file's first block from the disk.
+    const qint64 start = readNs && field == fields[0] ? NowNs() : 0;
+    const TextLineStream::Read r = in.next(bytes, length);
+    if (start) *readNs += NowNs() - start;
+    switch (r) {
       case TextLineStream::Read::Line:
+        *field = Cp1252::Decode(bytes, length);
         break;
       case TextLineStream::Read::End:
         return QStringLiteral("it has fewer than ten lines");
@@ -57,10 +94,68 @@ QString ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e
         return QStringLiteral("it cannot be read");
     }
   }
-  if (!RegionalText::ParseDate(e.Date).isValid())
-    return QStringLiteral("its date \"%1\" cannot be read").arg(e.Date.left(40));
+  if (!dates(e.Date).isValid()) return QStringLiteral("its date \"%1\" cannot be read").arg(e.Date.left(40));
   e.FileStem = stem;
   return QString();
+}
+
+QString ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e) {
+  TextLineStream in(path, DeliverySlipRoutines::kDeliveryFileLimit, DeliverySlipRoutines::kDeliveryLineLimit);
+  DateTexts dates;
+  return ReadEntry(in, stem, e, dates);
+}
+
+// Numeric order of slip numbers of any length, as SlipLess, on file stems.
+bool StemLess(std::string_view a, std::string_view b) {
+  auto significant = [](std::string_view s) {
+    size_t i = 0;
+    while (i + 1 < s.size() && s[i] == '0') ++i;
+    return s.substr(i);
+  };
+  const std::string_view x = significant(a), y = significant(b);
+  if (x.size() != y.size()) return x.size() < y.size();
+  if (const int c = x.compare(y)) return c < 0;
+  return a < b;
+}
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// The lines 1 to 22 of a slip's delivery file with the change made; nullopt,
+// with a line in the program log, when the file cannot be rewritten.
+std::optional<QStringList> ChangedDeliveryLines(const QString& slip,
+                                                const DeliverySlipRoutines::DeliveryChange& change) {
+  using namespace DeliverySlipRoutines;
+  const QString& date = change.date;
+  if (!IsSlipNumber(slip)) return std::nullopt;
+  CloseAllFiles();
+  TextInputFile in = OpenForInput(DeliveryFileName(slip), kDeliveryFileLimit);
+  QStringList lines;
+  while (lines.size() < kDeliveryLines) {
+    auto line = in.lineInput();
+    if (!line) break;
+    lines << *line;
+  }
+  if (lines.size() < kDeliveryLines) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it has fewer than 22 lines.").arg(slip));
+    return std::nullopt;
+  }
+  if (!RegionalText::ParseDate(lines[1]).isValid() || !RegionalText::ParseDate(date).isValid()) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: its date \"%2\" or the new date \"%3\" "
+                                    "cannot be read.")
+                         .arg(slip, lines[1], date));
+    return std::nullopt;
+  }
+  lines[1] = date;
+  if (change.time) lines[2] = *change.time;
+  if (change.code) lines[4] = *change.code;
+  if (change.vehicle) lines[5] = *change.vehicle;
+  return lines;
 }
 
 }  // namespace
@@ -132,49 +227,176 @@ std::optional<ScheduledDelivery> RefreshDelivery(const QString& stem) {
 
 int ScheduledCount() { return static_cast<int>(table.size()); }
 
-void LoadDeliveries(bool processPast) {
-  DeleteAppFile(ScratchFileName());
+namespace {
+
+// Fills the table from the deliveries folder, in slip order.
+void ScanFolder(DateTexts& dates) {
   table.clear();
-  const auto folder = AppFolder::Resolve(kDeliveries);
-  if (!folder) return;
+  const auto resolved = AppFolder::Resolve(kDeliveries);
+  if (!resolved) return;
+  const QString folder = QDir::cleanPath(*resolved) + u'/';
+  qint64 start = NowNs();
+  std::vector<std::string> names = FileNamesIn(kDeliveries);
+
+  // A move of past deliveries that a crash interrupted is finished (or, when
+  // it never marked its new files complete, undone) before anything is read.
+  std::vector<std::string> staged;
+  std::vector<QByteArray> oldSelves;
+  bool listFound = false;
+  const std::string listName = kMoveList.toStdString();
+  for (const std::string& name : names) {
+    if (EndsWith(name, StagedFolderRewrite::kStagedSuffix)) staged.push_back(name);
+    if (EndsWith(name, StagedFolderRewrite::kOldSuffix)) oldSelves.push_back(QFile::encodeName(folder) + name.c_str());
+    listFound = listFound || name == listName;
+  }
+  // Old selves of replaced files that an earlier run had no time to free.
+  RemoveFilesLater(std::move(oldSelves));
+  if (listFound || !staged.empty()) {
+    StagedFolderRewrite::FinishInterrupted(kDeliveries, kMoveList, staged);
+    names = FileNamesIn(kDeliveries);
+  }
 
   // Exactly "<slip>.txt": every later rewrite or delete names the file that way.
-  QDirIterator it(*folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::CaseSensitive);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString name = it.fileName();
-    const QString stem = name.left(name.size() - 4);
-    if (!IsSlipNumber(stem)) {
-      ProgramLog::FileSkipped(path, QStringLiteral("in the deliveries folder, its name is no slip number"));
+  std::vector<std::string_view> stems;
+  stems.reserve(names.size());
+  for (const std::string& name : names) {
+    if (!EndsWith(name, ".txt")) continue;
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
+    if (!IsDigits(stem)) {
+      ProgramLog::FileSkipped(folder + QFile::decodeName(name.c_str()),
+                              QStringLiteral("in the deliveries folder, its name is no slip number"));
       continue;
     }
-    ScheduledDelivery e;
-    const QString fault = ReadEntry(path, stem, e);
-    if (!fault.isEmpty()) {
-      ProgramLog::FileSkipped(path, fault);
-      continue;
-    }
-    table.push_back(std::move(e));
+    stems.push_back(stem);
   }
-  std::sort(table.begin(), table.end(),
-            [](const ScheduledDelivery& a, const ScheduledDelivery& b) { return SlipLess(a.FileStem, b.FileStem); });
+  std::sort(stems.begin(), stems.end(), StemLess);
+  split.readNs += NowNs() - start;
 
-  if (!processPast) return;
-  const QDate today = Clock::Today();
-  bool handled = false;
-  // The handling deletes and rewrites files; walk a copy of the table.
-  const std::vector<ScheduledDelivery> entries = table;
-  for (const ScheduledDelivery& e : entries) {
-    if (RegionalText::ParseDate(e.Date) >= today) continue;
-    if (pastHandler) {
-      pastHandler(e);
-    } else {
-      RescheduleOrDeleteDelivery(e.FileStem, e.Date, e.Recurring, e.Frequency);
+  start = NowNs();
+  qint64 readNs = 0;
+  const QByteArray base = QFile::encodeName(folder);
+  QByteArray path;
+  table.reserve(stems.size());
+  for (const std::string_view stem : stems) {
+    path.truncate(0);
+    path.append(base).append(stem.data(), qsizetype(stem.size())).append(".txt");
+    const qint64 opened = NowNs();
+    TextLineStream in(path.constData(), DeliverySlipRoutines::kDeliveryFileLimit,
+                      DeliverySlipRoutines::kDeliveryLineLimit);
+    readNs += NowNs() - opened;
+    table.emplace_back();
+    ScheduledDelivery& e = table.back();
+    const QString fault = ReadEntry(in, QString::fromLatin1(stem.data(), qsizetype(stem.size())), e, dates, &readNs);
+    if (!fault.isEmpty()) {
+      table.pop_back();
+      ProgramLog::FileSkipped(QFile::decodeName(path), fault);
     }
-    handled = true;
   }
-  // No reader may see an entry of a delivery that was just deleted or moved.
-  if (handled) LoadDeliveries(false);
+  const qint64 all = NowNs() - start;
+  split.readNs += readNs;
+  split.parseNs += all - readNs;
+}
+
+// What became of one past delivery in the batch.
+struct PastOutcome {
+  size_t index;        // in the table
+  QString movedTo;     // the next date staged for it, empty when none
+  bool deleteAsked = false;
+};
+
+void ProcessPastDeliveries(DateTexts& dates) {
+  const QDate today = Clock::Today();
+  if (pastHandler) {
+    bool handled = false;
+    const std::vector<ScheduledDelivery> entries = table;
+    for (const ScheduledDelivery& e : entries) {
+      if (dates(e.Date) >= today) continue;
+      pastHandler(e);
+      handled = true;
+    }
+    if (handled) LoadDeliveries(false);
+    return;
+  }
+
+  // Each delivery is decided in table order, with its question and messages
+  // as it comes; a moved delivery's new file is only staged beside it. Once
+  // every one is decided, the staged files are made durable together and put
+  // in place.
+  StagedFolderRewrite batch(kDeliveries, kMoveList);
+  const ProgramUniqueRoutines::HolidayListHeld holidays;  // nothing can change it meanwhile
+  std::vector<PastOutcome> outcomes;
+  qint64 readNs = 0, parseNs = 0;
+  const qint64 start = NowNs();
+  // The handling asks questions; walk a copy of the table in case anything
+  // that runs meanwhile rescans it.
+  const std::vector<ScheduledDelivery> entries = table;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const ScheduledDelivery& e = entries[i];
+    if (dates(e.Date) >= today) continue;
+    PastOutcome outcome{i, QString(), false};
+    const PastDeliveryAction action = DecidePastDelivery(e.Recurring);
+    outcome.deleteAsked = action == PastDeliveryAction::Delete;
+    ApplyPastDeliveryAction(action, e.FileStem, e.Date, e.Frequency, [&](const QString& slip, const QString& next) {
+      const qint64 t0 = NowNs();
+      const std::optional<QStringList> lines = ChangedDeliveryLines(slip, DeliveryChange{next, {}, {}, {}});
+      const qint64 t1 = NowNs();
+      readNs += t1 - t0;
+      if (!lines) return false;
+      TextBuffer text;
+      for (const QString& line : *lines) text.printLine(line);
+      parseNs += NowNs() - t1;
+      if (!batch.stage(slip + QStringLiteral(".txt"), text.bytes())) return false;
+      outcome.movedTo = next;
+      return true;
+    });
+    if (!outcome.movedTo.isEmpty() || outcome.deleteAsked) outcomes.push_back(std::move(outcome));
+  }
+  const qint64 handled = NowNs() - start;
+
+  const StagedFolderRewrite::Result result = batch.commit();
+  split.readNs += readNs;
+  split.parseNs += parseNs;
+  split.writeNs += batch.writeNs();
+  split.syncNs += batch.syncNs();
+  split.decideNs += handled - readNs - parseNs - batch.writeNs();
+  if (result.stopped) return;  // stopped as a crash would: nothing more happens
+  for (const QString& name : result.failed) {
+    const QString slip = name.left(name.size() - 4);
+    ProgramLog::Line(QStringLiteral("Delivery file %1 could not be put in place; it keeps its old date.").arg(name));
+    MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled."));
+  }
+
+  // The table as a scan of the folder would now find it: moved deliveries
+  // with their new dates, deleted ones gone.
+  std::vector<bool> gone(table.size(), false);
+  const QByteArray base = QFile::encodeName(QDir::cleanPath(AppFolder::Resolve(kDeliveries).value_or(QString())) + u'/');
+  for (const PastOutcome& o : outcomes) {
+    ScheduledDelivery& e = table[o.index];
+    if (!o.movedTo.isEmpty()) {
+      if (result.replaced.contains(e.FileStem + QStringLiteral(".txt"))) e.Date = o.movedTo;
+    } else if (!QFile::exists(QFile::decodeName(base + QFile::encodeName(e.FileStem) + ".txt"))) {
+      gone[o.index] = true;
+    }
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (gone[i]) continue;
+    if (kept != i) table[kept] = std::move(table[i]);
+    ++kept;
+  }
+  table.resize(kept);
+}
+
+}  // namespace
+
+ScanSplit LastScanSplit() { return split; }
+
+void LoadDeliveries(bool processPast) {
+  split = ScanSplit{};
+  DeleteAppFile(ScratchFileName());
+  DateTexts dates;
+  ScanFolder(dates);
+  if (processPast) ProcessPastDeliveries(dates);
 }
 
 void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handler) {
@@ -193,35 +415,12 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
 }
 
 bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
-  const QString& date = change.date;
-  if (!IsSlipNumber(slip)) return false;
-  CloseAllFiles();
-  const QString name = DeliveryFileName(slip);
-  TextInputFile in = OpenForInput(name, kDeliveryFileLimit);
-  QStringList lines;
-  while (lines.size() < kDeliveryLines) {
-    auto line = in.lineInput();
-    if (!line) break;
-    lines << *line;
-  }
-  if (lines.size() < kDeliveryLines) {
-    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it has fewer than 22 lines.").arg(slip));
-    return false;
-  }
-  if (!RegionalText::ParseDate(lines[1]).isValid() || !RegionalText::ParseDate(date).isValid()) {
-    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: its date \"%2\" or the new date \"%3\" "
-                                    "cannot be read.")
-                         .arg(slip, lines[1], date));
-    return false;
-  }
-  lines[1] = date;
-  if (change.time) lines[2] = *change.time;
-  if (change.code) lines[4] = *change.code;
-  if (change.vehicle) lines[5] = *change.vehicle;
+  const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change);
+  if (!lines) return false;
   return RewriteTextFile(
-      name,
+      DeliveryFileName(slip),
       [&](TextWriter& out) {
-        for (const QString& line : lines) out.printLine(line);
+        for (const QString& line : *lines) out.printLine(line);
       },
       BackupCopy::Keep);
 }

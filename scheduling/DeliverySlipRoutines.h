@@ -81,9 +81,25 @@ std::optional<ScheduledDelivery> ReadDelivery(const QString& stem);
 // (a name that is not a slip number, fewer than ten lines, a line 2 that is no
 // date, a file or line past the limits above) is left out with a line in the
 // program log, once for each state of the file. With processPast, every
-// delivery dated before today is then handled (RescheduleOrDeleteDelivery),
-// in table order, and the folder is scanned again.
+// delivery dated before today is then handled as RescheduleOrDeleteDelivery
+// does, in table order, question by question; the new files of the moved
+// ones are put in place together once all are decided (a crash at any moment
+// leaves each file old or new, and the next scan finishes or undoes an
+// interrupted move), and the table then shows the folder as it is.
 void LoadDeliveries(bool processPast);
+
+// Where the last LoadDeliveries spent its time, in nanoseconds: reading the
+// folder and the files, parsing their lines (and sorting), deciding past
+// deliveries (questions, next dates, messages), writing their new files, and
+// making those durable and putting them in place.
+struct ScanSplit {
+  qint64 readNs = 0;
+  qint64 parseNs = 0;
+  qint64 decideNs = 0;
+  qint64 writeNs = 0;
+  qint64 syncNs = 0;
+};
+ScanSplit LastScanSplit();
 
 // Replaces what LoadDeliveries(true) does with a past delivery (for tests and
 // measurements); an empty handler restores RescheduleOrDeleteDelivery.

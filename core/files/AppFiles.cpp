@@ -7,7 +7,13 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::vector<OpenFile*>& Registry() {
@@ -139,25 +145,50 @@ qint64 LargestTextRead() { return largestRead; }
 void ResetLargestTextRead() { largestRead = 0; }
 
 TextInputFile::TextInputFile(const QString& path, qint64 limit) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error_ = file.errorString();
+  // Straight through the file descriptor: one open, one status, and reads
+  // until the end (one for a small file).
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    return;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    error_ = QStringLiteral("not a file");
+    ::close(fd);
     return;
   }
   // Never more than the limit, also when the file grows while it is read.
-  const qint64 size = file.size();
   QByteArray content;
-  if (size <= limit) content = file.read(limit + 1);
-  if (size > limit || content.size() > limit) {
+  bool failed = false;
+  if (st.st_size <= limit) {
+    content.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, limit) + 1));
+    qsizetype got = 0;
+    for (;;) {
+      if (got == content.size()) {
+        if (got > limit) break;
+        content.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, got * 2 + 1)));
+      }
+      const ssize_t n = ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failed = true;
+        error_ = QString::fromLocal8Bit(std::strerror(errno));
+        break;
+      }
+      if (n == 0) break;
+      got += n;
+    }
+    content.truncate(got);
+  }
+  ::close(fd);
+  if (st.st_size > limit || content.size() > limit) {
     tooLarge_ = true;
     error_ = QStringLiteral("larger than %1 bytes").arg(limit);
     ProgramLog::FileSkipped(path, QStringLiteral("it is larger than %1 bytes, more than such a file can hold").arg(limit));
     return;
   }
-  if (file.error() != QFileDevice::NoError) {
-    error_ = file.errorString();
-    return;
-  }
+  if (failed) return;
   NoteRead(content.size());
   setContent(std::move(content));
   open_ = true;
@@ -165,47 +196,115 @@ TextInputFile::TextInputFile(const QString& path, qint64 limit) {
 
 // ---------------------------------------------------------------------------
 
+// The stream reads the file in blocks into a buffer of its own, straight
+// through the file descriptor: one open, one status and, for a small file,
+// one read. A line is handed out as a view into the buffer, so the caller
+// decodes it once into its own string.
 class TextLineStream::Impl {
  public:
-  QFile file;
+  static constexpr qsizetype kBlock = 4096;
+  int fd = -1;
+  std::unique_ptr<char[]> buffer;
+  qsizetype capacity = 0;
+  qsizetype begin = 0;  // the unread bytes are [begin, end)
+  qsizetype end = 0;
+  bool eof = false;
+
+  ~Impl() {
+    if (fd >= 0) ::close(fd);
+  }
+  // Moves the unread bytes to the front and reads the next block after them.
+  bool fill() {
+    if (begin > 0) {
+      std::memmove(buffer.get(), buffer.get() + begin, static_cast<size_t>(end - begin));
+      end -= begin;
+      begin = 0;
+    }
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer.get() + end, static_cast<size_t>(std::min(kBlock, capacity - end)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) eof = true;
+      end += got;
+      return true;
+    }
+  }
 };
 
 TextLineStream::TextLineStream(const QString& path, qint64 maxFile, qint64 maxLine)
+    : TextLineStream(QFile::encodeName(path).constData(), maxFile, maxLine) {}
+
+TextLineStream::TextLineStream(const char* nativePath, qint64 maxFile, qint64 maxLine)
     : d_(std::make_unique<Impl>()), maxLine_(maxLine) {
-  d_->file.setFileName(path);
-  if (!d_->file.open(QIODevice::ReadOnly)) return;
-  size_ = d_->file.size();
+  const int fd = ::open(nativePath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  size_ = st.st_size;
   if (size_ > maxFile) {
     tooLarge_ = true;
-    d_->file.close();
+    ::close(fd);
+    return;
   }
+  d_->fd = fd;
 }
 
 TextLineStream::~TextLineStream() = default;
 
-bool TextLineStream::isOpen() const { return d_->file.isOpen(); }
+bool TextLineStream::isOpen() const { return d_->fd >= 0; }
 
 TextLineStream::Read TextLineStream::next(QString& line) {
-  if (!isOpen()) return Read::Failed;
-  QByteArray bytes;
-  char c = 0;
-  bool any = false;
-  while (d_->file.getChar(&c)) {
-    any = true;
-    if (c == '\n') break;
-    if (c == '\r') {
-      char after = 0;
-      if (d_->file.getChar(&after) && after != '\n') d_->file.ungetChar(after);
-      break;
-    }
-    if (bytes.size() >= maxLine_) return Read::TooLong;
-    bytes.append(c);
+  const char* bytes = nullptr;
+  qsizetype length = 0;
+  const Read r = next(bytes, length);
+  if (r == Read::Line) line = Cp1252::Decode(bytes, length);
+  return r;
+}
+
+TextLineStream::Read TextLineStream::next(const char*& bytes, qsizetype& length) {
+  Impl& d = *d_;
+  if (d.fd < 0) return Read::Failed;
+  if (!d.buffer) {
+    // Room for the longest line allowed, its line end and one block more.
+    d.capacity = static_cast<qsizetype>(maxLine_) + 2 + Impl::kBlock;
+    d.buffer.reset(new char[static_cast<size_t>(d.capacity)]);
   }
-  if (d_->file.error() != QFileDevice::NoError) return Read::Failed;
-  if (!any) return Read::End;
-  NoteRead(bytes.size());
-  line = Cp1252::Decode(bytes.constData(), bytes.size());
-  return Read::Line;
+  for (;;) {
+    const char* from = d.buffer.get() + d.begin;
+    const char* to = d.buffer.get() + d.end;
+    const char* at = from;
+    while (at < to && *at != '\n' && *at != '\r') ++at;
+    if (at < to) {
+      if (at - from > maxLine_) return Read::TooLong;
+      const char* after = at + 1;
+      if (*at == '\r') {
+        // A CR at the end of what is read: whether an LF follows is not known yet.
+        if (after == to && !d.eof) {
+          if (!d.fill()) return Read::Failed;
+          continue;
+        }
+        if (after < to && *after == '\n') ++after;
+      }
+      bytes = from;
+      length = at - from;
+      d.begin = after - d.buffer.get();
+      NoteRead(length);
+      return Read::Line;
+    }
+    if (to - from > maxLine_) return Read::TooLong;
+    if (d.eof) {
+      if (from == to) return Read::End;
+      bytes = from;
+      length = to - from;
+      d.begin = d.end;
+      NoteRead(length);
+      return Read::Line;
+    }
+    if (!d.fill()) return Read::Failed;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -118,6 +118,8 @@ class TextInputFile : public TextReader {
 class TextLineStream {
  public:
   TextLineStream(const QString& path, qint64 maxFile, qint64 maxLine);
+  // The same for a path already in the file system's own encoding.
+  TextLineStream(const char* nativePath, qint64 maxFile, qint64 maxLine);
   ~TextLineStream();
   TextLineStream(const TextLineStream&) = delete;
   TextLineStream& operator=(const TextLineStream&) = delete;
@@ -130,6 +132,8 @@ class TextLineStream {
   // The next line without its line end. TooLong: the line runs past maxLine
   // bytes (nothing of it is kept); Failed: the disk refused the read.
   Read next(QString& line);
+  // The same without decoding: the line's bytes stay valid until the next call.
+  Read next(const char*& bytes, qsizetype& length);
 
  private:
   class Impl;

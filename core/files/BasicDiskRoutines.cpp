@@ -9,8 +9,17 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <dirent.h>
+#include <mutex>
+#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -237,6 +246,302 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   result.replaced = true;
   result.ok = ApplyBackupCopy(name, backup);
   return result;
+}
+
+std::vector<std::string> FileNamesIn(const QString& folder) {
+  std::vector<std::string> names;
+  const QString path = PathOf(folder);
+  if (path.isEmpty()) return names;
+  DIR* dir = ::opendir(QFile::encodeName(path).constData());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    bool plain = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st{};
+      plain = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (plain) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+namespace {
+
+qint64 NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool WriteAll(int fd, const char* bytes, qsizetype length) {
+  while (length > 0) {
+    const ssize_t done = ::write(fd, bytes, static_cast<size_t>(length));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes += done;
+    length -= done;
+  }
+  return true;
+}
+
+// Writes a whole new file; false (and no file) when any part of it fails.
+bool WriteNewFile(const QByteArray& path, const QByteArray& bytes, bool sync) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.constData(), bytes.size());
+  if (ok && sync) ok = ::fdatasync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(path.constData());
+  return ok;
+}
+
+// Makes the folder's entries (names created, renamed, removed) durable.
+bool SyncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Makes the data of every file of the folder's file system durable in one
+// call where the system has one; otherwise each staged file is synced.
+bool SyncFileSystemOf(const QByteArray& folder) {
+#ifdef __linux__
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
+bool SyncFile(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+QByteArray StagedPath(const QByteArray& folder, const QByteArray& name) {
+  return folder + '/' + name + BasicDiskRoutines::StagedFolderRewrite::kStagedSuffix;
+}
+
+// The names of a complete list: one name a line, then their count. Empty for
+// a list that is missing, torn or damaged.
+std::vector<QByteArray> ReadCompleteList(const QByteArray& path) {
+  QFile f(QFile::decodeName(path));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > TextLimits::kDataFile) return {};
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  std::vector<QByteArray> names;
+  for (const QByteArray& line : lines) names.push_back(line.endsWith('\r') ? line.chopped(1) : line);
+  if (names.size() < 3 || !names.back().isEmpty()) return {};  // the count line ends in a line end
+  names.pop_back();
+  bool ok = false;
+  const qint64 count = names.back().toLongLong(&ok);
+  names.pop_back();
+  if (!ok || count != static_cast<qint64>(names.size())) return {};
+  for (const QByteArray& name : names) {
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..") return {};
+  }
+  return names;
+}
+
+// The worker of RemoveFilesLater: one thread, started on first use, stopped
+// (leaving what is still queued) when the program ends.
+class Remover {
+ public:
+  ~Remover() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+  }
+  void add(std::vector<QByteArray> paths) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (QByteArray& p : paths) queue_.push_back(std::move(p));
+      if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    }
+    wake_.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      const QByteArray path = std::move(queue_.front());
+      queue_.pop_front();
+      ++busy_;
+      lock.unlock();
+      ::unlink(path.constData());
+      lock.lock();
+      --busy_;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<QByteArray> queue_;
+  int busy_ = 0;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+Remover& TheRemover() {
+  static Remover remover;
+  return remover;
+}
+
+}  // namespace
+
+void RemoveFilesLater(std::vector<QByteArray> paths) {
+  if (!paths.empty()) TheRemover().add(std::move(paths));
+}
+
+void WaitForRemovals() { TheRemover().wait(); }
+
+StagedFolderRewrite::StagedFolderRewrite(const QString& folder, const QString& listName) {
+  const QString path = PathOf(folder);
+  if (path.isEmpty()) return;
+  folder_ = QFile::encodeName(QDir::cleanPath(path));
+  list_ = folder_ + '/' + QFile::encodeName(listName);
+}
+
+StagedFolderRewrite::~StagedFolderRewrite() {
+  // Staged files never committed are dropped: their files stay as they were.
+  dropStaged();
+}
+
+void StagedFolderRewrite::dropStaged() {
+  for (const QByteArray& name : staged_) ::unlink(StagedPath(folder_, name).constData());
+  staged_.clear();
+}
+
+bool StagedFolderRewrite::stage(const QString& name, const QByteArray& bytes) {
+  const qint64 start = NowNs();
+  const QByteArray encoded = QFile::encodeName(name);
+  bool ok = !folder_.isEmpty() && !encoded.isEmpty() && !encoded.contains('/') && !encoded.contains('\n') &&
+            !encoded.contains('\r') && FileFaults::Allow();
+  ok = ok && WriteNewFile(StagedPath(folder_, encoded), bytes, false);
+  if (ok) staged_.push_back(encoded);
+  writeNs_ += NowNs() - start;
+  return ok;
+}
+
+StagedFolderRewrite::Result StagedFolderRewrite::commit() {
+  Result result;
+  if (staged_.empty()) return result;
+  const auto failAll = [&] {
+    for (const QByteArray& name : staged_) result.failed << QFile::decodeName(name);
+    dropStaged();
+    return result;
+  };
+  const int stop = FileFaults::BatchStop();
+  if (stop == -1) {
+    staged_.clear();  // as a crash would: the staged files stay behind
+    result.stopped = true;
+    return result;
+  }
+
+  // Every staged file durable at once; failing that, one by one.
+  qint64 start = NowNs();
+  if (!SyncFileSystemOf(folder_)) {
+    std::vector<QByteArray> durable;
+    for (const QByteArray& name : staged_) {
+      if (SyncFile(StagedPath(folder_, name))) {
+        durable.push_back(name);
+      } else {
+        ::unlink(StagedPath(folder_, name).constData());
+        result.failed << QFile::decodeName(name);
+      }
+    }
+    staged_ = std::move(durable);
+    if (staged_.empty()) return result;
+  }
+  syncNs_ += NowNs() - start;
+
+  // The list that marks the staged files complete, durable with its name
+  // before the first rename.
+  start = NowNs();
+  QByteArray list;
+  for (const QByteArray& name : staged_) list += name + "\r\n";
+  list += QByteArray::number(static_cast<qint64>(staged_.size())) + "\r\n";
+  const bool listed = FileFaults::Allow() && WriteNewFile(list_, list, true);
+  writeNs_ += NowNs() - start;
+  start = NowNs();
+  if (!listed || !SyncFolder(folder_)) {
+    ::unlink(list_.constData());
+    return failAll();
+  }
+
+  std::vector<QByteArray> oldSelves;
+  oldSelves.reserve(staged_.size());
+  for (size_t i = 0; i < staged_.size(); ++i) {
+    if (stop >= 0 && static_cast<size_t>(stop) == i) {
+      staged_.clear();
+      result.stopped = true;
+      return result;
+    }
+    const QByteArray& name = staged_[i];
+    const QByteArray from = StagedPath(folder_, name);
+    const QByteArray to = folder_ + '/' + name;
+    // The old file keeps a second name, so the rename does not wait for the
+    // file system to free it; without one, the rename frees it itself.
+    QByteArray old = to + kOldSuffix;
+    if (::link(to.constData(), old.constData()) == 0) oldSelves.push_back(std::move(old));
+    if (FileFaults::Allow() && std::rename(from.constData(), to.constData()) == 0) {
+      result.replaced << QFile::decodeName(name);
+    } else {
+      ::unlink(from.constData());
+      result.failed << QFile::decodeName(name);
+    }
+  }
+  staged_.clear();
+  if (stop >= 0) {
+    result.stopped = true;
+    return result;
+  }
+  // The renames durable, then the list goes; its removal is made durable too,
+  // so that no later batch's staged files can ever meet an old list again.
+  SyncFolder(folder_);
+  ::unlink(list_.constData());
+  SyncFolder(folder_);
+  RemoveFilesLater(std::move(oldSelves));
+  syncNs_ += NowNs() - start;
+  return result;
+}
+
+int StagedFolderRewrite::FinishInterrupted(const QString& folder, const QString& listName,
+                                           const std::vector<std::string>& staged) {
+  StagedFolderRewrite batch(folder, listName);
+  if (batch.folder_.isEmpty()) return 0;
+  const std::vector<QByteArray> listed = ReadCompleteList(batch.list_);
+  int finished = 0;
+  for (const QByteArray& name : listed) {
+    const QByteArray from = StagedPath(batch.folder_, name);
+    if (std::rename(from.constData(), (batch.folder_ + '/' + name).constData()) == 0) ++finished;
+  }
+  if (finished > 0) SyncFolder(batch.folder_);
+  // What is left was staged by a batch that never completed its list: the
+  // files it meant to replace are still their old selves.
+  for (const std::string& name : staged) ::unlink((batch.folder_ + '/' + QByteArray::fromStdString(name)).constData());
+  ::unlink(batch.list_.constData());
+  SyncFolder(batch.folder_);
+  return finished;
 }
 
 }  // namespace BasicDiskRoutines

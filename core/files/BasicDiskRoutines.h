@@ -2,9 +2,12 @@
 
 #include "core/files/AppFiles.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
+#include <vector>
 
 // The file routines every part of the program reaches its data through. All
 // names are relative names of the application folder (see AppFolder). A
@@ -97,5 +100,79 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, const RecordLayout<R>&
       },
       backup);
 }
+
+// The names of the plain files of a folder (hidden ones left out), in the
+// folder's own order, in the file system's encoding; empty when the folder
+// cannot be read. One pass over the folder, no per-name file status unless
+// the file system does not tell the kind of an entry.
+std::vector<std::string> FileNamesIn(const QString& folder);
+
+// Removes files (full paths in the file system's encoding) on a worker of its
+// own, so that the caller does not wait while the file system frees them: on
+// some file systems the dearest part of replacing a small file. Files still
+// waiting when the program ends stay; their owner finds and hands them again.
+void RemoveFilesLater(std::vector<QByteArray> paths);
+// Waits until every file handed over so far is removed.
+void WaitForRemovals();
+
+// Replaces many files of one folder together, far cheaper than one safe
+// replacement after another, with the same promise: whatever moment the
+// program stops at (a crash, a kill, a power cut), each file is its old or
+// its new self, never torn, never missing.
+//
+// stage() writes a file's new text beside it ("<name>.new"). commit() makes
+// every staged file durable at once, writes the list of them that marks them
+// complete (a list ending in its own count), renames each over its file,
+// makes the renames durable with one sync of the folder, then removes the
+// list. FinishInterrupted() at the next start completes the renames of a
+// complete list, and staged files with no complete list (a crash before the
+// list) are removed, leaving their files old. Each replaced file's old self
+// keeps a second name ("<name>.old") until the rename, so that freeing it is
+// left to RemoveFilesLater.
+class StagedFolderRewrite {
+ public:
+  // `folder` and `listName` are relative names; the list lives in the folder.
+  StagedFolderRewrite(const QString& folder, const QString& listName);
+  ~StagedFolderRewrite();
+  StagedFolderRewrite(const StagedFolderRewrite&) = delete;
+  StagedFolderRewrite& operator=(const StagedFolderRewrite&) = delete;
+
+  // Writes the new text of the folder's file `name` ("20260001.txt") to its
+  // staged file. False, with nothing staged for it, when the write fails.
+  bool stage(const QString& name, const QByteArray& bytes);
+  int stagedCount() const { return static_cast<int>(staged_.size()); }
+
+  struct Result {
+    QStringList replaced;  // names now holding their new text
+    QStringList failed;    // names left as they were
+    bool stopped = false;  // stopped by FileFaults::StopBatchAfterRenames, as a crash would
+  };
+  // Puts every staged file in place. Files that could not be are left old and
+  // their staged files removed.
+  Result commit();
+
+  // Completes a commit that a crash interrupted, or removes the staged files
+  // of one that never reached its list. `staged` names the folder's staged
+  // files that a listing found ("20260001.txt.new"); the number of files put
+  // in place is the result.
+  static int FinishInterrupted(const QString& folder, const QString& listName,
+                               const std::vector<std::string>& staged);
+
+  // The time spent writing staged files and the list, and making them durable
+  // and renaming them, in nanoseconds since this object was made.
+  qint64 writeNs() const { return writeNs_; }
+  qint64 syncNs() const { return syncNs_; }
+
+  static constexpr char kStagedSuffix[] = ".new";
+  static constexpr char kOldSuffix[] = ".old";
+
+ private:
+  void dropStaged();
+  QByteArray folder_;  // native path, no trailing separator
+  QByteArray list_;    // native path of the list
+  std::vector<QByteArray> staged_;  // names of the folder's files, staged
+  qint64 writeNs_ = 0;
+  qint64 syncNs_ = 0;
+};
 
 }  // namespace BasicDiskRoutines

@@ -1,9 +1,12 @@
 #include "core/files/FileFaults.h"
 
+#include <climits>
+
 namespace {
 int failAt = 0;
 int count = 0;
 bool tripped = false;
+int batchStop = INT_MIN;
 }  // namespace
 
 namespace FileFaults {
@@ -14,7 +17,14 @@ void FailOperation(int k) {
   tripped = false;
 }
 
-void Off() { FailOperation(0); }
+void Off() {
+  FailOperation(0);
+  batchStop = INT_MIN;
+}
+
+void StopBatchAfterRenames(int k) { batchStop = k; }
+
+int BatchStop() { return batchStop; }
 
 int Operations() { return count; }
 

@@ -15,6 +15,14 @@ int Operations();
 // True once the chosen operation has been made to fail.
 bool Tripped();
 
+// From now on, a rewrite of many files together (StagedFolderRewrite) stops
+// as a crash would after its first k renames: nothing after them is done, no
+// clean-up either. k = -1 stops it once every new file is written, before the
+// list that marks them complete. Off() turns it off.
+void StopBatchAfterRenames(int k);
+// The stop point chosen above, or INT_MIN when there is none.
+int BatchStop();
+
 // Asked by the file layer just before a file-changing operation: false when
 // this operation is to fail.
 bool Allow();
