@@ -1,0 +1,121 @@
+#include "core/files/AppFiles.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "tests/support/DataFolderTest.h"
+
+#include <QDir>
+
+using namespace BasicDiskRoutines;
+
+namespace {
+
+using LineStreamTest = DataFolderTest;
+
+// The stream reads in blocks of 4096 bytes: line ends that fall on either
+// side of a block's end read as the whole-file reader reads them.
+TEST_F(LineStreamTest, LinesAcrossBlockEndsReadAsTheWholeFileReads) {
+  struct Case {
+    const char* what;
+    QByteArray content;
+  };
+  const Case cases[] = {
+      {"CR LF split by the block end", QByteArray(4095, 'a') + "\r\nb\r\n"},
+      {"CR LF just after the block end", QByteArray(4096, 'a') + "\r\nb\r\nc"},
+      {"lone CR at the block end", QByteArray(2000, 'a') + "\r" + QByteArray(2095, 'b') + "\rc\n\nd"},
+      {"LF only, a line over two blocks", "x\n" + QByteArray(3000, 'a') + "\n" + QByteArray(3000, 'b') + "\n"},
+      {"a last line with no line end", "one\r\ntwo"},
+      {"empty lines and a final CR", "\r\n\r\n\n\r"},
+      {"nothing", ""},
+  };
+  for (const Case& c : cases) {
+    writeFile("/Lines.txt", c.content);
+    TextReader whole(c.content);
+    TextLineStream stream(path("/Lines.txt"), 1 << 20, 4096);
+    QStringList expected, got;
+    while (auto line = whole.lineInput()) expected << *line;
+    QString line;
+    TextLineStream::Read r;
+    while ((r = stream.next(line)) == TextLineStream::Read::Line) got << line;
+    EXPECT_EQ(r, TextLineStream::Read::End) << c.what;
+    EXPECT_EQ(got, expected) << c.what;
+  }
+}
+
+TEST_F(LineStreamTest, ALineOfExactlyTheLimitIsReadAndOneByteMoreIsTooLong) {
+  writeFile("/Lines.txt", QByteArray(4096, 'a') + "\r\n" + QByteArray(4097, 'b') + "\r\n");
+  TextLineStream stream(path("/Lines.txt"), 1 << 20, 4096);
+  QString line;
+  ASSERT_EQ(stream.next(line), TextLineStream::Read::Line);
+  EXPECT_EQ(line.size(), 4096);
+  EXPECT_EQ(stream.next(line), TextLineStream::Read::TooLong);
+}
+
+class StagedRewriteTest : public DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    QDir(path("/")).mkpath("Box");
+    writeFile("/Box/a.txt", "old a");
+    writeFile("/Box/b.txt", "old b");
+    writeFile("/Box/a.txt.new", "new a");
+    writeFile("/Box/b.txt.new", "new b");
+  }
+  void TearDown() override {
+    WaitForRemovals();
+    DataFolderTest::TearDown();
+  }
+  static std::vector<std::string> Staged() { return {"a.txt.new", "b.txt.new"}; }
+};
+
+TEST_F(StagedRewriteTest, OnlyACompleteListIsFinishedAnythingElseIsUndone) {
+  struct Case {
+    const char* what;
+    QByteArray list;  // empty: no list at all
+    bool finished;
+  };
+  const Case cases[] = {
+      {"complete", "a.txt\r\nb.txt\r\n2\r\n", true},
+      {"no list", "", false},
+      {"torn before its count", "a.txt\r\nb.txt\r\n", false},
+      {"torn in its count", "a.txt\r\nb.txt\r\n2", false},
+      {"a count that does not match", "a.txt\r\nb.txt\r\n3\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    if (!c.list.isEmpty()) writeFile("/Box/Moving.lst", c.list);
+    EXPECT_EQ(StagedFolderRewrite::FinishInterrupted("/Box", "Moving.lst", Staged()), c.finished ? 2 : 0) << c.what;
+    EXPECT_EQ(readFile("/Box/a.txt"), c.finished ? "new a" : "old a") << c.what;
+    EXPECT_EQ(readFile("/Box/b.txt"), c.finished ? "new b" : "old b") << c.what;
+    EXPECT_EQ(QDir(path("/Box")).entryList(QDir::Files), QStringList({"a.txt", "b.txt"})) << c.what;
+  }
+}
+
+TEST_F(StagedRewriteTest, ACommitReplacesEveryStagedFileAndLeavesNothingBeside) {
+  QDir(path("/Box")).removeRecursively();
+  QDir(path("/")).mkpath("Box");
+  writeFile("/Box/a.txt", "old a");
+  writeFile("/Box/c.txt", "old c");
+  {
+    StagedFolderRewrite batch("/Box", "Moving.lst");
+    ASSERT_TRUE(batch.stage("a.txt", "new a"));
+    ASSERT_TRUE(batch.stage("b.txt", "new b"));  // a file that was not there yet
+    EXPECT_EQ(readFile("/Box/a.txt"), "old a");  // nothing in place before the commit
+    const StagedFolderRewrite::Result result = batch.commit();
+    EXPECT_EQ(result.replaced, QStringList({"a.txt", "b.txt"}));
+    EXPECT_TRUE(result.failed.isEmpty());
+  }
+  WaitForRemovals();
+  EXPECT_EQ(readFile("/Box/a.txt"), "new a");
+  EXPECT_EQ(readFile("/Box/b.txt"), "new b");
+  EXPECT_EQ(readFile("/Box/c.txt"), "old c");
+  EXPECT_EQ(QDir(path("/Box")).entryList(QDir::Files), QStringList({"a.txt", "b.txt", "c.txt"}));
+
+  // Staged but never committed: dropped, the file stays as it was.
+  {
+    StagedFolderRewrite batch("/Box", "Moving.lst");
+    ASSERT_TRUE(batch.stage("c.txt", "new c"));
+  }
+  EXPECT_EQ(readFile("/Box/c.txt"), "old c");
+  EXPECT_EQ(QDir(path("/Box")).entryList(QDir::Files), QStringList({"a.txt", "b.txt", "c.txt"}));
+}
+
+}  // namespace

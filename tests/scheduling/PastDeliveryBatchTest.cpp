@@ -1,0 +1,205 @@
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/FileFaults.h"
+#include "core/settings/OmbrelDeliveryMasterModule.h"
+#include "core/settings/SetupSettings.h"
+#include "platform/Clock.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "tests/support/ProgramTest.h"
+
+#include <QDir>
+#include <map>
+
+using namespace DeliverySlipRoutines;
+
+namespace {
+
+const QDate kToday(2026, 12, 14);
+
+QByteArray Delivery(const char* slip, const char* date, const char* recurring, const char* code) {
+  QByteArray b;
+  for (const char* line : {slip, date, "08:00am", recurring, code, "Van 1", "A100", "Harbour Bakery", "PO 7", ""})
+    b += QByteArray(line) + "\r\n";
+  for (int i = 0; i < 12; ++i) b += "\"Harbour Bakery, 12 Quay Street\"\r\n";
+  return b;
+}
+
+struct Slip {
+  const char* slip;
+  const char* date;
+  const char* recurring;
+  const char* code;
+  const char* next;  // the date it moves to; nullptr: deleted (one time, ckDelete ticked)
+};
+
+// Three weekly deliveries that move on and a one-time one that goes.
+const Slip kSlips[] = {
+    {"20260001", "12/7/2026", "True", "0000001", "12/14/2026"},
+    {"20260002", "12/8/2026", "False", "", nullptr},
+    {"20260003", "12/9/2026", "True", "0000001", "12/16/2026"},
+    {"20260004", "12/10/2026", "True", "0000001", "12/17/2026"},
+};
+
+class PastDeliveryBatchTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Clock::SetToday(kToday);
+    OmbrelDeliveryMasterModule::WorkDays = 7;
+    LiveSettings().ckOnDay = 0;
+    LiveSettings().ckDelete = 1;
+    fresh();
+  }
+  void TearDown() override {
+    FileFaults::Off();
+    BasicDiskRoutines::WaitForRemovals();
+    ProgramTest::TearDown();
+  }
+  void fresh() {
+    QDir(path("/OmbrelDelivery")).removeRecursively();
+    QDir(path("/")).mkpath("OmbrelDelivery/Deliveries");
+    QDir(path("/")).mkpath("OmbrelDelivery/DeliveryItems");
+    for (const Slip& s : kSlips) {
+      writeFile(file(s), Delivery(s.slip, s.date, s.recurring, s.code));
+      writeFile(QStringLiteral("/OmbrelDelivery/DeliveryItems/%1.txt").arg(QLatin1String(s.slip)), "0\r\n");
+    }
+  }
+  static QString file(const Slip& s) { return QStringLiteral("/OmbrelDelivery/Deliveries/%1.txt").arg(QLatin1String(s.slip)); }
+  static QByteArray moved(const Slip& s) { return Delivery(s.slip, s.next, s.recurring, s.code); }
+  // Each delivery is its old or its new self; the number that are new. A
+  // delivery to be deleted is gone, or, when its delete may have failed, old.
+  int checkOldOrNew(bool deleteMayHaveFailed = false) {
+    int moves = 0;
+    for (const Slip& s : kSlips) {
+      if (!s.next) {
+        if (deleteMayHaveFailed && exists(file(s)))
+          EXPECT_EQ(readFile(file(s)), Delivery(s.slip, s.date, s.recurring, s.code));
+        else
+          EXPECT_FALSE(exists(file(s))) << s.slip;
+        continue;
+      }
+      const QByteArray now = readFile(file(s));
+      const bool isNew = now == moved(s);
+      EXPECT_TRUE(isNew || now == Delivery(s.slip, s.date, s.recurring, s.code)) << s.slip << ": " << now.constData();
+      moves += isNew;
+    }
+    return moves;
+  }
+  // The deliveries folder holds the delivery files and nothing else.
+  void expectOnlyDeliveryFiles() {
+    BasicDiskRoutines::WaitForRemovals();
+    const QStringList names = QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files);
+    for (const QString& name : names) EXPECT_TRUE(name.endsWith(u".txt")) << name.toStdString();
+  }
+  void answerEach(int recurringQuestions) {
+    for (int i = 0; i < recurringQuestions; ++i) {
+      messages.expect(MsgAnswer::No);
+      messages.expect(MsgAnswer::Ok);
+    }
+  }
+};
+
+TEST_F(PastDeliveryBatchTest, ACrashBeforeOrAmongTheRenamesLeavesOldOrNewAndTheNextStartFinishesOrRedoes) {
+  // -1: stopped with the new files written but not yet marked complete;
+  // k >= 0: stopped after the first k renames.
+  for (const int stop : {-1, 0, 1, 2, 3}) {
+    SCOPED_TRACE(stop);
+    fresh();
+    messages.prompts.clear();
+    answerEach(3);
+    messages.expect(MsgAnswer::Ok);  // the one-time delivery's deleted message
+    FileFaults::StopBatchAfterRenames(stop);
+    LoadDeliveries(true);
+    FileFaults::Off();
+    EXPECT_EQ(messages.prompts.size(), 7u);
+    EXPECT_EQ(checkOldOrNew(), std::max(stop, 0));
+
+    // The next start: what was marked complete is finished without a word;
+    // what was not is asked again, and only that.
+    messages.prompts.clear();
+    const int askedAgain = stop < 0 ? 3 : 0;
+    answerEach(askedAgain);
+    LoadDeliveries(true);
+    EXPECT_EQ(messages.prompts.size(), size_t(2 * askedAgain));
+    EXPECT_EQ(checkOldOrNew(), 3);
+    ASSERT_EQ(ScheduledCount(), 3);
+    EXPECT_EQ(Scheduled()[0].Date, QStringLiteral("12/14/2026"));
+    EXPECT_EQ(Scheduled()[2].Date, QStringLiteral("12/17/2026"));
+    expectOnlyDeliveryFiles();
+  }
+}
+
+// Records, at every prompt, which delivery files have changed so far.
+class WatchingMessages : public ScriptedMessages {
+ public:
+  std::function<int()> changed;
+  std::vector<int> changedAtPrompt;
+  MsgAnswer message(const MessagePrompt& prompt) override {
+    changedAtPrompt.push_back(changed());
+    return ScriptedMessages::message(prompt);
+  }
+};
+
+TEST_F(PastDeliveryBatchTest, QuestionsAndMessagesKeepTheirOrderAndNoFileMovesBeforeEveryQuestionIsAnswered) {
+  writeFile("/Holidays.txt", "#2026-12-16#\r\n");  // 20260003 moves past it
+  WatchingMessages watch;
+  watch.changed = [&] {
+    int n = 0;
+    for (const Slip& s : kSlips)
+      if (s.next && readFile(file(s)) != Delivery(s.slip, s.date, s.recurring, s.code)) ++n;
+    return n;
+  };
+  InstallMessageService(&watch);
+  for (MsgAnswer a : {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Ok,
+                      MsgAnswer::No, MsgAnswer::Ok})
+    watch.expect(a);
+  LoadDeliveries(true);
+  InstallMessageService(&messages);
+
+  const QString question = QStringLiteral("Would you like to DELETE the Recurring Slip?");
+  const QString rescheduled = QStringLiteral("The Recurring Delivery Slip has been Rescheduled");
+  const QStringList expected = {question,
+                                rescheduled,
+                                QStringLiteral("Delivery Slip 20260002 scheduled for 12/8/2026 has been Deleted"),
+                                question,
+                                QStringLiteral("12/16/2026 is  a Scheduled Holiday\nA day will be added, then re-checked"),
+                                rescheduled,
+                                question,
+                                rescheduled};
+  ASSERT_EQ(watch.prompts.size(), size_t(expected.size()));
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(watch.prompts[size_t(i)].text, expected[i]) << i;
+    EXPECT_EQ(watch.changedAtPrompt[size_t(i)], 0) << i;
+  }
+  EXPECT_EQ(watch.pending(), 0);
+  EXPECT_EQ(readFile(file(kSlips[2])), Delivery("20260003", "12/17/2026", "True", "0000001"));
+  EXPECT_EQ(readFile(file(kSlips[0])), moved(kSlips[0]));
+  expectOnlyDeliveryFiles();
+}
+
+TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhichWasNotMoved) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    fresh();
+    messages.prompts.clear();
+    messages.allowUnscripted(true);  // No to every question, OK to every message
+    FileFaults::FailOperation(k);
+    LoadDeliveries(true);
+    const bool tripped = FileFaults::Tripped();
+    FileFaults::Off();
+    const int moves = checkOldOrNew(true);
+    if (tripped) {
+      // A delivery that did not move is never reported as moved and left alone.
+      int notMoved = 0;
+      for (const MessagePrompt& p : messages.prompts)
+        notMoved += p.text.contains(u"could not be rescheduled") || p.text.contains(u"could not be deleted");
+      EXPECT_GE(notMoved, 3 - moves) << "moves " << moves;
+    }
+    LoadDeliveries(true);  // the next start puts everything right
+    EXPECT_EQ(checkOldOrNew(), 3);
+    expectOnlyDeliveryFiles();
+    messages.allowUnscripted(false);
+    if (!tripped) break;
+  }
+}
+
+}  // namespace
