@@ -352,8 +352,8 @@ std::vector<QByteArray> ReadCompleteList(const QByteArray& path) {
   return names;
 }
 
-// The worker of RemoveFilesLater: one thread, started on first use, stopped
-// (leaving what is still queued) when the program ends.
+// The worker of RemoveFilesLater: one thread, started on first use; an
+// orderly end of the program waits for what is still queued.
 class Remover {
  public:
   ~Remover() {
@@ -382,7 +382,7 @@ class Remover {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (stop_) return;
+      if (queue_.empty()) return;  // stopping, with nothing left
       const QByteArray path = std::move(queue_.front());
       queue_.pop_front();
       ++busy_;

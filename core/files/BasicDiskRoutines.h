@@ -109,8 +109,9 @@ std::vector<std::string> FileNamesIn(const QString& folder);
 
 // Removes files (full paths in the file system's encoding) on a worker of its
 // own, so that the caller does not wait while the file system frees them: on
-// some file systems the dearest part of replacing a small file. Files still
-// waiting when the program ends stay; their owner finds and hands them again.
+// some file systems the dearest part of replacing a small file. An orderly end
+// of the program waits for them; after a crash, their owner finds and hands
+// them over again.
 void RemoveFilesLater(std::vector<QByteArray> paths);
 // Waits until every file handed over so far is removed.
 void WaitForRemovals();
