@@ -15,6 +15,7 @@
 //   bench_scan [counts...]      (default 1000 10000 50000; past: 1000 10000)
 
 #include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
@@ -153,6 +154,12 @@ int main(int argc, char** argv) {
     std::printf("past   %6d   handled %9.1f ms   per delivery %.1f us   (%d message boxes)\n", n, ms, ms * 1000 / n,
                 answers.boxes);
     PrintSplit(DeliverySlipRoutines::LastScanSplit());
+    // The replaced files' old selves are freed by a worker while the program
+    // goes on; wait for it here, so that it does not run into the next round.
+    QElapsedTimer freeing;
+    freeing.start();
+    BasicDiskRoutines::WaitForRemovals();
+    std::printf("         old files freed meanwhile in %.1f ms more\n", freeing.nsecsElapsed() / 1e6);
     if (n == 10000) perDeliveryAt10k = ms * 1000 / n;
   }
   std::printf("past_per_delivery_us %.1f\n", perDeliveryAt10k);

@@ -129,7 +129,8 @@ bool EndsWith(std::string_view s, std::string_view end) {
 // The lines 1 to 22 of a slip's delivery file with the change made; nullopt,
 // with a line in the program log, when the file cannot be rewritten.
 std::optional<QStringList> ChangedDeliveryLines(const QString& slip,
-                                                const DeliverySlipRoutines::DeliveryChange& change) {
+                                                const DeliverySlipRoutines::DeliveryChange& change,
+                                                const std::function<QDate(const QString&)>& readDate) {
   using namespace DeliverySlipRoutines;
   const QString& date = change.date;
   if (!IsSlipNumber(slip)) return std::nullopt;
@@ -145,7 +146,7 @@ std::optional<QStringList> ChangedDeliveryLines(const QString& slip,
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it has fewer than 22 lines.").arg(slip));
     return std::nullopt;
   }
-  if (!RegionalText::ParseDate(lines[1]).isValid() || !RegionalText::ParseDate(date).isValid()) {
+  if (!readDate(lines[1]).isValid() || !readDate(date).isValid()) {
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: its date \"%2\" or the new date \"%3\" "
                                     "cannot be read.")
                          .arg(slip, lines[1], date));
@@ -338,7 +339,8 @@ void ProcessPastDeliveries(DateTexts& dates) {
     outcome.deleteAsked = action == PastDeliveryAction::Delete;
     ApplyPastDeliveryAction(action, e.FileStem, e.Date, e.Frequency, [&](const QString& slip, const QString& next) {
       const qint64 t0 = NowNs();
-      const std::optional<QStringList> lines = ChangedDeliveryLines(slip, DeliveryChange{next, {}, {}, {}});
+      const std::optional<QStringList> lines =
+          ChangedDeliveryLines(slip, DeliveryChange{next, {}, {}, {}}, [&](const QString& text) { return dates(text); });
       const qint64 t1 = NowNs();
       readNs += t1 - t0;
       if (!lines) return false;
@@ -415,7 +417,8 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
 }
 
 bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
-  const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change);
+  const std::optional<QStringList> lines =
+      ChangedDeliveryLines(slip, change, [](const QString& text) { return RegionalText::ParseDate(text); });
   if (!lines) return false;
   return RewriteTextFile(
       DeliveryFileName(slip),

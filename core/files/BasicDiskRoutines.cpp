@@ -352,13 +352,15 @@ std::vector<QByteArray> ReadCompleteList(const QByteArray& path) {
   return names;
 }
 
-// The worker of RemoveFilesLater: one thread, started on first use; an
-// orderly end of the program waits for what is still queued.
+// The worker of RemoveFilesLater: one thread, started on first use. An
+// orderly end of the program gives it a moment to finish, then leaves what is
+// still queued for the next start to find.
 class Remover {
  public:
   ~Remover() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
+      idle_.wait_for(lock, std::chrono::seconds(2), [this] { return queue_.empty() && busy_ == 0; });
       stop_ = true;
     }
     wake_.notify_all();
@@ -382,7 +384,7 @@ class Remover {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping, with nothing left
+      if (stop_) return;
       const QByteArray path = std::move(queue_.front());
       queue_.pop_front();
       ++busy_;

@@ -110,8 +110,8 @@ std::vector<std::string> FileNamesIn(const QString& folder);
 // Removes files (full paths in the file system's encoding) on a worker of its
 // own, so that the caller does not wait while the file system frees them: on
 // some file systems the dearest part of replacing a small file. An orderly end
-// of the program waits for them; after a crash, their owner finds and hands
-// them over again.
+// of the program waits a moment for them; what is left then (or after a
+// crash) their owner finds and hands over again at the next start.
 void RemoveFilesLater(std::vector<QByteArray> paths);
 // Waits until every file handed over so far is removed.
 void WaitForRemovals();

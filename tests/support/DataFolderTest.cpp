@@ -2,6 +2,7 @@
 
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
 #include "platform/Clock.h"
 #include "tests/support/FakeSerial.h"
 
@@ -22,6 +23,7 @@ void DataFolderTest::SetUp() {
 void DataFolderTest::TearDown() {
   ResetTestSerialPorts();
   CloseAllFiles();
+  BasicDiskRoutines::WaitForRemovals();  // nothing left to free in the folder about to go
   Clock::UseSystemClock();
 }
 
