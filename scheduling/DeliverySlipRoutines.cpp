@@ -270,14 +270,18 @@ void ScanFolder(DateTexts& dates) {
     }
     stems.push_back(stem);
   }
-  std::sort(stems.begin(), stems.end(), StemLess);
   split.readNs += NowNs() - start;
 
   start = NowNs();
   qint64 readNs = 0;
   const QByteArray base = QFile::encodeName(folder);
   QByteArray path;
-  table.reserve(stems.size());
+  // The files are read in the folder's own order, the cheapest for the file
+  // system; the entries are then put in slip order.
+  std::vector<ScheduledDelivery> read;
+  std::vector<std::string_view> readStems;
+  read.reserve(stems.size());
+  readStems.reserve(stems.size());
   for (const std::string_view stem : stems) {
     path.truncate(0);
     path.append(base).append(stem.data(), qsizetype(stem.size())).append(".txt");
@@ -285,14 +289,21 @@ void ScanFolder(DateTexts& dates) {
     TextLineStream in(path.constData(), DeliverySlipRoutines::kDeliveryFileLimit,
                       DeliverySlipRoutines::kDeliveryLineLimit);
     readNs += NowNs() - opened;
-    table.emplace_back();
-    ScheduledDelivery& e = table.back();
+    read.emplace_back();
+    ScheduledDelivery& e = read.back();
     const QString fault = ReadEntry(in, QString::fromLatin1(stem.data(), qsizetype(stem.size())), e, dates, &readNs);
     if (!fault.isEmpty()) {
-      table.pop_back();
+      read.pop_back();
       ProgramLog::FileSkipped(QFile::decodeName(path), fault);
+      continue;
     }
+    readStems.push_back(stem);
   }
+  std::vector<size_t> order(read.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return StemLess(readStems[a], readStems[b]); });
+  table.reserve(read.size());
+  for (const size_t i : order) table.push_back(std::move(read[i]));
   const qint64 all = NowNs() - start;
   split.readNs += readNs;
   split.parseNs += all - readNs;
@@ -354,13 +365,14 @@ void ProcessPastDeliveries(DateTexts& dates) {
     if (!outcome.movedTo.isEmpty() || outcome.deleteAsked) outcomes.push_back(std::move(outcome));
   }
   const qint64 handled = NowNs() - start;
+  const qint64 stagingNs = batch.writeNs();
 
   const StagedFolderRewrite::Result result = batch.commit();
   split.readNs += readNs;
   split.parseNs += parseNs;
   split.writeNs += batch.writeNs();
   split.syncNs += batch.syncNs();
-  split.decideNs += handled - readNs - parseNs - batch.writeNs();
+  split.decideNs += handled - readNs - parseNs - stagingNs;
   if (result.stopped) return;  // stopped as a crash would: nothing more happens
   for (const QString& name : result.failed) {
     const QString slip = name.left(name.size() - 4);
