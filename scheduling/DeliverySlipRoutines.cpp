@@ -18,8 +18,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace BasicDiskRoutines;
 
@@ -129,8 +134,7 @@ bool EndsWith(std::string_view s, std::string_view end) {
 // The lines 1 to 22 of a slip's delivery file with the change made; nullopt,
 // with a line in the program log, when the file cannot be rewritten.
 std::optional<QStringList> ChangedDeliveryLines(const QString& slip,
-                                                const DeliverySlipRoutines::DeliveryChange& change,
-                                                const std::function<QDate(const QString&)>& readDate) {
+                                                const DeliverySlipRoutines::DeliveryChange& change) {
   using namespace DeliverySlipRoutines;
   const QString& date = change.date;
   if (!IsSlipNumber(slip)) return std::nullopt;
@@ -146,7 +150,7 @@ std::optional<QStringList> ChangedDeliveryLines(const QString& slip,
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it has fewer than 22 lines.").arg(slip));
     return std::nullopt;
   }
-  if (!readDate(lines[1]).isValid() || !readDate(date).isValid()) {
+  if (!RegionalText::ParseDate(lines[1]).isValid() || !RegionalText::ParseDate(date).isValid()) {
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: its date \"%2\" or the new date \"%3\" "
                                     "cannot be read.")
                          .arg(slip, lines[1], date));
@@ -309,6 +313,79 @@ void ScanFolder(DateTexts& dates) {
   split.parseNs += all - readNs;
 }
 
+// The new text of a past delivery's file moved to `next`, made from its bytes
+// as RewriteDeliveryFile makes it (its first 22 lines, each ending in CR LF,
+// line 2 the new date) without decoding the lines that stay. nullopt, with a
+// line in the program log, when the file cannot be rewritten.
+std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QString& slip, const QString& next,
+                                             DateTexts& dates, qint64& readNs) {
+  const qint64 start = NowNs();
+  QByteArray bytes;
+  bool tooLarge = false;
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      tooLarge = st.st_size > kDeliveryFileLimit;
+      if (!tooLarge) {
+        bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
+        qsizetype got = 0;
+        for (;;) {
+          const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) break;
+          got += n;
+          if (got == bytes.size()) break;  // grown while read: at most the limit is kept
+        }
+        bytes.truncate(got);
+        tooLarge = got > kDeliveryFileLimit;
+      }
+    }
+    ::close(fd);
+  }
+  readNs += NowNs() - start;
+  if (tooLarge) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it is larger than %2 bytes.")
+                         .arg(slip)
+                         .arg(kDeliveryFileLimit));
+    return std::nullopt;
+  }
+  // Lines end in CR LF, LF or CR, as every reader of the file takes them.
+  qsizetype starts[kDeliveryLines], ends[kDeliveryLines];
+  int lines = 0;
+  qsizetype at = 0;
+  const qsizetype size = bytes.size();
+  const char* b = bytes.constData();
+  while (lines < kDeliveryLines && at < size) {
+    starts[lines] = at;
+    while (at < size && b[at] != '\r' && b[at] != '\n') ++at;
+    ends[lines++] = at;
+    if (at < size && b[at] == '\r') ++at;
+    if (at < size && b[at] == '\n') ++at;
+  }
+  if (lines < kDeliveryLines) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it has fewer than 22 lines.").arg(slip));
+    return std::nullopt;
+  }
+  const QString oldDate = Cp1252::Decode(b + starts[1], ends[1] - starts[1]);
+  if (!dates(oldDate).isValid() || !dates(next).isValid()) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: its date \"%2\" or the new date \"%3\" "
+                                    "cannot be read.")
+                         .arg(slip, oldDate, next));
+    return std::nullopt;
+  }
+  QByteArray out;
+  out.reserve(ends[kDeliveryLines - 1] + 2 * kDeliveryLines + next.size());
+  for (int i = 0; i < kDeliveryLines; ++i) {
+    if (i == 1)
+      out.append(Cp1252::Encode(next));
+    else
+      out.append(b + starts[i], ends[i] - starts[i]);
+    out.append("\r\n", 2);
+  }
+  return out;
+}
+
 // What became of one past delivery in the batch.
 struct PastOutcome {
   size_t index;        // in the table
@@ -335,6 +412,7 @@ void ProcessPastDeliveries(DateTexts& dates) {
   // every one is decided, the staged files are made durable together and put
   // in place.
   StagedFolderRewrite batch(kDeliveries, kMoveList);
+  const QByteArray base = QFile::encodeName(QDir::cleanPath(AppFolder::Resolve(kDeliveries).value_or(QString())) + u'/');
   const ProgramUniqueRoutines::HolidayListHeld holidays;  // nothing can change it meanwhile
   std::vector<PastOutcome> outcomes;
   qint64 readNs = 0, parseNs = 0;
@@ -349,16 +427,14 @@ void ProcessPastDeliveries(DateTexts& dates) {
     const PastDeliveryAction action = DecidePastDelivery(e.Recurring);
     outcome.deleteAsked = action == PastDeliveryAction::Delete;
     ApplyPastDeliveryAction(action, e.FileStem, e.Date, e.Frequency, [&](const QString& slip, const QString& next) {
+      if (!IsSlipNumber(slip)) return false;
       const qint64 t0 = NowNs();
-      const std::optional<QStringList> lines =
-          ChangedDeliveryLines(slip, DeliveryChange{next, {}, {}, {}}, [&](const QString& text) { return dates(text); });
-      const qint64 t1 = NowNs();
-      readNs += t1 - t0;
-      if (!lines) return false;
-      TextBuffer text;
-      for (const QString& line : *lines) text.printLine(line);
-      parseNs += NowNs() - t1;
-      if (!batch.stage(slip + QStringLiteral(".txt"), text.bytes())) return false;
+      qint64 fileNs = 0;
+      const std::optional<QByteArray> bytes =
+          MovedDeliveryBytes(base + QFile::encodeName(slip) + ".txt", slip, next, dates, fileNs);
+      readNs += fileNs;
+      parseNs += NowNs() - t0 - fileNs;
+      if (!bytes || !batch.stage(slip + QStringLiteral(".txt"), *bytes)) return false;
       outcome.movedTo = next;
       return true;
     });
@@ -383,7 +459,6 @@ void ProcessPastDeliveries(DateTexts& dates) {
   // The table as a scan of the folder would now find it: moved deliveries
   // with their new dates, deleted ones gone.
   std::vector<bool> gone(table.size(), false);
-  const QByteArray base = QFile::encodeName(QDir::cleanPath(AppFolder::Resolve(kDeliveries).value_or(QString())) + u'/');
   for (const PastOutcome& o : outcomes) {
     ScheduledDelivery& e = table[o.index];
     if (!o.movedTo.isEmpty()) {
@@ -429,8 +504,7 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
 }
 
 bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
-  const std::optional<QStringList> lines =
-      ChangedDeliveryLines(slip, change, [](const QString& text) { return RegionalText::ParseDate(text); });
+  const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change);
   if (!lines) return false;
   return RewriteTextFile(
       DeliveryFileName(slip),
