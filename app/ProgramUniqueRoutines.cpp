@@ -15,6 +15,7 @@
 #include "platform/SingleInstance.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/DeliveryTimes.h"
+#include "scheduling/InvoicePosting.h"
 #include "scheduling/frmDelivery.h"
 #include "scheduling/frmPrintSchedules.h"
 #include "scheduling/frmWeekly.h"
@@ -73,6 +74,10 @@ bool Main() {
 
   // 6. The print window, loaded hidden.
   Forms::Get<frmPrintSchedules>();
+
+  // 6a. An invoice posting that a stop of the program interrupted is undone
+  //     or finished before any delivery is touched.
+  InvoicePosting::RecoverInterruptedPosting();
 
   // 7. The scheduled deliveries, with those dated before today handled.
   DeliverySlipRoutines::LoadDeliveries(true);

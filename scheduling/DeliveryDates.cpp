@@ -120,7 +120,7 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
       MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
       return;
     }
-    MsgBox(QStringLiteral("The Recurring Delivery Slip has been Rescheduled"));
+    ConfirmDeliveryChange(action, slip, date);
     return;
   }
   if (action != PastDeliveryAction::Delete || !IsSlipNumber(slip)) return;
@@ -130,8 +130,22 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
     return;
   }
   DeleteAppFile(ItemsFileName(slip));
-  MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" scheduled for ") + date +
-         QStringLiteral(" has been Deleted"));
+  ConfirmDeliveryChange(action, slip, date);
+}
+
+DeliveryDecision DecideDeliveryChange(const QString& recurring, const QString& date, const QString& code) {
+  DeliveryDecision decision{DecidePastDelivery(recurring), QString()};
+  if (decision.action == PastDeliveryAction::MoveOn && RegionalText::ParseDate(date).isValid())
+    decision.nextDate = NextDeliveryDate(date, code).value_or(QString());
+  return decision;
+}
+
+void ConfirmDeliveryChange(PastDeliveryAction action, const QString& slip, const QString& date) {
+  if (action == PastDeliveryAction::MoveOn)
+    MsgBox(QStringLiteral("The Recurring Delivery Slip has been Rescheduled"));
+  else if (action == PastDeliveryAction::Delete)
+    MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" scheduled for ") + date +
+           QStringLiteral(" has been Deleted"));
 }
 
 void RescheduleOrDeleteDelivery(const QString& slip, const QString& date, const QString& recurring,

@@ -49,4 +49,16 @@ using DeliveryRewrite = std::function<bool(const QString& slip, const QString& n
 void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
                              const QString& code, const DeliveryRewrite& rewrite);
 
+// The decision taken ahead of files written with the change (a posted
+// invoice, a saved slip): the operator's answer and, for a delivery moved on,
+// its next date, found with any holiday messages; empty when the delivery's
+// date or code gives none. The caller makes the change and then confirms it.
+struct DeliveryDecision {
+  PastDeliveryAction action = PastDeliveryAction::Keep;
+  QString nextDate;
+};
+DeliveryDecision DecideDeliveryChange(const QString& recurring, const QString& date, const QString& code);
+// The message that tells the operator a change was made.
+void ConfirmDeliveryChange(PastDeliveryAction action, const QString& slip, const QString& date);
+
 }  // namespace DeliverySlipRoutines

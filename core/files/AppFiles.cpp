@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -128,6 +129,26 @@ bool RandomFile::append(const QByteArray& record) {
   if (write(wholeRecords() + 1, record.constData())) return true;
   d_->file.resize(oldSize);
   return false;
+}
+
+bool RandomFile::appendRecords(const QByteArray& records) {
+  if (!isOpen() || recordLength_ <= 0 || records.isEmpty() || records.size() % recordLength_ != 0) return false;
+  if (qint64(wholeRecords()) + records.size() / recordLength_ > INT_MAX) return false;
+  const qint64 oldSize = d_->file.size();
+  const qint64 at = static_cast<qint64>(wholeRecords()) * recordLength_;
+  if (FileFaults::Allow() && d_->file.seek(at) && d_->file.write(records) == records.size()) return true;
+  d_->file.resize(oldSize);
+  return false;
+}
+
+bool RandomFile::sync() {
+  if (!isOpen() || !FileFaults::Allow()) return false;
+  return d_->file.flush() && ::fsync(d_->file.handle()) == 0;
+}
+
+bool RandomFile::resize(qint64 bytes) {
+  if (!isOpen() || bytes < 0 || !FileFaults::Allow()) return false;
+  return d_->file.resize(bytes);
 }
 
 void RandomFile::close() {

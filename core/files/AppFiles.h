@@ -63,6 +63,13 @@ class RandomFile {
   // Writes the record after the last whole record. A write that fails is cut
   // back to the file's old length.
   bool append(const QByteArray& record);
+  // Writes whole records after the last whole record in one write; a write
+  // that fails is cut back to the file's old length.
+  bool appendRecords(const QByteArray& records);
+  // Puts what was written on the disk.
+  bool sync();
+  // Cuts the file back (or out) to the given length in bytes.
+  bool resize(qint64 bytes);
 
   template <class R>
   bool get(int n, const RecordLayout<R>& layout, R& r) const {

@@ -6,6 +6,7 @@ namespace {
 int failAt = 0;
 int count = 0;
 bool tripped = false;
+bool stopped = false;  // every operation from failAt on fails
 int batchStop = INT_MIN;
 }  // namespace
 
@@ -15,6 +16,12 @@ void FailOperation(int k) {
   failAt = k;
   count = 0;
   tripped = false;
+  stopped = false;
+}
+
+void StopAtOperation(int k) {
+  FailOperation(k);
+  stopped = true;
 }
 
 void Off() {
@@ -33,7 +40,7 @@ bool Tripped() { return tripped; }
 bool Allow() {
   if (failAt <= 0) return true;
   ++count;
-  if (count != failAt) return true;
+  if (count < failAt || (count > failAt && !stopped)) return true;
   tripped = true;
   return false;
 }

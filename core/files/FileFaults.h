@@ -1,13 +1,16 @@
 #pragma once
 
 // A switch for tests only: it makes the k-th file-changing operation of the
-// file layer (a write, a rename, a delete, a file put in place) fail, so that
-// a test can run a routine once for every k and show that no failure loses a
-// file. Off unless a test turns it on; the program never does.
+// file layer (a write, a resize, a sync, a rename, a delete, a file put in
+// place) fail, so that a test can run a routine once for every k and show
+// that no failure loses a file. Off unless a test turns it on; the program never does.
 namespace FileFaults {
 
 // From now on, the k-th file-changing operation (counting from 1) fails.
 void FailOperation(int k);
+// From now on, the k-th file-changing operation and every one after it fail,
+// as when the machine stops there: nothing after it reaches the disk.
+void StopAtOperation(int k);
 // Turns the switch off and resets the count.
 void Off();
 // File-changing operations counted since FailOperation.

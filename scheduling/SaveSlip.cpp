@@ -1,0 +1,133 @@
+#include "scheduling/SaveSlip.h"
+
+#include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
+#include "core/files/Cp1252.h"
+#include "core/files/ProgramLog.h"
+#include "core/values/RegionalText.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "scheduling/DeliveryCounter.h"
+#include "scheduling/DeliveryDates.h"
+
+#include <QFile>
+
+using namespace BasicDiskRoutines;
+
+namespace {
+
+constexpr int kDeliveryLines = 22;
+constexpr int kTableLines = 10;
+
+// The lines of a file with their own line ends, byte for byte.
+QList<QByteArray> RawLines(const QByteArray& bytes) {
+  QList<QByteArray> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\n' && bytes[i] != '\r') continue;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    lines << bytes.mid(start, i + 1 - start);
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines << bytes.mid(start) + "\r\n";
+  return lines;
+}
+
+QString WithoutLineEnd(QByteArray line) {
+  while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+  return Cp1252::Decode(line);
+}
+
+std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit) {
+  const auto path = AppFolder::Resolve(name);
+  if (!path) return std::nullopt;
+  QFile f(*path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > limit) return std::nullopt;
+  return f.readAll();
+}
+
+QString NotSaved(const QString& slip, const QString& why) {
+  MsgBox(QStringLiteral("Delivery Slip %1 could not be saved as a new slip: %2. Nothing was written and the delivery "
+                        "is unchanged.")
+             .arg(slip, why),
+         MsgButtons::Ok, QStringLiteral("Save Slip"));
+  return QString();
+}
+
+}  // namespace
+
+namespace DeliverySlipRoutines {
+
+QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows, const QString& subtotal) {
+  if (!IsSlipNumber(slip)) return NotSaved(slip, QStringLiteral("no slip is shown"));
+  const auto source = ReadBytes(DeliveryFileName(slip), kDeliveryFileLimit);
+  if (!source) return NotSaved(slip, QStringLiteral("its delivery file is missing"));
+  const QList<QByteArray> raw = RawLines(*source);
+  if (raw.size() < kDeliveryLines || !RegionalText::ParseDate(WithoutLineEnd(raw[1])).isValid())
+    return NotSaved(slip, QStringLiteral("its delivery file cannot be read"));
+  QStringList head;
+  for (int i = 0; i < kTableLines; ++i) head << WithoutLineEnd(raw[i]);
+  const QString date = head[1];
+
+  // The number of the new slip: the first free one.
+  if (!DeliveryCounter::LoadDeliveryNo()) return QString();
+  const QString newSlip = QString::number(DeliveryCounter::NextSlipNo);
+
+  // The slip it came from: a recurring one as the operator answers, a one-time
+  // one deleted, for the new slip takes its place.
+  DeliveryDecision decision{PastDeliveryAction::Delete, QString()};
+  if (head[3] != u"False") decision = DecideDeliveryChange(head[3], date, head[4]);
+  if (decision.action == PastDeliveryAction::MoveOn && decision.nextDate.isEmpty())
+    return NotSaved(slip, QStringLiteral("the recurring delivery has no next date"));
+
+  // The new files, complete before the slip is touched.
+  head[0] = newSlip;
+  head[3] = QStringLiteral("False");
+  head[8] = QStringLiteral("Updated ") + RegionalText::FormatShortDate(Clock::Today());
+  QByteArray tail;
+  for (int i = kTableLines; i < kDeliveryLines; ++i) tail += raw[i];
+  const bool written = RewriteTextFile(
+      DeliveryFileName(newSlip),
+      [&](TextWriter& out) {
+        for (const QString& line : head) out.printLine(line);
+        out.print(Cp1252::Decode(tail));
+      },
+      BackupCopy::Keep);
+  if (!written) return NotSaved(slip, QStringLiteral("the new delivery file could not be written"));
+  const auto oldItems = ReadBytes(ItemsFileName(newSlip), TextLimits::kDataFile);
+  QString amount = subtotal;
+  const auto removeNew = [&] {
+    bool ok = DeleteAppFile(DeliveryFileName(newSlip));
+    if (!oldItems) ok = DeleteAppFile(ItemsFileName(newSlip)) && ok;
+    if (!ok) ProgramLog::Line(QStringLiteral("The unfinished new slip %1 could not be taken away.").arg(newSlip));
+  };
+  if (!SaveDeliveryItems(newSlip, rows, amount)) {
+    removeNew();
+    return NotSaved(slip, QStringLiteral("the new items file could not be written"));
+  }
+
+  // Then the slip it came from.
+  bool changed = true;
+  if (decision.action == PastDeliveryAction::MoveOn) {
+    changed = RewriteDeliveryFile(slip, true, decision.nextDate, QString(), QString());
+  } else {
+    changed = DeleteAppFile(DeliveryFileName(slip));
+    if (changed && !DeleteAppFile(ItemsFileName(slip))) {
+      // Both files or neither: the delivery file comes back.
+      changed = false;
+      RewriteTextFile(
+          DeliveryFileName(slip), [&](TextWriter& out) { out.print(Cp1252::Decode(*source)); }, BackupCopy::Keep);
+    }
+  }
+  if (!changed) {
+    removeNew();
+    return NotSaved(slip, decision.action == PastDeliveryAction::MoveOn
+                              ? QStringLiteral("it could not be rescheduled")
+                              : QStringLiteral("it could not be deleted"));
+  }
+  ConfirmDeliveryChange(decision.action, slip, date);
+  DeliveryCounter::UpdateDeliveryCounter();
+  return newSlip;
+}
+
+}  // namespace DeliverySlipRoutines
