@@ -70,7 +70,7 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
   const QString date = head[1];
 
   // The number of the new slip: the first free one.
-  if (!DeliveryCounter::LoadDeliveryNo()) return QString();
+  if (!DeliveryCounter::LoadDeliveryNo()) return NotSaved(slip, QStringLiteral("no new slip number could be taken"));
   const QString newSlip = QString::number(DeliveryCounter::NextSlipNo);
 
   // The slip it came from: a recurring one as the operator answers, a one-time

@@ -1,0 +1,49 @@
+#include "app/ProgramUniqueRoutines.h"
+#include "core/files/FileFaults.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "tests/scheduling/PostingTestData.h"
+
+using namespace PostingTestData;
+
+namespace {
+
+using PostingStartupTest = PostingTest;
+
+TEST_F(PostingStartupTest, AnInterruptedPostingIsUndoneBeforeThePastDeliveriesAreHandled) {
+  addDelivery(kSlip, "12/13/2026", "False", "");
+  ASSERT_EQ(InvoiceCounter::LoadInvoiceNumber(), 20260001);
+  const auto before = books();
+
+  // The program stops while it writes the sold items.
+  auto invoice = GoldenInvoice(kSlip);
+  invoice.pickedDate = QDate(2026, 12, 13);
+  messages.allowUnscripted(true);
+  FileFaults::StopAtOperation(3);
+  InvoicePosting::PostInvoice(invoice);
+  FileFaults::Off();
+  ASSERT_TRUE(exists(InvoicePosting::kPostingNote));
+  ASSERT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260002\r\n"));
+  messages.allowUnscripted(false);
+  messages.prompts.clear();
+
+  // The next start.
+  bool noteGoneAtScan = false;
+  std::map<QString, QByteArray> booksAtScan;
+  DeliverySlipRoutines::SetPastDeliveryHandler([&](const ScheduledDelivery&) {
+    noteGoneAtScan = !exists(InvoicePosting::kPostingNote);
+    booksAtScan = books();
+  });
+  messages.expect(MsgAnswer::Ok);
+  ASSERT_TRUE(ProgramUniqueRoutines::Main());
+  EXPECT_TRUE(noteGoneAtScan);
+  for (const auto& [name, bytes] : before) EXPECT_EQ(booksAtScan[name], bytes) << name.toStdString();
+  EXPECT_FALSE(booksAtScan.count("/SoldItems.txt"));
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Posting Recovery"));
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("Invoice 20260001 for delivery slip 20260005 was being posted when the program stopped. "
+                           "Its posting has been undone: the books and the invoice number are as they were before "
+                           "it, and the delivery is unchanged."));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "core/files/FileFaults.h"
+#include "core/settings/SetupSettings.h"
+#include "scheduling/DeliveryCounter.h"
+#include "scheduling/SaveSlip.h"
+#include "tests/scheduling/PostingTestData.h"
+
+using namespace PostingTestData;
+using DeliverySlipRoutines::ItemRow;
+using DeliverySlipRoutines::SaveSlipAsOneTime;
+
+namespace {
+
+const std::vector<ItemRow> kRows = {{"2", "Bread", "$40.00", "$80.00"}, {"1", "Jam, strawberry", "$1,250.00", "$1,250.00"}};
+const QString kSubtotal = QStringLiteral("$1,330.00");
+
+// The items file the new slip gets.
+QByteArray NewItems(const char* slip) {
+  return QByteArray(slip) +
+         "\r\n2\r\n2\r\nBread\r\n$40.00\r\n$80.00\r\n1\r\nJam, strawberry\r\n$1,250.00\r\n$1,250.00\r\n\"$1,330.00\"\r\n";
+}
+
+class SaveSlipTest : public PostingTest {
+ protected:
+  void TearDown() override {
+    FileFaults::Off();
+    PostingTest::TearDown();
+  }
+  QByteArray deliveryOf(const char* slip) const {
+    return readFile(QStringLiteral("/OmbrelDelivery/Deliveries/%1.txt").arg(QLatin1String(slip)));
+  }
+  QByteArray itemsOf(const char* slip) const {
+    return readFile(QStringLiteral("/OmbrelDelivery/DeliveryItems/%1.txt").arg(QLatin1String(slip)));
+  }
+};
+
+TEST_F(SaveSlipTest, AOneTimeSlipIsReplacedByTheNewSlipWhateverTheDeleteOption) {
+  LiveSettings().ckDelete = 0;
+  // Lines 11 to 22 are copied as they stand, line ends and all.
+  QByteArray source = DeliveryFile(kSlip, "12/18/2026", "False", "");
+  const qsizetype tail = source.indexOf("\"Ann Baker\"");
+  source = source.left(tail) + QByteArray(source.mid(tail)).replace("\r\n", "\n").replace("Quay", "Qu\x81y");
+  writeFile("/OmbrelDelivery/Deliveries/20260005.txt", source);
+  writeFile("/OmbrelDelivery/DeliveryItems/20260005.txt", ItemsFile(kSlip));
+  writeFile("/OmbrelDelivery/Deliveries/20260001.txt", DeliveryFile("20260001", "12/18/2026", "False", ""));
+
+  messages.expect(MsgAnswer::Ok);  // the source deleted
+  EXPECT_EQ(SaveSlipAsOneTime(kSlip, kRows, kSubtotal), QStringLiteral("20260002"));
+
+  QByteArray expected = "20260002\r\n12/18/2026\r\n08.00am\r\nFalse\r\n\r\nVan 1\r\nA100\r\nAnn Baker\r\n"
+                        "Updated 12/14/2026\r\nBack door\r\n" +
+                        source.mid(tail);
+  EXPECT_EQ(deliveryOf("20260002"), expected);
+  EXPECT_EQ(itemsOf("20260002"), NewItems("20260002"));
+  EXPECT_FALSE(exists("/OmbrelDelivery/Deliveries/20260005.txt"));
+  EXPECT_FALSE(exists("/OmbrelDelivery/DeliveryItems/20260005.txt"));
+  EXPECT_EQ(readFile("/ODDeliveryNo.txt"), QByteArray("20260003\r\n"));
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Delivery Slip 20260005 scheduled for 12/18/2026 has been Deleted"));
+}
+
+TEST_F(SaveSlipTest, ARecurringSlipIsOfferedForDeletionAndOtherwiseMovedOn) {
+  for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+    SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+    emptyFolder();
+    messages.prompts.clear();
+    addDelivery(kSlip, "12/14/2026", "True", "0000001");
+    messages.expect(answer);
+    messages.expect(MsgAnswer::Ok);
+    EXPECT_EQ(SaveSlipAsOneTime(kSlip, kRows, kSubtotal), QStringLiteral("20260001"));
+    const QByteArray fresh = deliveryOf("20260001");
+    EXPECT_TRUE(fresh.startsWith("20260001\r\n12/14/2026\r\n08.00am\r\nFalse\r\n0000001\r\n")) << fresh.constData();
+    EXPECT_EQ(itemsOf("20260001"), NewItems("20260001"));
+    ASSERT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Would you like to DELETE the Recurring Slip?"));
+    if (answer == MsgAnswer::No) {
+      EXPECT_EQ(deliveryOf(kSlip), DeliveryFile(kSlip, "12/21/2026", "True", "0000001"));
+      EXPECT_EQ(itemsOf(kSlip), ItemsFile(kSlip));
+    } else {
+      EXPECT_FALSE(exists("/OmbrelDelivery/Deliveries/20260005.txt"));
+    }
+  }
+}
+
+TEST_F(SaveSlipTest, AFailureAtAnyWriteLeavesNoNewSlipAndTheSourceAsItWas) {
+  LiveSettings().ckDelete = 0;
+  messages.allowUnscripted(true);
+  const auto start = [&] {
+    emptyFolder();
+    addDelivery(kSlip, "12/18/2026", "False", "");
+    writeFile("/ODDeliveryNo.txt", "20260001\r\n");
+  };
+  start();
+  const auto before = books();
+  ASSERT_FALSE(SaveSlipAsOneTime(kSlip, kRows, kSubtotal).isEmpty());
+  const auto saved = books();
+  ASSERT_NE(saved, before);
+
+  int failures = 0;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    start();
+    messages.prompts.clear();
+    FileFaults::FailOperation(k);
+    const QString slip = SaveSlipAsOneTime(kSlip, kRows, kSubtotal);
+    const bool tripped = FileFaults::Tripped();
+    FileFaults::Off();
+    if (!tripped) break;
+    ++failures;
+    if (slip.isEmpty()) {
+      EXPECT_EQ(books(), before);
+      EXPECT_FALSE(exists("/OmbrelDelivery/Deliveries/20260001.txt"));
+      EXPECT_FALSE(exists("/OmbrelDelivery/DeliveryItems/20260001.txt"));
+    } else {
+      // Only the counter's last step failed: the slip stands, and the next
+      // load of the counter finds the next free number anyway.
+      auto now = books();
+      now.erase("/ODDeliveryNo.txt");
+      auto expected = saved;
+      expected.erase("/ODDeliveryNo.txt");
+      EXPECT_EQ(now, expected);
+    }
+  }
+  EXPECT_GE(failures, 4);
+}
+
+TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryThatIsGoneOrDamaged) {
+  writeFile("/OmbrelDelivery/Deliveries/20260007.txt", "20260007\r\n12/18/2026\r\n08.00am\r\n");
+  const auto before = books();
+  for (const char* slip : {"20260006", "20260007", ""}) {
+    SCOPED_TRACE(slip);
+    messages.expect(MsgAnswer::Ok);
+    EXPECT_TRUE(SaveSlipAsOneTime(QLatin1String(slip), kRows, kSubtotal).isEmpty());
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Save Slip"));
+  }
+}
+
+}  // namespace
