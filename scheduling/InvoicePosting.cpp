@@ -1,6 +1,5 @@
 #include "scheduling/InvoicePosting.h"
 
-#include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/Cp1252.h"
 #include "core/files/ProgramLog.h"
@@ -15,7 +14,6 @@
 #include "scheduling/PostingRecords.h"
 #include "scheduling/PostingWriters.h"
 
-#include <QFile>
 #include <optional>
 
 using namespace BasicDiskRoutines;
@@ -133,20 +131,8 @@ std::optional<Note> ReadNote() {
   return n;
 }
 
-// The raw bytes of a file inside the data folder; nullopt when it is missing.
-std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit) {
-  const auto path = AppFolder::Resolve(name);
-  if (!path) return std::nullopt;
-  QFile f(*path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > limit) return std::nullopt;
-  return f.readAll();
-}
-
-// Puts a file back with exactly the bytes it had.
-bool PutBytes(const QString& name, const QByteArray& bytes) {
-  return RewriteTextFile(
-      name, [&](TextWriter& out) { out.print(Cp1252::Decode(bytes)); }, BackupCopy::Keep);
-}
+using PostingFiles::PutBytes;
+using PostingFiles::ReadBytes;
 
 // The plain lines of a delivery file (without line ends).
 QStringList LinesOf(const QByteArray& bytes) {

@@ -6,6 +6,7 @@
 #include "core/values/RegionalText.h"
 #include "scheduling/PostingRecords.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <climits>
@@ -56,6 +57,19 @@ bool CutBack(const QString& name, qint64 oldSize, bool existed) {
   CloseAllFiles();
   RandomFile file = OpenRandomFile(name, 1);
   return file.isOpen() && file.resize(oldSize) && file.sync();
+}
+
+std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit) {
+  const auto path = AppFolder::Resolve(name);
+  if (!path) return std::nullopt;
+  QFile f(*path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > limit) return std::nullopt;
+  return f.readAll();
+}
+
+bool PutBytes(const QString& name, const QByteArray& bytes) {
+  return RewriteTextFile(
+      name, [&](TextWriter& out) { out.print(Cp1252::Decode(bytes)); }, BackupCopy::Keep);
 }
 
 std::optional<QString> PlainAmountText(Money amount, int width) {

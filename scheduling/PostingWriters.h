@@ -32,6 +32,12 @@ qint64 FileSize(const QString& name);
 // the text would be longer than the field's width.
 std::optional<QString> PlainAmountText(Money amount, int width);
 
+// The bytes of a file of the data folder as they stand; nullopt when it is
+// missing or larger than the limit. No copy is brought back.
+std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit);
+// Puts a file in place, replacing it in one step, with exactly these bytes.
+bool PutBytes(const QString& name, const QByteArray& bytes);
+
 // The file name of a file inside the data folder, for messages ("TaxRecords.txt").
 QString ShortName(const QString& name);
 

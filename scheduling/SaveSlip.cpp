@@ -1,6 +1,5 @@
 #include "scheduling/SaveSlip.h"
 
-#include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/Cp1252.h"
 #include "core/files/ProgramLog.h"
@@ -9,10 +8,11 @@
 #include "platform/MessageService.h"
 #include "scheduling/DeliveryCounter.h"
 #include "scheduling/DeliveryDates.h"
+#include "scheduling/PostingWriters.h"
 
-#include <QFile>
 
 using namespace BasicDiskRoutines;
+using PostingFiles::ReadBytes;
 
 namespace {
 
@@ -36,14 +36,6 @@ QList<QByteArray> RawLines(const QByteArray& bytes) {
 QString WithoutLineEnd(QByteArray line) {
   while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
   return Cp1252::Decode(line);
-}
-
-std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit) {
-  const auto path = AppFolder::Resolve(name);
-  if (!path) return std::nullopt;
-  QFile f(*path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > limit) return std::nullopt;
-  return f.readAll();
 }
 
 QString NotSaved(const QString& slip, const QString& why) {
@@ -115,8 +107,7 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
     if (changed && !DeleteAppFile(ItemsFileName(slip))) {
       // Both files or neither: the delivery file comes back.
       changed = false;
-      RewriteTextFile(
-          DeliveryFileName(slip), [&](TextWriter& out) { out.print(Cp1252::Decode(*source)); }, BackupCopy::Keep);
+      PostingFiles::PutBytes(DeliveryFileName(slip), *source);
     }
   }
   if (!changed) {
