@@ -358,7 +358,8 @@ void frmPrintSchedules::Initform() {
   // 4.
   cmdPrint[12]->setEnabled(false);
 
-  // 5. The invoice number is loaded here (LoadInvoiceNumber), then the tax options.
+  // 5. The invoice number, then the tax options.
+  LoadInvoiceNumber();
   SetupTaxOptions();
 
   // 6.-8. The defaults of the set-up.
@@ -484,7 +485,7 @@ void frmPrintSchedules::cmdPrint_Click(int index) {
       ClearCharge();
       break;
     case 3:
-      // "&Print": the print cycle (schedule, invoices, posting) goes here.
+      PrintCycle();
       break;
     case 4:
       fraAddItems->setVisible(true);
@@ -503,7 +504,7 @@ void frmPrintSchedules::cmdPrint_Click(int index) {
       lstWorkSchedule->clear();
       break;
     case 8:
-      // "Save Slip": saving the slip as a new delivery goes here.
+      SaveSlip();
       break;
     case 9:
       AddItemsToSlip();

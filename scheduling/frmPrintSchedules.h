@@ -118,6 +118,25 @@ class frmPrintSchedules : public Form {
   void NewSchedulePage();
 
   // ---- The print cycle, the invoice counter and posting (their own file) ----
+  // "&Print": the schedule, then each marked delivery's invoice, confirmed by
+  // the operator, posted and its delivery processed. One cycle at a time.
+  void PrintCycle();
+  // Prints the invoice of the slip shown (schedule row `row`) until the
+  // operator confirms it or gives it up, then posts it. False when the
+  // posting failed: the cycle stops there.
+  bool PrintInvoice(int row);
+  // lblInvoice := the counter's number (read, repaired, rewritten).
+  void LoadInvoiceNumber();
+  // The shown number + 1 becomes the counter.
+  bool NextInvoiceNumber();
+  bool WriteInvoiceNumber(qint32 number);
+  // Hand the slip's values over to the posting, which writes all of them or none.
+  void WriteSoldItems(int rowCount);
+  void WriteTaxRecords(const QString& tax1, const QString& tax2, const QString& heading1, const QString& heading2,
+                       const QString& reference);
+  void WriteReceivable();
+  // "Save Slip": the slip shown, with its items, as a new one-time delivery.
+  void SaveSlip();
 
   // ---- Controls ----
   DatePicker* DTPicker1 = nullptr;
