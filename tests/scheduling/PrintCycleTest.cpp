@@ -1,0 +1,310 @@
+#include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
+#include "core/settings/SetupSettings.h"
+#include "masterdata/ItemFiles.h"
+#include "masterdata/VehicleFiles.h"
+#include "platform/DataGrid.h"
+#include "platform/Forms.h"
+#include "platform/RecordingCanvas.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "scheduling/InvoiceCounter.h"
+#include "scheduling/frmPrintSchedules.h"
+#include "tests/masterdata/ListsTest.h"
+#include "tests/scheduling/PrintWindowTestData.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QString kInvoiceNo = QStringLiteral("INVOICE NO: ");
+
+// The print window's Print cycle and Save Slip, on the recording canvas.
+class PrintCycleTest : public ListsTest {
+ protected:
+  void SetUp() override {
+    ListsTest::SetUp();
+    ASSERT_TRUE(ProgramUniqueRoutines::CreateDataFolders().isEmpty());
+    InstallPrinter(&canvas);
+    InventoriedItemRecord bread;
+    bread.Description = QStringLiteral("Bread");
+    bread.SellPrice = Money::FromCents(4000);
+    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, bread));
+    LoadInventoriedItems();
+    // A vehicle and a customer file: the main menu shows without sending the operator on.
+    ASSERT_TRUE(VehicleFiles::WriteVehicles(
+        {{QStringLiteral("Truck 1"), QStringLiteral("10"), false, QStringLiteral("lbs"), QStringLiteral("N/A")}}));
+    writeFile("/CustomerData.txt", QByteArray(328, ' '));
+    SetupSettings& s = LiveSettings();
+    s.ckPopulateInvoices = 1;
+    s.ckDelete = 1;
+  }
+  void TearDown() override {
+    FileFaults::Off();
+    InstallPrinter(nullptr);
+    ListsTest::TearDown();
+  }
+
+  // A delivery of Truck 1 on 14 December 2026 with 2 x Bread.
+  void add(const QString& slip, const QString& name, const QString& time, const QString& recurring = "False",
+           const QString& code = QString()) {
+    TestDelivery d;
+    d.slip = slip;
+    d.name = name;
+    d.soldTo[0] = name;
+    d.time = time;
+    d.recurring = recurring;
+    d.code = code;
+    writeFile(deliveryName(slip), d.file());
+    writeFile(itemsName(slip), TestItemsFile(slip, {{"2", "Bread", "$40.00", "$80.00"}}, "$80.00"));
+  }
+  static QString deliveryName(const QString& slip) { return QStringLiteral("/OmbrelDelivery/Deliveries/%1.txt").arg(slip); }
+  static QString itemsName(const QString& slip) { return QStringLiteral("/OmbrelDelivery/DeliveryItems/%1.txt").arg(slip); }
+
+  frmPrintSchedules& open() {
+    DeliverySlipRoutines::LoadDeliveries(false);
+    HandOutVehicleList({QStringLiteral("Truck 1")});
+    frmPrintSchedules& w = Forms::Get<frmPrintSchedules>();
+    Forms::ShowForm(w);
+    return w;
+  }
+  static void Click(frmPrintSchedules& w, int row, int col) {
+    w.fgSchedule->setRow(row);
+    w.fgSchedule->setCol(col);
+    w.fgSchedule_Click();
+  }
+  // Invoices only: the schedule is not asked for.
+  static void InvoicesOnly(frmPrintSchedules& w) {
+    w.ckPrintWorkSchedule->setChecked(false);
+    w.ckMInvoices->setChecked(true);
+  }
+  QStringList titles() const {
+    QStringList t;
+    for (const MessagePrompt& p : messages.prompts) t << p.title;
+    return t;
+  }
+  QStringList printedInvoiceNumbers() const {
+    QStringList out;
+    for (const QString& t : canvas.texts())
+      if (t.startsWith(kInvoiceNo)) out << t.mid(kInvoiceNo.size());
+    return out;
+  }
+  QStringList printedTexts() const { return canvas.texts(); }
+  qint64 journalRecords() const { return readFile("/InvoiceSalesJournal.txt").size() / 125; }
+
+  RecordingCanvas canvas;
+};
+
+TEST_F(PrintCycleTest, NoMarkedDeliveryNamesTheVehicleAndTheDateAndPrintsNothing) {
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  messages.expect(MsgAnswer::Ok);
+  w.cmdPrint_Click(3);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("No Deliveries for Truck 1 on 12/14/2026 have been Selected"));
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("No Deliveries"));
+  EXPECT_EQ(canvas.documents, 0);
+}
+
+TEST_F(PrintCycleTest, TwoConfirmedInvoicesArePostedEachWithItsOwnNumberAndDeliveryProcessedOnce) {
+  add("20260001", "Ann Lee", "08:00am");
+  add("20260002", "Bob Ray", "09:00am");
+  frmPrintSchedules& w = open();
+  EXPECT_EQ(w.lblInvoice->text(), QStringLiteral("20260001"));  // a missing counter in 2026
+  InvoicesOnly(w);
+  w.cmdPrint_Click(6);  // select all
+  for (int i = 0; i < 2; ++i) {
+    messages.expect(MsgAnswer::Yes);  // printed correctly
+    messages.expect(MsgAnswer::Ok);   // the one-time delivery deleted
+  }
+  messages.expect(MsgAnswer::No);  // keep the rows in the grid
+  w.cmdPrint_Click(3);
+
+  EXPECT_EQ(canvas.documents, 2);
+  EXPECT_EQ(printedInvoiceNumbers(), (QStringList{"20260001", "20260002"}));
+  const QStringList texts = printedTexts();
+  EXPECT_LT(texts.indexOf("Ann Lee"), texts.indexOf("Bob Ray"));
+  EXPECT_EQ(titles(), (QStringList{"Printing Confirmation", ProgramTitle(), "Printing Confirmation", ProgramTitle(),
+                                   "Remove Items"}));
+  EXPECT_EQ(messages.prompts[1].text, QStringLiteral("Delivery Slip 20260001 scheduled for 12/14/2026 has been Deleted"));
+  EXPECT_EQ(messages.prompts[4].text, QStringLiteral("Would you like to Remove\r\nDeliveries from the Grid"));
+  EXPECT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260003\r\n"));
+  EXPECT_EQ(w.lblInvoice->text(), QStringLiteral("20260003"));
+  EXPECT_EQ(journalRecords(), 2);
+  EXPECT_EQ(readFile("/InvoiceSalesJournal.txt").mid(0, 7), QByteArray("Ann Lee"));
+  EXPECT_EQ(readFile("/InvoiceSalesJournal.txt").mid(125, 7), QByteArray("Bob Ray"));
+  EXPECT_FALSE(exists(deliveryName("20260001")));
+  EXPECT_FALSE(exists(deliveryName("20260002")));
+  EXPECT_FALSE(w.isVisible());  // hidden after each invoice
+}
+
+TEST_F(PrintCycleTest, ARetryPrintsTheSameNumberAgainAndABlankFormPostsNothing) {
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  Click(w, 1, 0);
+  messages.expect(MsgAnswer::No);   // not printed correctly
+  messages.expect(MsgAnswer::Yes);  // retry
+  messages.expect(MsgAnswer::No);   // still not right
+  messages.expect(MsgAnswer::No);   // give it up
+  messages.expect(MsgAnswer::No);   // keep the rows
+  w.cmdPrint_Click(3);
+  EXPECT_EQ(printedInvoiceNumbers(), (QStringList{"20260001", "20260001"}));
+  EXPECT_EQ(titles(), (QStringList{"Printing Confirmation", "Print Retry", "Printing Confirmation", "Print Retry",
+                                   "Remove Items"}));
+  EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+
+  // Populate Invoices unticked: a blank form, no number, nothing posted.
+  Forms::ShowForm(w);
+  InvoicesOnly(w);
+  w.ckPopulated->setChecked(false);
+  Click(w, 1, 0);
+  messages.prompts.clear();
+  canvas.ops.clear();
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::No);
+  w.cmdPrint_Click(3);
+  EXPECT_EQ(printedInvoiceNumbers(), QStringList{QString()});
+  EXPECT_FALSE(printedTexts().contains("Bread"));
+  EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+  EXPECT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260001\r\n"));
+  EXPECT_TRUE(exists(deliveryName("20260001")));
+}
+
+TEST_F(PrintCycleTest, WithoutPrintInvoicesNoInvoiceIsPrintedOrAsked) {
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  w.ckPrintWorkSchedule->setChecked(false);
+  w.ckMInvoices->setChecked(false);
+  Click(w, 1, 0);
+  w.cmdPrint_Click(3);
+  EXPECT_EQ(canvas.documents, 0);
+  EXPECT_TRUE(messages.prompts.empty());
+}
+
+TEST_F(PrintCycleTest, AOneTimeDeliveryStaysWhenTheDeleteOptionIsOffAndRemoveItemsRescans) {
+  LiveSettings().ckDelete = 0;
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  Click(w, 1, 0);
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Yes);  // remove the rows from the grid
+  w.cmdPrint_Click(3);
+  EXPECT_EQ(journalRecords(), 1);
+  EXPECT_TRUE(exists(deliveryName("20260001")));
+  EXPECT_FALSE(w.IsMarked(1));
+  EXPECT_EQ(w.lstWorkSchedule->count(), 0);
+  EXPECT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260002\r\n"));
+}
+
+TEST_F(PrintCycleTest, AFailedPostingStopsTheCycleAndKeepsTheMarks) {
+  add("20260001", "Ann Lee", "08:00am");
+  add("20260002", "Bob Ray", "09:00am");
+  writeFile("/TaxRecords.txt", QByteArray(80, ' '));  // ends in part of a record
+  LiveSettings().ckApply1stTax = 1;
+  LiveSettings().cboRate1 = QStringLiteral("5");
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  w.cmdPrint_Click(6);
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Ok);  // the posting error
+  w.cmdPrint_Click(3);
+  ASSERT_EQ(titles(), (QStringList{"Printing Confirmation", "Posting Error"}));
+  EXPECT_EQ(messages.prompts[1].text,
+            QStringLiteral("Invoice 20260001 for delivery slip 20260001 was not posted: TaxRecords.txt ends in part of a "
+                           "record. Nothing was written and the delivery is unchanged."));
+  EXPECT_EQ(canvas.documents, 1);  // the second invoice is not printed
+  EXPECT_TRUE(w.IsMarked(1));
+  EXPECT_TRUE(w.IsMarked(2));
+  EXPECT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260001\r\n"));
+  EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+  EXPECT_TRUE(exists(deliveryName("20260001")));
+}
+
+TEST_F(PrintCycleTest, ADeliveryMovedMeanwhileIsRefused) {
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  Click(w, 1, 0);
+  // Rescheduled from the scheduled-deliveries view while the window stood open.
+  ASSERT_TRUE(DeliverySlipRoutines::RewriteDeliveryFile("20260001", true, "12/16/2026", QString(), QString()));
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Ok);
+  w.cmdPrint_Click(3);
+  ASSERT_EQ(titles(), (QStringList{"Printing Confirmation", "Posting Error"}));
+  EXPECT_TRUE(messages.prompts[1].text.contains("the delivery is no longer on 12/14/2026"));
+  EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+}
+
+TEST_F(PrintCycleTest, APrintErrorStillAsksForTheConfirmation) {
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  Click(w, 1, 0);
+  canvas.failToOpen = true;
+  messages.expect(MsgAnswer::Ok);  // the print error
+  messages.expect(MsgAnswer::No);  // not printed
+  messages.expect(MsgAnswer::No);  // no retry
+  messages.expect(MsgAnswer::No);  // keep the rows
+  w.cmdPrint_Click(3);
+  EXPECT_EQ(titles(), (QStringList{"Print Error", "Printing Confirmation", "Print Retry", "Remove Items"}));
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred"));
+  EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+}
+
+// ---- Save Slip ----
+
+TEST_F(PrintCycleTest, SaveSlipStoresTheSlipShownAndEmptiesTheGrid) {
+  LiveSettings().ckDelete = 0;
+  add("20260001", "Ann Lee", "08:00am");
+  add("20260002", "Bob Ray", "09:00am");
+  frmPrintSchedules& w = open();
+  Click(w, 2, 1);  // shows Bob Ray's slip
+  w.fgSchedule->setRow(1);  // the grid's current row moves on; the slip shown stays
+  w.cmdPrint[8]->setEnabled(true);
+  messages.expect(MsgAnswer::Ok);  // the source slip deleted
+  w.cmdPrint_Click(8);
+
+  const QByteArray saved = readFile(deliveryName("20260003"));
+  const QList<QByteArray> lines = saved.split('\n');
+  ASSERT_GE(lines.size(), 22);
+  EXPECT_EQ(lines[3], QByteArray("False\r"));
+  EXPECT_EQ(lines[7], QByteArray("Bob Ray\r"));
+  EXPECT_EQ(lines[8], QByteArray("Updated 12/14/2026\r"));
+  EXPECT_EQ(readFile(itemsName("20260003")), TestItemsFile("20260003", {{"2", "Bread", "$40.00", "$80.00"}}, "$80.00"));
+  EXPECT_FALSE(exists(deliveryName("20260002")));
+  EXPECT_TRUE(exists(deliveryName("20260001")));
+  EXPECT_EQ(readFile("/ODDeliveryNo.txt"), QByteArray("20260004\r\n"));
+  EXPECT_FALSE(w.fraSlip->isVisible());
+  EXPECT_EQ(w.fgSchedule->Rows(), 2);
+  EXPECT_TRUE(w.fgSchedule->TextMatrix(1, 3).isEmpty());
+  EXPECT_FALSE(w.cmdPrint[8]->isEnabled());
+  EXPECT_EQ(DeliverySlipRoutines::FindDelivery("20260003"), 1);
+}
+
+TEST_F(PrintCycleTest, AFailedItemsWriteLeavesNoNewSlip) {
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  Click(w, 1, 1);
+  w.cmdPrint[8]->setEnabled(true);
+  // The counter's rewrite, the new delivery file, then the items file.
+  FileFaults::FailOperation(3);
+  messages.expect(MsgAnswer::Ok);
+  w.cmdPrint_Click(8);
+  ASSERT_TRUE(FileFaults::Tripped());
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("Delivery Slip 20260001 could not be saved as a new slip: the new items file could not be "
+                           "written. Nothing was written and the delivery is unchanged."));
+  EXPECT_FALSE(exists(deliveryName("20260002")));
+  EXPECT_FALSE(exists(itemsName("20260002")));
+  EXPECT_TRUE(exists(deliveryName("20260001")));
+  EXPECT_TRUE(w.fraSlip->isVisible());
+}
+
+}  // namespace
