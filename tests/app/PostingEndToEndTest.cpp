@@ -1,0 +1,145 @@
+#include "app/frmStartup.h"
+#include "core/settings/SetupSettings.h"
+#include "masterdata/CustomerHandover.h"
+#include "masterdata/ItemFiles.h"
+#include "masterdata/VehicleFiles.h"
+#include "masterdata/VehicleLists.h"
+#include "platform/DataGrid.h"
+#include "platform/DatePicker.h"
+#include "platform/Forms.h"
+#include "platform/RecordingCanvas.h"
+#include "scheduling/DeliverySlipRoutines.h"
+#include "scheduling/DeliveryTimes.h"
+#include "scheduling/frmDelivery.h"
+#include "scheduling/frmPrintSchedules.h"
+#include "tests/masterdata/ListsTest.h"
+#include "tests/scheduling/PostingTestData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+using namespace PostingTestData;
+
+// From the delivery window to the books: a weekly delivery stored on Monday
+// 14 December 2026, its invoice printed from the print window and confirmed.
+class PostingEndToEndTest : public ListsTest {
+ protected:
+  void SetUp() override {
+    ListsTest::SetUp();
+    ASSERT_TRUE(ProgramUniqueRoutines::CreateDataFolders().isEmpty());
+    InstallPrinter(&canvas);
+    InventoriedItemRecord bread;
+    bread.Description = QStringLiteral("Bread");
+    bread.SellPrice = Money::FromCents(4000);
+    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, bread));
+    NonInventoriedItemRecord gift;
+    gift.Description = QStringLiteral("Gift card");
+    ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, gift));
+    LoadInventoriedItems();
+    LoadNonInventoriedItems();
+    ASSERT_TRUE(VehicleFiles::WriteVehicles(
+        {{QStringLiteral("Truck 1"), QStringLiteral("10"), false, QStringLiteral("lbs"), QStringLiteral("N/A")}}));
+    HandOutVehicleList({QStringLiteral("Truck 1")});
+    writeFile("/CustomerData.txt", QByteArray(328, ' '));
+    SetupSettings& s = LiveSettings();
+    s.ckApply1stTax = 1;
+    s.ckApply2ndTax = 1;
+    s.cboTaxHeading1 = QStringLiteral("Sales Tax");
+    s.cboTaxHeading2 = QStringLiteral("Tax");
+    s.cboRate1 = QStringLiteral("5");
+    s.cboRate2 = QStringLiteral("2.5");
+    s.ckPopulateInvoices = 1;
+  }
+  void TearDown() override {
+    InstallPrinter(nullptr);
+    ListsTest::TearDown();
+  }
+
+  RecordingCanvas canvas;
+};
+
+TEST_F(PostingEndToEndTest, AStoredWeeklyDeliveryIsInvoicedPostedAndMovedOn) {
+  // The delivery window stores the weekly delivery of the golden items.
+  frmDelivery& d = Forms::Get<frmDelivery>();
+  d.lstTime->addItems(ProgramUniqueRoutines::DeliveryTimeTexts());
+  d.lstTime->setCurrentRow(ProgramUniqueRoutines::kDefaultTimeIndex);
+  CustomerHandover ann;
+  ann.AcctNo = QStringLiteral("A100");
+  ann.Customer = QStringLiteral("Ann Baker");
+  ann.Street = QStringLiteral("12 Quay St");
+  ann.Address3 = QStringLiteral("Springfield");
+  ann.State = QStringLiteral("IL");
+  ann.Address4 = QStringLiteral("62701");
+  frmDelivery::TakeCustomer(ann);
+  Forms::ShowForm(d);
+  ASSERT_EQ(d.DTShip->Value(), QDate(2026, 12, 14));
+  messages.expect(MsgAnswer::Ok);  // the recurrence message
+  d.optRecurring_Click(0);
+  ASSERT_TRUE(d.Continue());
+  d.lstItems->setCurrentRow(0);
+  d.lstItems_Click();
+  d.txtUnits->setText(QStringLiteral("2.5"));
+  d.cmdPost_Click(1);
+  d.mnuNonInvoiced_Click();
+  d.cboNonPricedDescription->setEditText(QStringLiteral("Gift card"));
+  d.txtNonPriced->setText(QStringLiteral("1"));
+  d.cmdPost_Click(0);
+  d.cmdStore_Click();
+  const QString file = QStringLiteral("/OmbrelDelivery/Deliveries/20260001.txt");
+  const QByteArray stored = readFile(file);
+  ASSERT_FALSE(stored.isEmpty());
+
+  // The table is rescanned, as opening the scheduled-deliveries view or a restart does.
+  DeliverySlipRoutines::LoadDeliveries(false);
+
+  // From the menu, the print window.
+  frmStartup& menu = Forms::Get<frmStartup>();
+  Forms::ShowForm(menu);
+  menu.lblSub_Click(0);
+  frmPrintSchedules& w = Forms::Get<frmPrintSchedules>();
+  ASSERT_TRUE(w.isVisible());
+  ASSERT_EQ(w.lblInvoice->text(), QStringLiteral("20260001"));
+  ASSERT_EQ(w.ScheduleRowCount(), 1);
+  w.fgSchedule->setRow(1);
+  w.fgSchedule->setCol(0);
+  w.fgSchedule_Click();
+  ASSERT_TRUE(w.IsMarked(1));
+  w.txtDeliveryCharge->setText(QStringLiteral("5"));
+  w.cmdPrint_Click(1);
+  EXPECT_EQ(w.lblGrandtotal->text(), QStringLiteral("$112.50"));
+  w.ckPrintWorkSchedule->setChecked(false);
+  w.ckMInvoices->setChecked(true);
+  messages.prompts.clear();
+  messages.expect(MsgAnswer::Yes);  // printed correctly
+  messages.expect(MsgAnswer::No);   // keep the recurring slip
+  messages.expect(MsgAnswer::Ok);   // rescheduled
+  messages.expect(MsgAnswer::Yes);  // remove the rows from the grid
+  w.cmdPrint_Click(3);
+
+  QStringList titles;
+  for (const MessagePrompt& p : messages.prompts) titles << p.title;
+  EXPECT_EQ(titles, (QStringList{"Printing Confirmation", "Delete a Recurring Slip", ProgramTitle(), "Remove Items"}));
+  EXPECT_TRUE(canvas.texts().contains(QStringLiteral("INVOICE NO: 20260001")));
+  EXPECT_EQ(readFile("/SoldItems.txt"), GoldenSoldItems());
+  EXPECT_EQ(readFile("/InvoiceSalesJournal.txt"), GoldenJournal());
+  EXPECT_EQ(readFile("/TaxRecords.txt"), GoldenTaxes());
+  EXPECT_EQ(readFile("/OMActiveAccounts/A100.txt"), GoldenLedger());
+  EXPECT_EQ(readFile("/Backup/OMActiveAccounts/A100.txt"), GoldenLedger());
+  EXPECT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260002\r\n"));
+  QList<QByteArray> before = stored.split('\n'), after = readFile(file).split('\n');
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[1], QByteArray("12/21/2026\r"));
+  after[1] = before[1];
+  EXPECT_EQ(after, before);
+
+  // The next activation shows the next number.
+  Forms::ShowForm(w);
+  EXPECT_EQ(w.lblInvoice->text(), QStringLiteral("20260002"));
+}
+
+}  // namespace
