@@ -89,7 +89,14 @@ void frmPrintSchedules::PrintCycle() {
     return;
   }
 
-  // 3.-4. The schedule, a document of its own: not printed yet.
+  // 3.-4. The schedule, a document of its own.
+  if (ckPrintWorkSchedule->isChecked()) {
+    const auto outcome = PrinterRoutines::RunPrintJob(false, [this](PrintCanvas&) {
+      PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
+      PrintDeliverySchedule();
+    });
+    if (outcome != PrinterRoutines::PrintOutcome::Printed) return;
+  }
 
   // 5.-7. Each marked delivery's invoice, in grid order.
   if (!ckMInvoices->isChecked()) return;

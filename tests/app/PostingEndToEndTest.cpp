@@ -112,7 +112,7 @@ TEST_F(PostingEndToEndTest, AStoredWeeklyDeliveryIsInvoicedPostedAndMovedOn) {
   w.txtDeliveryCharge->setText(QStringLiteral("5"));
   w.cmdPrint_Click(1);
   EXPECT_EQ(w.lblGrandtotal->text(), QStringLiteral("$112.50"));
-  w.ckPrintWorkSchedule->setChecked(false);
+  w.ckPrintWorkSchedule->setChecked(true);
   w.ckMInvoices->setChecked(true);
   messages.prompts.clear();
   messages.expect(MsgAnswer::Yes);  // printed correctly
@@ -124,7 +124,11 @@ TEST_F(PostingEndToEndTest, AStoredWeeklyDeliveryIsInvoicedPostedAndMovedOn) {
   QStringList titles;
   for (const MessagePrompt& p : messages.prompts) titles << p.title;
   EXPECT_EQ(titles, (QStringList{"Printing Confirmation", "Delete a Recurring Slip", ProgramTitle(), "Remove Items"}));
-  EXPECT_TRUE(canvas.texts().contains(QStringLiteral("INVOICE NO: 20260001")));
+  // The schedule, then the invoice, each a document of its own.
+  EXPECT_EQ(canvas.documents, 2);
+  const QStringList printed = canvas.texts();
+  EXPECT_LT(printed.indexOf(QStringLiteral("SCHEDULED DELIVERIES")), printed.indexOf(QStringLiteral("INVOICE NO: 20260001")));
+  EXPECT_GE(printed.indexOf(QStringLiteral("SCHEDULED DELIVERIES")), 0);
   EXPECT_EQ(readFile("/SoldItems.txt"), GoldenSoldItems());
   EXPECT_EQ(readFile("/InvoiceSalesJournal.txt"), GoldenJournal());
   EXPECT_EQ(readFile("/TaxRecords.txt"), GoldenTaxes());

@@ -175,15 +175,25 @@ TEST_F(PrintCycleTest, ARetryPrintsTheSameNumberAgainAndABlankFormPostsNothing) 
   EXPECT_TRUE(exists(deliveryName("20260001")));
 }
 
-TEST_F(PrintCycleTest, WithoutPrintInvoicesNoInvoiceIsPrintedOrAsked) {
+TEST_F(PrintCycleTest, WithoutPrintInvoicesOnlyTheScheduleIsPrintedAndNothingAsked) {
   add("20260001", "Ann Lee", "08:00am");
   frmPrintSchedules& w = open();
-  w.ckPrintWorkSchedule->setChecked(false);
+  w.ckPrintWorkSchedule->setChecked(true);
   w.ckMInvoices->setChecked(false);
   Click(w, 1, 0);
   w.cmdPrint_Click(3);
-  EXPECT_EQ(canvas.documents, 0);
+  EXPECT_EQ(canvas.documents, 1);
+  EXPECT_TRUE(printedTexts().contains(QStringLiteral("SCHEDULED DELIVERIES")));
+  EXPECT_TRUE(printedInvoiceNumbers().isEmpty());
   EXPECT_TRUE(messages.prompts.empty());
+
+  // A schedule that cannot be printed ends the cycle before any invoice.
+  w.ckMInvoices->setChecked(true);
+  canvas.failToOpen = true;
+  messages.expect(MsgAnswer::Ok);
+  w.cmdPrint_Click(3);
+  EXPECT_EQ(titles(), QStringList{"Print Error"});
+  EXPECT_EQ(canvas.documents, 1);
 }
 
 TEST_F(PrintCycleTest, AOneTimeDeliveryStaysWhenTheDeleteOptionIsOffAndRemoveItemsRescans) {
