@@ -4,7 +4,8 @@
 // that account (5 rows, 3 of them inventoried, two taxes, a one-time delivery
 // deleted), each followed by the counter's reload as the print window does.
 // Beside it, a floor measured in the same run: the same records appended and
-// synced with no checks, no note and no counter. One line per N, then
+// synced with no checks, no note and no counter. Each is the better of two
+// rounds. One line per N, then
 // "posting_flat_ratio <per-invoice time at the last N / at the first N>".
 //
 //   bench_posting [counts...]      (default 30000 100000)
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -172,18 +174,25 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {30000, 100000};
 
-  std::vector<double> perInvoice;
-  for (const int n : counts) {
-    const double us = TimePostings(n, answers);
-    if (us < 0) {
-      std::fprintf(stderr, "posting failed at %d records\n", n);
-      return 1;
+  // Two rounds over the sizes, the better time of each size kept: the
+  // machine's other work (the syncs wait for the disk) only ever adds time,
+  // and alternating the sizes spreads it over both.
+  std::vector<double> perInvoice(counts.size(), -1), floors(counts.size(), -1);
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < counts.size(); ++i) {
+      const double us = TimePostings(counts[i], answers);
+      if (us < 0) {
+        std::fprintf(stderr, "posting failed at %d records\n", counts[i]);
+        return 1;
+      }
+      const double floor = TimeFloor(counts[i]);
+      perInvoice[i] = perInvoice[i] < 0 ? us : std::min(perInvoice[i], us);
+      floors[i] = floors[i] < 0 ? floor : std::min(floors[i], floor);
     }
-    const double floor = TimeFloor(n);
-    std::printf("records %7d  posting_per_invoice_us %9.1f  floor_per_invoice_us %9.1f  vs_floor %5.2f\n", n, us,
-                floor, us / floor);
-    perInvoice.push_back(us);
   }
+  for (size_t i = 0; i < counts.size(); ++i)
+    std::printf("records %7d  posting_per_invoice_us %9.1f  floor_per_invoice_us %9.1f  vs_floor %5.2f\n", counts[i],
+                perInvoice[i], floors[i], perInvoice[i] / floors[i]);
   std::printf("posting_flat_ratio %.2f\n", perInvoice.back() / perInvoice.front());
   return 0;
 }
