@@ -104,7 +104,9 @@ void frmPrintSchedules::PrintCycle() {
   const int rows = fgSchedule->Rows();
   for (int r = 1; r < rows; ++r) {
     if (!IsMarked(r)) continue;
-    if (!LoadSlip(SlipOfRow(r))) continue;  // a slip that cannot be read is neither printed nor posted
+    // The row's own files (two deliveries may carry one slip number); a slip
+    // that cannot be read is neither printed nor posted.
+    if (!LoadSlipOfRow(r)) continue;
     if (!PrintInvoice(r)) return;           // a posting that failed stops the cycle
   }
 

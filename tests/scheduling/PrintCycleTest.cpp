@@ -142,6 +142,30 @@ TEST_F(PrintCycleTest, TwoConfirmedInvoicesArePostedEachWithItsOwnNumberAndDeliv
   EXPECT_FALSE(w.isVisible());  // hidden after each invoice
 }
 
+TEST_F(PrintCycleTest, TwoFilesOfOneSlipNumberEachPrintAndPostTheirOwnInvoice) {
+  add("20260001", "Ann Lee", "08:00am");
+  add("20260009", "Bob Ray", "09:00am");
+  // The second file carries the first one's slip number on its line 1.
+  QByteArray second = readFile(deliveryName("20260009"));
+  second.replace(0, 8, "20260001");
+  writeFile(deliveryName("20260009"), second);
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  w.cmdPrint_Click(6);
+  for (int i = 0; i < 2; ++i) {
+    messages.expect(MsgAnswer::Yes);
+    messages.expect(MsgAnswer::Ok);
+  }
+  messages.expect(MsgAnswer::No);
+  w.cmdPrint_Click(3);
+  const QByteArray journal = readFile("/InvoiceSalesJournal.txt");
+  ASSERT_EQ(journal.size(), 250);
+  EXPECT_EQ(journal.mid(0, 7), QByteArray("Ann Lee"));
+  EXPECT_EQ(journal.mid(125, 7), QByteArray("Bob Ray"));
+  EXPECT_FALSE(exists(deliveryName("20260001")));
+  EXPECT_FALSE(exists(deliveryName("20260009")));
+}
+
 TEST_F(PrintCycleTest, ARetryPrintsTheSameNumberAgainAndABlankFormPostsNothing) {
   add("20260001", "Ann Lee", "08:00am");
   frmPrintSchedules& w = open();
