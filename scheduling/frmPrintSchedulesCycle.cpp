@@ -210,4 +210,5 @@ void frmPrintSchedules::SaveSlip() {
   ProgramUniqueRoutines::ClearGrid(*fgSchedule);
   DeliverySlipRoutines::LoadDeliveries(true);
   cmdPrint[8]->setEnabled(false);
+  cmdPrint[12]->setEnabled(false);  // no row left whose slip it could show
 }

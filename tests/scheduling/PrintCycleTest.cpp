@@ -298,7 +298,8 @@ TEST_F(PrintCycleTest, SaveSlipStoresTheSlipShownAndEmptiesTheGrid) {
   add("20260001", "Ann Lee", "08:00am");
   add("20260002", "Bob Ray", "09:00am");
   frmPrintSchedules& w = open();
-  Click(w, 2, 1);  // shows Bob Ray's slip
+  Click(w, 2, 0);  // marks the row and shows Bob Ray's slip
+  ASSERT_TRUE(w.cmdPrint[12]->isEnabled());
   w.fgSchedule->setRow(1);  // the grid's current row moves on; the slip shown stays
   w.cmdPrint[8]->setEnabled(true);
   messages.expect(MsgAnswer::Ok);  // the source slip deleted
@@ -318,6 +319,7 @@ TEST_F(PrintCycleTest, SaveSlipStoresTheSlipShownAndEmptiesTheGrid) {
   EXPECT_EQ(w.fgSchedule->Rows(), 2);
   EXPECT_TRUE(w.fgSchedule->TextMatrix(1, 3).isEmpty());
   EXPECT_FALSE(w.cmdPrint[8]->isEnabled());
+  EXPECT_FALSE(w.cmdPrint[12]->isEnabled());
   EXPECT_EQ(DeliverySlipRoutines::FindDelivery("20260003"), 1);
 }
 
