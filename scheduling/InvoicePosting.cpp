@@ -44,6 +44,7 @@ struct Note {
   QString ledger;
   Book copy;
   bool copyAppended = false;  // appended to (cut back to undo) or replaced whole
+  QString copyKept;           // a copy replaced whole is kept here until the posting is done
   PastDeliveryAction action = PastDeliveryAction::Keep;
   QString oldDate, newDate;
 };
@@ -79,6 +80,7 @@ bool WriteNote(const Note& n) {
         out.writeLine({QStringLiteral("Ledger"), n.ledger});
         out.writeLine({QStringLiteral("Copy"), n.copy.name, QString::number(n.copy.oldSize), Flag(n.copy.existed),
                        Flag(n.copyAppended)});
+        if (!n.copyKept.isEmpty()) out.writeLine({QStringLiteral("Kept"), n.copyKept});
         out.writeLine({QStringLiteral("Delivery"), ActionName(n.action), n.oldDate, n.newDate});
         out.writeLine({QStringLiteral("End")});
       },
@@ -116,6 +118,8 @@ std::optional<Note> ReadNote() {
       }
     } else if (kind == u"Ledger") {
       n.ledger = field();
+    } else if (kind == u"Kept") {
+      n.copyKept = field();
     } else if (kind == u"Delivery") {
       n.action = ActionOf(field());
       n.oldDate = field();
@@ -162,10 +166,11 @@ bool UndoBooks(const Note& n) {
       ok = PostingFiles::CutBack(n.copy.name, n.copy.oldSize, n.copy.existed) && ok;
     } else if (!n.copy.existed) {
       ok = PostingFiles::CutBack(n.copy.name, 0, false) && ok;
-    } else if (PostingFiles::FileSize(n.ledger) >= 0) {
-      // The copy was replaced whole: it takes the ledger as it was before.
+    } else if (!n.copyKept.isEmpty() && PostingFiles::FileSize(n.copyKept) >= 0) {
+      // The copy as it was before, kept aside before anything was written;
+      // without it the copy was never touched.
       CloseAllFiles();
-      ok = CopyAppFile(n.ledger, n.copy.name) && ok;
+      ok = CopyAppFile(n.copyKept, n.copy.name) && DeleteAppFile(n.copyKept) && ok;
     }
   }
   if (n.oldCounter > 0) {
@@ -313,6 +318,7 @@ class Posting {
           .arg(PostingFiles::ShortName(ledger_));
     note_.copy = Book{copy, std::max<qint64>(PostingFiles::FileSize(copy), 0), PostingFiles::FileSize(copy) >= 0};
     note_.copyAppended = *follows;
+    if (!note_.copyAppended && note_.copy.existed) note_.copyKept = copy + QStringLiteral(".posting");
     return QString();
   }
 
@@ -326,9 +332,18 @@ class Posting {
 
   bool write(QString& step) {
     const QString ledgerName = PostingFiles::ShortName(ledger_);
+    // A kept copy left by an earlier posting must not pass for this one's.
+    step = QStringLiteral("the copy of the ledger %1 could not be kept aside").arg(ledgerName);
+    if (!note_.copyKept.isEmpty() && !DeleteAppFile(note_.copyKept)) return false;
     step = QStringLiteral("the posting note could not be written");
     if (!WriteNote(note_)) return false;
     noteWritten_ = true;
+
+    if (!note_.copyKept.isEmpty()) {
+      step = QStringLiteral("the copy of the ledger %1 could not be kept aside").arg(ledgerName);
+      CloseAllFiles();
+      if (!CopyAppFile(note_.copy.name, note_.copyKept)) return false;
+    }
 
     step = QStringLiteral("the invoice number could not be advanced");
     if (!InvoiceCounter::NextInvoiceNumber(note_.oldCounter)) return false;
@@ -360,6 +375,9 @@ class Posting {
     step = QStringLiteral("the posting note could not be removed");
     if (!DeleteAppFile(kPostingNote)) return false;
     noteWritten_ = false;
+    // The posting stands; the old copy kept aside is no longer needed.
+    if (!note_.copyKept.isEmpty() && !DeleteAppFile(note_.copyKept))
+      ProgramLog::Line(QStringLiteral("The old ledger copy %1 could not be removed.").arg(note_.copyKept));
     return true;
   }
 
@@ -446,6 +464,7 @@ bool RecoverInterruptedPosting() {
     // The books were complete before the delivery changed: finish what is left.
     bool ok = true;
     if (n.action == PastDeliveryAction::Delete) ok = DeleteAppFile(ItemsFileName(n.slip));
+    if (!n.copyKept.isEmpty()) ok = DeleteAppFile(n.copyKept) && ok;
     ok = ok && DeleteAppFile(kPostingNote);
     MsgBox(which + QStringLiteral(" Its posting has been completed."), MsgButtons::Ok, title);
     return ok;
