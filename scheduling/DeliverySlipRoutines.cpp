@@ -249,9 +249,16 @@ void ScanFolder(DateTexts& dates) {
   std::vector<QByteArray> oldSelves;
   bool listFound = false;
   const std::string listName = kMoveList.toStdString();
+  // Only names a batch makes ("<slip>.txt" and its suffix) are its own: any
+  // other file of the folder is left alone.
+  const auto batchName = [](const std::string& name, std::string_view suffix) {
+    if (!EndsWith(name, suffix)) return false;
+    const std::string_view file = std::string_view(name).substr(0, name.size() - suffix.size());
+    return EndsWith(file, ".txt") && IsDigits(file.substr(0, file.size() - 4));
+  };
   for (const std::string& name : names) {
-    if (EndsWith(name, StagedFolderRewrite::kStagedSuffix)) staged.push_back(name);
-    if (EndsWith(name, StagedFolderRewrite::kOldSuffix)) oldSelves.push_back(QFile::encodeName(folder) + name.c_str());
+    if (batchName(name, StagedFolderRewrite::kStagedSuffix)) staged.push_back(name);
+    if (batchName(name, StagedFolderRewrite::kOldSuffix)) oldSelves.push_back(QFile::encodeName(folder) + name.c_str());
     listFound = listFound || name == listName;
   }
   // Old selves of replaced files that an earlier run had no time to free.

@@ -176,6 +176,29 @@ TEST_F(PastDeliveryBatchTest, QuestionsAndMessagesKeepTheirOrderAndNoFileMovesBe
   expectOnlyDeliveryFiles();
 }
 
+TEST_F(PastDeliveryBatchTest, FilesOfTheFolderThatNoBatchMadeAreLeftAlone) {
+  // Names that end like a batch's files but are not "<slip>.txt" plus the
+  // suffix: the scan and its recovery must not take them for leftovers.
+  const std::map<QString, QByteArray> foreign = {
+      {QStringLiteral("notes.old"), "kept\r\n"},
+      {QStringLiteral("Readme.new"), "kept too\r\n"},
+      {QStringLiteral("20260001.new"), "not a staged file\r\n"},
+      {QStringLiteral("A1.txt.old"), "nor this\r\n"},
+  };
+  for (const auto& [name, bytes] : foreign) writeFile(QStringLiteral("/OmbrelDelivery/Deliveries/") + name, bytes);
+  answerEach(3);
+  messages.expect(MsgAnswer::Ok);
+  LoadDeliveries(true);
+  LoadDeliveries(false);
+  BasicDiskRoutines::WaitForRemovals();
+  EXPECT_EQ(checkOldOrNew(), 3);
+  for (const auto& [name, bytes] : foreign) {
+    const QString file = QStringLiteral("/OmbrelDelivery/Deliveries/") + name;
+    ASSERT_TRUE(exists(file)) << name.toStdString();
+    EXPECT_EQ(readFile(file), bytes) << name.toStdString();
+  }
+}
+
 TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhichWasNotMoved) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE(k);
