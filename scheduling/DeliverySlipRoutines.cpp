@@ -464,7 +464,16 @@ void ProcessPastDeliveries(DateTexts& dates) {
   }
 
   // The table as a scan of the folder would now find it: moved deliveries
-  // with their new dates, deleted ones gone.
+  // with their new dates, deleted ones gone. A table rescanned while a
+  // question waited no longer matches the entries asked about: scan again.
+  const bool sameTable = table.size() == entries.size() &&
+                         std::equal(table.begin(), table.end(), entries.begin(), [](const auto& a, const auto& b) {
+                           return a.FileStem == b.FileStem;
+                         });
+  if (!sameTable) {
+    ScanFolder(dates);
+    return;
+  }
   std::vector<bool> gone(table.size(), false);
   for (const PastOutcome& o : outcomes) {
     ScheduledDelivery& e = table[o.index];

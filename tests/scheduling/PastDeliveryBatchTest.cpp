@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <map>
+#include <utility>
 
 using namespace DeliverySlipRoutines;
 
@@ -197,6 +198,40 @@ TEST_F(PastDeliveryBatchTest, FilesOfTheFolderThatNoBatchMadeAreLeftAlone) {
     ASSERT_TRUE(exists(file)) << name.toStdString();
     EXPECT_EQ(readFile(file), bytes) << name.toStdString();
   }
+}
+
+// Runs something of its own at the first prompt, as a window could while a
+// question waits for its answer.
+class ActingMessages : public ScriptedMessages {
+ public:
+  std::function<void()> atFirstPrompt;
+  MsgAnswer message(const MessagePrompt& prompt) override {
+    if (atFirstPrompt) std::exchange(atFirstPrompt, nullptr)();
+    return ScriptedMessages::message(prompt);
+  }
+};
+
+TEST_F(PastDeliveryBatchTest, ATableRescannedWhileAQuestionWaitsEndsAsAScanWouldFindTheFolder) {
+  // A delivery stored meanwhile comes first in slip order and shifts every
+  // entry of the table the questions were asked from.
+  ActingMessages acting;
+  acting.allowUnscripted(true);
+  acting.atFirstPrompt = [&] {
+    writeFile("/OmbrelDelivery/Deliveries/20250009.txt", Delivery("20250009", "12/20/2026", "True", "0000001"));
+    LoadDeliveries(false);
+  };
+  InstallMessageService(&acting);
+  LoadDeliveries(true);
+  InstallMessageService(&messages);
+  std::map<QString, QString> after;
+  for (const ScheduledDelivery& e : Scheduled()) after[e.FileStem] = e.Date;
+  LoadDeliveries(false);
+  std::map<QString, QString> rescanned;
+  for (const ScheduledDelivery& e : Scheduled()) rescanned[e.FileStem] = e.Date;
+  EXPECT_EQ(after, rescanned);
+  EXPECT_EQ(rescanned.size(), 4u);
+  EXPECT_EQ(rescanned[QStringLiteral("20250009")], QStringLiteral("12/20/2026"));
+  EXPECT_EQ(rescanned[QStringLiteral("20260004")], QStringLiteral("12/17/2026"));
 }
 
 TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhichWasNotMoved) {
