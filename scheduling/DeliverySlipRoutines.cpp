@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -475,10 +476,11 @@ void ProcessPastDeliveries(DateTexts& dates) {
     return;
   }
   std::vector<bool> gone(table.size(), false);
+  const QSet<QString> replaced(result.replaced.cbegin(), result.replaced.cend());  // one look-up per delivery
   for (const PastOutcome& o : outcomes) {
     ScheduledDelivery& e = table[o.index];
     if (!o.movedTo.isEmpty()) {
-      if (result.replaced.contains(e.FileStem + QStringLiteral(".txt"))) e.Date = o.movedTo;
+      if (replaced.contains(e.FileStem + QStringLiteral(".txt"))) e.Date = o.movedTo;
     } else if (!QFile::exists(QFile::decodeName(base + QFile::encodeName(e.FileStem) + ".txt"))) {
       gone[o.index] = true;
     }
