@@ -1,6 +1,7 @@
 #include "core/printing/PrinterRoutines.h"
 
 #include "core/files/ProgramLog.h"
+#include "core/printing/PrintCells.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/MessageService.h"
 
@@ -34,7 +35,7 @@ void SetPrintFont(qint16 size, bool bold, bool underline) {
   p.font.underline = underline;
 }
 
-void PrintWrapped(int x, int y, int width, int height, const QString& text) {
+void PrintWrapped(int x, int y, int width, int height, const QString& text, double clipAt) {
   PrintCanvas& p = Printer();
   p.CurrentY = y;
   const double limit = static_cast<double>(y) + height;
@@ -55,7 +56,7 @@ void PrintWrapped(int x, int y, int width, int height, const QString& text) {
     rest = rest.mid(line.size());
     while (rest.startsWith(u' ')) rest.remove(0, 1);
     p.CurrentX = x;
-    p.PrintLine(line);
+    p.PrintLine(clipAt > 0 ? PrintCells::CellText(line, x, clipAt) : line);
     if (p.CurrentY >= limit) break;
   } while (!rest.isEmpty());
 }
@@ -93,19 +94,20 @@ PrintOutcome RunPrintJob(bool offerPrinterDialog, const std::function<void(Print
 
 namespace OMPrint {
 
-void PrintBusinessHeader(float x, float y, qint16 size) {
+void PrintBusinessHeader(float x, float y, qint16 size, double limit) {
   using namespace PrinterRoutines;
   const SetupSettings& s = LiveSettings();
   PrintCanvas& p = Printer();
+  if (limit <= 0) limit = p.ScaleWidth();
   SetPrintColor(true);
   SetPrintPosition(x, y);
   SetPrintFont(size, true, false);
-  p.PrintLine(s.BusinessName);
+  PrintCells::PrintCell(s.BusinessName, limit, true);
   SetPrintFont(10, false, false);
 
   const auto line = [&](const QString& text) {
     SetPrintPosition(x, 0);
-    p.PrintLine(text);
+    PrintCells::PrintCell(text, limit, true);
   };
   line(s.BusinessAddress1);
   if (!s.BusinessAddress2.isEmpty()) line(s.BusinessAddress2);

@@ -23,8 +23,10 @@ void SetPrintPosition(float x, float y);
 void SetPrintFont(qint16 size, bool bold, bool underline);
 
 // Prints the text word-wrapped into the box (twips), one line under the
-// other, and stops once a line ends at or below the bottom of the box.
-void PrintWrapped(int x, int y, int width, int height, const QString& text);
+// other, and stops once a line ends at or below the bottom of the box. With
+// `clipAt` (the next column's x), a line too long for the box (a single long
+// word) is cut before it.
+void PrintWrapped(int x, int y, int width, int height, const QString& text, double clipAt = 0);
 
 // Ink for headings and totals (True) or for borders and frames (False) from
 // the colour option; BorderColor follows.
@@ -45,9 +47,10 @@ namespace OMPrint {
 
 // The business letterhead with its top-left corner at (x, y) inches: the name
 // in `size` points bold, then the address, town, telephone, contact and tax
-// lines in 10 points. Leaves the font at 10 points regular and the position at
-// the start of the line after the last one.
-void PrintBusinessHeader(float x, float y, qint16 size);
+// lines in 10 points, each ending before `limit` (what stands beside it; the
+// page's edge when 0). Leaves the font at 10 points regular and the position
+// at the start of the line after the last one.
+void PrintBusinessHeader(float x, float y, qint16 size, double limit = 0);
 
 // The company logo at its print size (the set-up's adjusted logo), centred
 // across the canvas's current width with its top edge at y twips; nothing
