@@ -1,5 +1,6 @@
 #include "masterdata/CustomerListReport.h"
 
+#include "core/printing/PrintCells.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
@@ -78,6 +79,8 @@ void PrintCustomerReportBody(const std::vector<CustomerRecord>& customers, bool 
 void PrintCustomerEntry(int column, double y, const CustomerRecord& customer, bool usaStyle) {
   PrintCanvas& p = Printer();
   const double x = (column == 1 ? 1.0 : column == 2 ? 4.0 : 7.0) * kTwipsPerInch;
+  // A block ends where the next one starts; the last one at the page's edge.
+  const double limit = column < 3 ? x + 3.0 * kTwipsPerInch : p.ScaleWidth();
   QStringList lines = {customer.AcctName.trimmed(), customer.Address1.trimmed()};
   if (usaStyle) {
     lines << customer.City.trimmed() + QStringLiteral(", ") + customer.State.trimmed() + u' ' +
@@ -89,7 +92,7 @@ void PrintCustomerEntry(int column, double y, const CustomerRecord& customer, bo
   p.CurrentY = y;
   for (const QString& line : lines) {
     p.CurrentX = x;
-    p.PrintLine(line);  // every line is printed, an empty one too
+    PrintCells::PrintCell(line, limit, true);  // every line is printed, an empty one too
   }
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/InventoryReport.h"
 
 #include "core/files/BasicDiskRoutines.h"
+#include "core/printing/PrintCells.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/values/RegionalText.h"
 #include "platform/Clock.h"
@@ -14,8 +15,9 @@ using PrinterRoutines::SetPrintFont;
 using PrinterRoutines::SetPrintPosition;
 
 constexpr double kTwipsPerInch = 1440.0;
-// Right edges of the report's columns 2 to 8 (twips).
+// Right edges of the report's columns 2 to 8 (twips), and the x of their headings.
 constexpr double kReportEdges[7] = {5760, 7200, 8496, 10080, 11664, 12960, 14400};
+constexpr float kReportHeadings[7] = {3.5f, 4.5f, 5.5f, 6.5f, 7.75f, 8.5f, 9.75f};
 constexpr double kTallyLineX = 5760;
 constexpr double kTallyReorderEdge = 9360;
 // The portrait tally sheet's date ends here: at the report's 9.0 in it would fall off the page.
@@ -30,9 +32,10 @@ void PrintRightAligned(PrintCanvas& p, double edge, const QString& text, bool li
 }
 
 // The rows with an empty line after every fifth, a new page (header again,
-// count restarted) when five more lines would not fit.
+// count restarted) when five more lines would not fit. The description at
+// 1.0 in ends before the row's next column.
 void PrintBody(const QString& title, const QString& location, const Rows& rows,
-               const std::function<void(PrintCanvas&, const QStringList&)>& printRow) {
+               const std::function<std::vector<PrintCells::Cell>(const QStringList&)>& cellsOf) {
   PrintCanvas& p = Printer();
   p.PrintLine();
   int counter = 0;
@@ -42,9 +45,9 @@ void PrintBody(const QString& title, const QString& location, const Rows& rows,
       PrintInventoryHeader(title, location);
       counter = 0;
     }
-    SetPrintPosition(1.0f, 0);
-    p.Print(row.value(0));
-    printRow(p, row);
+    std::vector<PrintCells::Cell> cells{PrintCells::Cell::Text(PrintCells::Inches(1.0f), row.value(0))};
+    for (PrintCells::Cell& cell : cellsOf(row)) cells.push_back(std::move(cell));
+    PrintCells::PrintRow(cells, p.ScaleWidth());
     if (++counter == 5) {
       counter = 0;
       p.PrintLine();
@@ -75,7 +78,16 @@ void PrintInventory(const QString& title, const Rows& rows, const QStringList& l
 
 void PrintInventoryHeader(const QString& title, const QString& location) {
   PrintCanvas& p = Printer();
-  if (BasicDiskRoutines::FileExists(QStringLiteral("/MyBusinessData.txt"))) OMPrint::PrintBusinessHeader(1.0f, 0.65f, 10);
+  const QString date = QStringLiteral("Date ") + RegionalText::FormatShortDate(Clock::Today());
+  if (BasicDiskRoutines::FileExists(QStringLiteral("/MyBusinessData.txt"))) {
+    // The tally sheet's date stands on the letterhead's first line.
+    double limit = 0;
+    if (!IsReport(title)) {
+      SetPrintFont(10, false, false);
+      limit = kTallyDateEdge - p.TextWidth(date);
+    }
+    OMPrint::PrintBusinessHeader(1.0f, 0.65f, 10, limit);
+  }
   const double x = (p.ScaleWidth() - p.TextWidth(title)) / 2;
   SetPrintFont(12, true, true);
   p.CurrentY = 0.4 * kTwipsPerInch;
@@ -83,10 +95,9 @@ void PrintInventoryHeader(const QString& title, const QString& location) {
   p.Print(title);
   if (!location.isEmpty()) {
     SetPrintPosition(5.75f, 0.4f);
-    p.Print(QStringLiteral("Location: ") + location);
+    PrintCells::PrintCell(QStringLiteral("Location: ") + location, p.ScaleWidth(), false);
   }
   SetPrintFont(10, false, false);
-  const QString date = QStringLiteral("Date ") + RegionalText::FormatShortDate(Clock::Today());
   if (IsReport(title)) {
     SetPrintPosition(9.0f, 0.4f);
     p.PrintLine(date);
@@ -127,16 +138,19 @@ void PrintTallyColumnHeadings() {
 }
 
 void PrintInventoryReportBody(const QString& title, const QString& location, const Rows& rows) {
-  PrintBody(title, location, rows, [](PrintCanvas& p, const QStringList& row) {
-    for (int c = 2; c <= 8; ++c) PrintRightAligned(p, kReportEdges[c - 2], row.value(c), c == 8);
+  PrintBody(title, location, rows, [](const QStringList& row) {
+    std::vector<PrintCells::Cell> cells;
+    for (int c = 2; c <= 8; ++c)
+      cells.push_back(PrintCells::Cell::Figure(kReportEdges[c - 2], row.value(c),
+                                               PrintCells::Inches(kReportHeadings[c - 2])));
+    return cells;
   });
 }
 
 void PrintTallySheetBody(const QString& title, const QString& location, const Rows& rows) {
-  PrintBody(title, location, rows, [](PrintCanvas& p, const QStringList& row) {
-    p.CurrentX = kTallyLineX;
-    p.Print(QStringLiteral("_______________"));
-    PrintRightAligned(p, kTallyReorderEdge, row.value(8), true);
+  PrintBody(title, location, rows, [](const QStringList& row) {
+    return std::vector<PrintCells::Cell>{PrintCells::Cell::Whole(kTallyLineX, QStringLiteral("_______________")),
+                                         PrintCells::Cell::Figure(kTallyReorderEdge, row.value(8))};
   });
 }
 

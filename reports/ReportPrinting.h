@@ -8,9 +8,9 @@
 namespace ReportPrinting {
 
 // Prints the text centred on the page width, on the current line, with a line
-// end. The x position is worked out in single precision from the width of
-// `widthOf` (the text itself when empty).
-void PrintCentred(const QString& text, const QString& widthOf = QString());
+// end, and returns its x. The x position is worked out in single precision
+// from the width of `widthOf` (the text itself when empty).
+double PrintCentred(const QString& text, const QString& widthOf = QString());
 
 // Prints the text with its right end at `rightEdge` twips.
 void PrintRightAligned(const QString& text, int rightEdgeTwips, bool lineEnd);
@@ -32,8 +32,9 @@ struct Heading {
 // The page header of the taxes and invoice reports: an empty line, the title
 // (14 points bold, centred), the range line "from <start> to <end>" (8 points
 // bold, centred as the widest such line), the letterhead at the given place
-// with today's date beside it, the column headings (10 points bold) at 2
-// inches, the rule, and the position (1, 2.5) where the rows begin.
+// (lower when its business name would reach the centred lines) with today's
+// date beside it, the column headings (10 points bold) at 2 inches, the rule,
+// and the position (1, 2.5) where the rows begin.
 void PrintPageHeader(const QString& title, const QDate& start, const QDate& end, float letterheadX,
                      float letterheadY, const std::vector<Heading>& headings);
 

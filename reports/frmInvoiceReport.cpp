@@ -5,6 +5,7 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/RecordCodec.h"
 #include "core/hub/MainMenu.h"
+#include "core/printing/PrintCells.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
@@ -337,16 +338,18 @@ void frmInvoiceReport::PrintSalesReportBody(const QString& title) {
       NewSalesReportPage(title);
       SetPrintFont(10, false, false);  // the rows stay regular after the bold headings
     }
-    SetPrintPosition(0.5f, 0);
-    p.Print(fgSales->TextMatrix(r, 0));
-    SetPrintPosition(1.25f, 0);
-    p.Print(fgSales->TextMatrix(r, 2));
-    SetPrintPosition(2.4f, 0);
-    p.Print(fgSales->TextMatrix(r, 3));
-    PrintRightAligned(fgSales->TextMatrix(r, 4), 6768, false);
-    PrintRightAligned(fgSales->TextMatrix(r, 5), 8352, false);
-    PrintRightAligned(fgSales->TextMatrix(r, 6), 9648, false);
-    PrintRightAligned(fgSales->TextMatrix(r, 7), 11088, true);
+    // The account number and name end before the next column; the amounts
+    // stand right-aligned under their headings.
+    using PrintCells::Cell;
+    using PrintCells::Inches;
+    PrintCells::PrintRow({Cell::Whole(Inches(0.5f), fgSales->TextMatrix(r, 0)),
+                          Cell::Text(Inches(1.25f), fgSales->TextMatrix(r, 2)),
+                          Cell::Text(Inches(2.4f), fgSales->TextMatrix(r, 3)),
+                          Cell::Figure(6768, fgSales->TextMatrix(r, 4), Inches(4.1f)),
+                          Cell::Figure(8352, fgSales->TextMatrix(r, 5), Inches(5.2f)),
+                          Cell::Figure(9648, fgSales->TextMatrix(r, 6), Inches(6.4f)),
+                          Cell::Figure(11088, fgSales->TextMatrix(r, 7), Inches(7.35f))},
+                         p.ScaleWidth());
   }
 
   SetPrintFont(10, true, false);

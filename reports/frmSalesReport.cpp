@@ -4,6 +4,7 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/RecordCodec.h"
 #include "core/hub/MainMenu.h"
+#include "core/printing/PrintCells.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
@@ -26,6 +27,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -265,19 +267,24 @@ void frmSalesReport::PrintItemSalesHeader() {
   SetPrintFont(10, false, false);
   SetPrintPosition(7, 0.75f);
   p.PrintLine(RegionalText::FormatShortDate(Clock::Today()));
-  OMPrint::PrintBusinessHeader(1, 0.5f, 12);
+  OMPrint::PrintBusinessHeader(1, 0.5f, 12, PrintCells::Inches(7));  // the date stands beside it
   p.PrintLine();
   SetPrintFont(12, true, false);
   ReportPrinting::PrintCentred(QStringLiteral("Report Date Range: ") + RegionalText::FormatShortDate(loadedStart_) +
                                QStringLiteral(" to ") + RegionalText::FormatShortDate(loadedEnd_));
-  PrintItemSalesColumnHeadings();
+  // The range line follows the letterhead: when a long letterhead brings it
+  // down past the headings' 2 in, the headings and the rows come down under it.
+  const double shift = std::max(0.0, p.CurrentY - PrintCells::Inches(2));
+  PrintItemSalesColumnHeadings(PrintCells::Inches(2) + shift);
+  rowsTop_ = PrintCells::Inches(2.5f) + shift;
 }
 
-void frmSalesReport::PrintItemSalesColumnHeadings() {
+void frmSalesReport::PrintItemSalesColumnHeadings(double y) {
   using namespace PrinterRoutines;
   PrintCanvas& p = Printer();
   SetPrintFont(12, true, false);
-  SetPrintPosition(1, 2);
+  SetPrintPosition(1, 0);
+  p.CurrentY = y;
   p.PrintLine(QStringLiteral("Item Sales by Invoice"));
   SetPrintFont(10, true, false);
   p.PrintLine();
@@ -293,18 +300,19 @@ void frmSalesReport::PrintItemSalesColumnHeadings() {
 
 void frmSalesReport::PrintItemSalesBody() {
   using namespace PrinterRoutines;
-  using ReportPrinting::PrintRightAligned;
+  using PrintCells::Cell;
+  using PrintCells::Inches;
   PrintCanvas& p = Printer();
-  SetPrintPosition(1, 2.5f);
+  SetPrintPosition(1, 0);
+  p.CurrentY = rowsTop_;
+  // The item name ends before the invoice date.
   for (int r = 1; r < fgSalesItems->Rows(); ++r) {
     if (ReportPrinting::NeedsNewPage(fgSalesItems->TextMatrix(r, 1))) NewItemSalesPage();
-    SetPrintPosition(1, 0);
-    p.Print(fgSalesItems->TextMatrix(r, 0));
-    SetPrintPosition(3, 0);
-    p.Print(fgSalesItems->TextMatrix(r, 1));
-    SetPrintPosition(4.5f, 0);
-    p.Print(fgSalesItems->TextMatrix(r, 2));
-    PrintRightAligned(fgSalesItems->TextMatrix(r, 3), 9360, true);
+    PrintCells::PrintRow({Cell::Text(Inches(1), fgSalesItems->TextMatrix(r, 0)),
+                          Cell::Whole(Inches(3), fgSalesItems->TextMatrix(r, 1)),
+                          Cell::Whole(Inches(4.5f), fgSalesItems->TextMatrix(r, 2)),
+                          Cell::Figure(9360, fgSalesItems->TextMatrix(r, 3))},
+                         p.ScaleWidth());
   }
   // The lines up to "Item Name" stay together on a page.
   const double regular = p.TextHeight(QString());
@@ -325,14 +333,14 @@ void frmSalesReport::PrintItemSalesBody() {
   SetPrintFont(10, false, false);
   for (int r = 1; r < fgTotals->Rows(); ++r) {
     if (ReportPrinting::NeedsNewPage(fgTotals->TextMatrix(r, 1))) NewItemSalesPage();
-    SetPrintPosition(1, 0);
-    p.Print(fgTotals->TextMatrix(r, 0));
-    PrintRightAligned(fgTotals->TextMatrix(r, 1), 9360, true);
+    PrintCells::PrintRow({Cell::Text(Inches(1), fgTotals->TextMatrix(r, 0)), Cell::Figure(9360, fgTotals->TextMatrix(r, 1))},
+                         p.ScaleWidth());
   }
 }
 
 void frmSalesReport::NewItemSalesPage() {
   Printer().NewPage();
   PrintItemSalesHeader();
-  PrinterRoutines::SetPrintPosition(1, 2.5f);
+  PrinterRoutines::SetPrintPosition(1, 0);
+  Printer().CurrentY = rowsTop_;
 }

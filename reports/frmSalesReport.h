@@ -53,12 +53,14 @@ class frmSalesReport : public ReportWindow {
   void LoadSoldItems();
   void ClearItemSalesGrids();
   void ComputeItemTotals();
+  // The page header; sets where the rows begin.
   void PrintItemSalesHeader();
-  void PrintItemSalesColumnHeadings();
+  void PrintItemSalesColumnHeadings(double y);
   void PrintItemSalesBody();
   void NewItemSalesPage();
 
   std::shared_ptr<const SoldItemsJournal::Sales> sales_;
   QDate loadedStart_;
   QDate loadedEnd_;
+  double rowsTop_ = 0;  // 2.5 in, lower under a long letterhead
 };

@@ -3,6 +3,7 @@
 #include "core/entry/FlexGrid.h"
 #include "core/entry/ProgramUniqueRoutines.h"
 #include "core/hub/MainMenu.h"
+#include "core/printing/PrintCells.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
@@ -230,7 +231,8 @@ void frmTaxForm::PrintTaxReportHeader(const QString& title) {
 
 void frmTaxForm::PrintTaxReportBody(const QString& title) {
   using namespace PrinterRoutines;
-  using ReportPrinting::PrintRightAligned;
+  using PrintCells::Cell;
+  using PrintCells::Inches;
   PrintCanvas& p = Printer();
   SetPrintFont(10, false, false);
   for (int r = 1; r < fgTax->Rows(); ++r) {
@@ -238,13 +240,11 @@ void frmTaxForm::PrintTaxReportBody(const QString& title) {
       NewTaxReportPage(title);
       SetPrintFont(10, false, false);  // the rows stay regular after the bold headings
     }
-    SetPrintPosition(1, 0);
-    p.Print(fgTax->TextMatrix(r, 0));
-    SetPrintPosition(2.5f, 0);
-    p.Print(fgTax->TextMatrix(r, 2));
-    SetPrintPosition(3.5f, 0);
-    p.Print(fgTax->TextMatrix(r, 1));
-    PrintRightAligned(fgTax->TextMatrix(r, 3), 10800, true);
+    // The tax's name ends before the date; the date and reference are whole.
+    PrintCells::PrintRow({Cell::Text(Inches(1), fgTax->TextMatrix(r, 0)), Cell::Whole(Inches(2.5f), fgTax->TextMatrix(r, 2)),
+                          Cell::Whole(Inches(3.5f), fgTax->TextMatrix(r, 1)),
+                          Cell::Figure(10800, fgTax->TextMatrix(r, 3), Inches(6.5f))},
+                         p.ScaleWidth());
   }
   SetPrintFont(10, true, false);
   const bool second = sums_[1] > Money();
@@ -255,14 +255,14 @@ void frmTaxForm::PrintTaxReportBody(const QString& title) {
     SetPrintFont(10, true, false);
   }
   p.PrintLine();
-  SetPrintPosition(3.5f, 0);
-  p.Print(QStringLiteral("Total ") + optTax[0]->text() + QStringLiteral(" Collected "));
-  PrintRightAligned(txtTotal[0]->text(), 9000, true);
-  if (second) {
-    SetPrintPosition(3.5f, 0);
-    p.Print(QStringLiteral("Total ") + optTax[1]->text() + QStringLiteral(" Collected "));
-    PrintRightAligned(txtTotal[1]->text(), 9000, true);
-  }
+  // A long tax name ends the label before its total.
+  const auto totalLine = [&](int tax) {
+    PrintCells::PrintRow({Cell::Text(Inches(3.5f), QStringLiteral("Total ") + optTax[tax]->text() + QStringLiteral(" Collected ")),
+                          Cell::Figure(9000, txtTotal[tax]->text())},
+                         p.ScaleWidth());
+  };
+  totalLine(0);
+  if (second) totalLine(1);
 }
 
 void frmTaxForm::NewTaxReportPage(const QString& title) {

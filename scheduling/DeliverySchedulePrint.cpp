@@ -1,5 +1,6 @@
 #include "scheduling/DeliverySchedulePrint.h"
 
+#include "core/printing/PrintCells.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
@@ -15,7 +16,12 @@ constexpr double kRightEdge = 11520;
 constexpr double kRuleLeft = 1440;
 constexpr float kSoldToX = 1.0f, kShipToX = 4.0f;
 constexpr double kChargeRight = 9720;
+constexpr float kChargeCaptionX = 5.75f;
 constexpr double kUnitsRight = 2016, kUnitCostRight = 7920, kTotalRight = 11232;
+constexpr float kProductX = 2.5f, kUnitCostX = 5.0f, kExtensionX = 7.0f;
+
+using PrintCells::Cell;
+using PrintCells::Inches;
 
 void PrintAt(float xInches, const QString& text) {
   SetPrintPosition(xInches, 0);
@@ -27,10 +33,17 @@ void LineAt(float xInches, const QString& text) {
   Printer().PrintLine(text);
 }
 
-void PrintRightAligned(double right, const QString& text) {
-  PrintCanvas& p = Printer();
-  p.CurrentX = right - p.TextWidth(text);
-  p.Print(text);
+// A line of free text under the previous one, at x inches, ending before
+// the schedule's right edge.
+void TextLineAt(float xInches, const QString& text) {
+  SetPrintPosition(xInches, 0);
+  PrintCells::PrintCell(text, kRightEdge, true);
+}
+
+// The sold-to and ship-to texts of one line side by side: the sold-to text
+// ends at the ship-to column, the ship-to text at the right edge.
+void AddressLine(const QString& soldTo, const QString& shipTo) {
+  PrintCells::PrintRow({Cell::Text(Inches(kSoldToX), soldTo), Cell::Text(Inches(kShipToX), shipTo)}, kRightEdge);
 }
 
 // A rule across the block at the current y in the border colour; the ink of
@@ -59,14 +72,13 @@ void PrintHeader(const QString& title, const QDate& date, const QString& vehicle
   const QString dateText = RegionalText::FormatShortDate(date);
   p.CurrentX = kRightEdge - p.TextWidth(dateText);
   p.PrintLine(dateText);
-  p.CurrentX = kRightEdge - p.TextWidth(vehicle);
-  p.Print(vehicle);
-  LineAt(kSoldToX, s.BusinessName);
+  // The vehicle, then the business name on the same line, ending before it.
+  PrintCells::PrintRow({Cell::Figure(kRightEdge, vehicle), Cell::Text(Inches(kSoldToX), s.BusinessName)}, kRightEdge);
 
   SetPrintFont(10, p.font.bold, p.font.underline);
-  LineAt(kSoldToX, s.BusinessAddress1 + QStringLiteral("   ") + s.BusinessAddress2);
-  LineAt(kSoldToX, s.BusinessCity + QStringLiteral(", ") + s.BusinessState + QStringLiteral(". ") + s.BusinessZip);
-  LineAt(kSoldToX, QStringLiteral("Tel No ") + s.BusinessPhone);
+  TextLineAt(kSoldToX, s.BusinessAddress1 + QStringLiteral("   ") + s.BusinessAddress2);
+  TextLineAt(kSoldToX, s.BusinessCity + QStringLiteral(", ") + s.BusinessState + QStringLiteral(". ") + s.BusinessZip);
+  TextLineAt(kSoldToX, QStringLiteral("Tel No ") + s.BusinessPhone);
   p.PrintLine();
   PrintAt(kSoldToX, QStringLiteral("SOLD TO"));
   PrintAt(kShipToX, QStringLiteral("SHIP TO"));
@@ -80,9 +92,9 @@ void PrintItemHeadings() {
   p.PrintLine();
   SetPrintFont(0, true, false);
   PrintAt(1.0f, QStringLiteral("UNITS"));
-  PrintAt(2.5f, QStringLiteral("PRODUCT"));
-  PrintAt(5.0f, QStringLiteral("UNIT COST"));
-  LineAt(7.0f, QStringLiteral("EXTENSION"));
+  PrintAt(kProductX, QStringLiteral("PRODUCT"));
+  PrintAt(kUnitCostX, QStringLiteral("UNIT COST"));
+  LineAt(kExtensionX, QStringLiteral("EXTENSION"));
   SetPrintFont(0, false, false);
 }
 
@@ -97,33 +109,28 @@ void PrintEntry(const Slip& slip, const QString& deliveryCharge, const std::func
   const QString shipToTown = TownLine(slip.shipTo);
 
   SetPrintFont(0, true, false);
-  LineAt(kSoldToX, slip.time);
-  LineAt(kSoldToX, slip.account);
-  PrintAt(kSoldToX, slip.soldTo.name);
-  PrintAt(kShipToX, slip.shipTo.name);
-  PrintRightAligned(kChargeRight, deliveryCharge);
-  p.PrintLine();
+  TextLineAt(kSoldToX, slip.time);
+  TextLineAt(kSoldToX, slip.account);
+  // The ship-to name ends at the delivery charge's column.
+  PrintCells::PrintRow({Cell::Text(Inches(kSoldToX), slip.soldTo.name), Cell::Text(Inches(kShipToX), slip.shipTo.name),
+                        Cell::Figure(kChargeRight, deliveryCharge, Inches(kChargeCaptionX))},
+                       kRightEdge);
 
   SetPrintFont(0, false, false);
-  PrintAt(kSoldToX, slip.soldTo.street);
-  LineAt(kShipToX, slip.shipTo.street);
-  if (!slip.soldTo.apartment.isEmpty() || !slip.shipTo.apartment.isEmpty()) {
-    PrintAt(kSoldToX, slip.soldTo.apartment);
-    LineAt(kShipToX, slip.shipTo.apartment);
-  }
-  PrintAt(kSoldToX, soldToTown);
-  LineAt(kShipToX, shipToTown);
+  AddressLine(slip.soldTo.street, slip.shipTo.street);
+  if (!slip.soldTo.apartment.isEmpty() || !slip.shipTo.apartment.isEmpty())
+    AddressLine(slip.soldTo.apartment, slip.shipTo.apartment);
+  AddressLine(soldToTown, shipToTown);
   if (PageNearlyFull()) newPage();
 
   PrintItemHeadings();
   for (const Item& item : slip.items) {
     // A long item list goes on under a new page header.
     if (PageNearlyFull()) newPage();
-    PrintRightAligned(kUnitsRight, item.units);
-    PrintAt(2.5f, item.description);
-    PrintRightAligned(kUnitCostRight, item.unitCost);
-    PrintRightAligned(kTotalRight, item.total);
-    p.PrintLine();
+    PrintCells::PrintRow({Cell::Figure(kUnitsRight, item.units), Cell::Text(Inches(kProductX), item.description),
+                          Cell::Figure(kUnitCostRight, item.unitCost, Inches(kUnitCostX)),
+                          Cell::Figure(kTotalRight, item.total, Inches(kExtensionX))},
+                         kRightEdge);
   }
 
   p.PrintLine();

@@ -1,5 +1,6 @@
 #include "scheduling/OMPrintInvoice.h"
 
+#include "core/printing/PrintCells.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/Money.h"
 #include "core/values/RegionalText.h"
@@ -31,6 +32,13 @@ struct Column {
 constexpr Column kColumns[] = {{360, 5760, 14400},  {1800, 6480, 14400},  {3240, 5760, 12240},
                                {7920, 5760, 14400}, {10080, 6480, 14400}, {11880, 5760, 14400}};
 
+// Where free text ends: the sold-to block and the letterhead at the
+// delivered-to block and top section (5.0 in), the delivered-to block at the
+// frame, the vehicle and the descriptions at the price column's line, the
+// tax headings at the amount column's line.
+constexpr float kRightBlockX = 5.0f;
+constexpr double kPriceColumn = 7920, kAmountColumn = 10080;
+
 // Item rows.
 constexpr double kItemAreaBottom = 11880;
 constexpr double kTotalsRoom = 1440;  // rows ending this close to the bottom push the totals over
@@ -54,19 +62,25 @@ void LineAt(float xInches, const QString& text) {
   Printer().PrintLine(text);
 }
 
+// The same for free text, which ends before `limit`.
+void CellAt(float xInches, const QString& text, double limit) {
+  SetPrintPosition(xInches, 0);
+  PrintCells::PrintCell(text, limit, true);
+}
+
 // Name, street, apartment and town lines of an address block at x inches,
-// the name wrapped into two lines at most.
-void PrintAddressLines(float xInches, const InvoiceAddress& a, const QString& cityStateSeparator) {
+// the name wrapped into two lines at most; every line ends before `limit`.
+void PrintAddressLines(float xInches, const InvoiceAddress& a, const QString& cityStateSeparator, double limit) {
   PrintCanvas& p = Printer();
   SetPrintPosition(xInches, 0);
-  PrintWrapped(Whole(p.CurrentX), Whole(p.CurrentY), kNameWidth, kWrapHeight, a.name);
-  LineAt(xInches, a.street);
-  if (!a.apartment.isEmpty()) LineAt(xInches, a.apartment);
+  PrintWrapped(Whole(p.CurrentX), Whole(p.CurrentY), kNameWidth, kWrapHeight, a.name, limit);
+  CellAt(xInches, a.street, limit);
+  if (!a.apartment.isEmpty()) CellAt(xInches, a.apartment, limit);
   if (CustomerRecords::USAStyle()) {
-    LineAt(xInches, a.city + cityStateSeparator + a.state + QStringLiteral(" ") + a.zip);
+    CellAt(xInches, a.city + cityStateSeparator + a.state + QStringLiteral(" ") + a.zip, limit);
   } else {
-    LineAt(xInches, a.city);
-    LineAt(xInches, a.zip);
+    CellAt(xInches, a.city, limit);
+    CellAt(xInches, a.zip, limit);
   }
 }
 
@@ -96,7 +110,7 @@ void PrintInvoiceForm(const QString& title) {
   SetPrintColor(true);
   PrintTitle(title, 0.5f);
   PrintLogo(720);
-  PrintBusinessHeader(0.75f, 0.5f, 12);
+  PrintBusinessHeader(0.75f, 0.5f, 12, PrintCells::Inches(kRightBlockX));
 }
 
 void DrawBorderBox() {
@@ -171,7 +185,7 @@ void PrintSoldTo(const InvoiceAddress& soldTo) {
   SetPrintColor(true);
   SetPrintPosition(0.75f, 1.95f);
   Printer().PrintLine(QStringLiteral("SOLD TO:"));
-  PrintAddressLines(0.75f, soldTo, QStringLiteral(", "));
+  PrintAddressLines(0.75f, soldTo, QStringLiteral(", "), PrintCells::Inches(kRightBlockX));
   Printer().ForeColor = 0;
 }
 
@@ -182,10 +196,10 @@ void PrintDeliveredTo(const InvoiceAddress& deliveredTo, const QString& vehicle,
   SetPrintColor(true);
   SetPrintPosition(5.0f, 1.95f);
   p.PrintLine(QStringLiteral("DELIVERED TO:"));
-  PrintAddressLines(5.0f, a, QStringLiteral(","));
+  PrintAddressLines(kRightBlockX, a, QStringLiteral(","), kRight);
   if (vehicle != u"None") {
     SetPrintPosition(2.4f, 4.05f);
-    p.PrintLine(vehicle);
+    PrintCells::PrintCell(vehicle, kPriceColumn, true);
     SetPrintPosition(6.3f, 4.3f);
     const QString when = deliveryDate > Clock::Today() ? QStringLiteral("Sheduled for - ") : QStringLiteral("Delivered On - ");
     p.PrintLine(when + RegionalText::FormatShortDate(deliveryDate));
@@ -210,7 +224,7 @@ void PrintInvoiceItems(int rows, const InvoiceAddress& soldTo, const std::vector
     p.CurrentX = kAmountRight - p.TextWidth(item.amount);
     p.Print(item.amount);
     SetPrintPosition(2.3f, 0);
-    PrintWrapped(Whole(p.CurrentX), Whole(p.CurrentY), kDescriptionWidth, kWrapHeight, item.description);
+    PrintWrapped(Whole(p.CurrentX), Whole(p.CurrentY), kDescriptionWidth, kWrapHeight, item.description, kPriceColumn);
     if (p.CurrentY + p.TextHeight(item.description) >= kItemAreaBottom) newPage();
   }
   if (p.CurrentY >= kItemAreaBottom - kTotalsRoom) newPage();
@@ -263,7 +277,7 @@ void PrintTotalsLabels() {
   };
   for (int row = 0; row < 6; ++row) {
     SetPrintPosition(kTotalsLabelX, kTotalsRows[row]);
-    Printer().PrintLine(labels[row]);
+    PrintCells::PrintCell(labels[row], kAmountColumn, true);
   }
 }
 
@@ -272,7 +286,7 @@ void PrintFromLine() {
   SetPrintFont(14, true, false);
   SetPrintColor(true);
   SetPrintPosition(1.3f, 10.1f);
-  p.PrintLine(QStringLiteral("from ") + LiveSettings().BusinessName);
+  PrintCells::PrintCell(QStringLiteral("from ") + LiveSettings().BusinessName, kRight, true);
   p.ForeColor = 0;
 }
 

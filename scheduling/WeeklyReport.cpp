@@ -1,9 +1,13 @@
 #include "scheduling/WeeklyReport.h"
 
+#include "core/printing/PrintCells.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
 #include "platform/Clock.h"
 #include "platform/PrintCanvas.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace WeeklyReport {
 
@@ -12,9 +16,14 @@ using namespace PrinterRoutines;
 namespace {
 constexpr float kRowsLeft = 1.0f;
 constexpr float kRowsTop = 1.75f;
+constexpr float kHeadingsTop = 1.6f;
+constexpr float kRangeX = 4.0f;       // the range captions, beside the letterhead
 constexpr double kRowGap = 72;        // twips above each row
 constexpr double kBottomRoom = 1080;  // a row needs this much below it on the page
 constexpr float kRowColumns[6] = {1.1f, 2.2f, 3.75f, 5.6f, 6.9f, 8.1f};
+// The slip number and the date are printed whole; the account number, name,
+// time and vehicle end before the next column.
+constexpr bool kWholeColumn[6] = {true, false, false, true, false, false};
 }  // namespace
 
 PrintOutcome PrintWeeklySchedule(const Report& report) {
@@ -37,11 +46,14 @@ void PrintWeeklyHeader(const Report& report, const QString& title) {
   SetPrintPosition(7.0f, 0.5f);
   p.PrintLine(QStringLiteral("Report Date ") + RegionalText::FormatShortDate(Clock::Today()));
 
-  OMPrint::PrintBusinessHeader(1.0f, 0.5f, 12);
+  OMPrint::PrintBusinessHeader(1.0f, 0.5f, 12, PrintCells::Inches(kRangeX));
+  // A letterhead of many lines pushes the headings, and the rows with them,
+  // down under its last line.
+  const double shift = std::max(0.0, p.CurrentY - PrintCells::Inches(kHeadingsTop));
 
-  SetPrintPosition(4.0f, 0.5f);
+  SetPrintPosition(kRangeX, 0.5f);
   p.PrintLine(QStringLiteral("Starting Date "));
-  SetPrintPosition(4.0f, 0);
+  SetPrintPosition(kRangeX, 0);
   p.PrintLine(QStringLiteral("Ending Date "));
 
   SetPrintFont(10, true, false);
@@ -50,13 +62,16 @@ void PrintWeeklyHeader(const Report& report, const QString& title) {
   SetPrintPosition(5.25f, 0);
   p.PrintLine(RegionalText::FormatShortDate(report.end));
 
-  PrintWeeklyColumnHeadings();
+  PrintWeeklyColumnHeadings(PrintCells::Inches(kHeadingsTop) + shift);
+  SetPrintPosition(kRowsLeft, 0);
+  p.CurrentY = PrintCells::Inches(kRowsTop) + shift;
 }
 
-void PrintWeeklyColumnHeadings() {
+void PrintWeeklyColumnHeadings(double y) {
   PrintCanvas& p = Printer();
   SetPrintFont(10, true, true);
-  SetPrintPosition(1.0f, 1.6f);
+  p.CurrentY = y;
+  SetPrintPosition(1.0f, 0);
   p.Print(QStringLiteral("Delivery No."));
   SetPrintPosition(2.2f, 0);
   p.Print(QStringLiteral("Account No"));
@@ -73,7 +88,6 @@ void PrintWeeklyColumnHeadings() {
 
 void PrintWeeklyRows(const Report& report, const QString& title) {
   PrintCanvas& p = Printer();
-  SetPrintPosition(kRowsLeft, kRowsTop);
   int counter = 0;
   for (int r = 1; r <= report.rows; ++r) {
     if (p.CurrentY + kBottomRoom >= p.ScaleHeight()) {
@@ -81,13 +95,13 @@ void PrintWeeklyRows(const Report& report, const QString& title) {
       counter = 0;
     }
     p.CurrentY += kRowGap;
+    std::vector<PrintCells::Cell> cells;
     for (int c = 0; c < 6; ++c) {
-      SetPrintPosition(kRowColumns[c], 0);
-      if (c < 5)
-        p.Print(report.cell(r, c));
-      else
-        p.PrintLine(report.cell(r, c));
+      const double x = PrintCells::Inches(kRowColumns[c]);
+      cells.push_back(kWholeColumn[c] ? PrintCells::Cell::Whole(x, report.cell(r, c))
+                                      : PrintCells::Cell::Text(x, report.cell(r, c)));
     }
+    PrintCells::PrintRow(cells, p.ScaleWidth());
     if (++counter == 5) {
       counter = 0;
       p.PrintLine();
@@ -98,7 +112,6 @@ void PrintWeeklyRows(const Report& report, const QString& title) {
 void NewWeeklyPage(const Report& report, const QString& title) {
   Printer().NewPage();
   PrintWeeklyHeader(report, title);
-  SetPrintPosition(kRowsLeft, kRowsTop);
 }
 
 }  // namespace WeeklyReport

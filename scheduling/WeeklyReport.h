@@ -30,10 +30,13 @@ inline const QString kContinuationTitle = QStringLiteral("Scheduled Delveries by
 PrinterRoutines::PrintOutcome PrintWeeklySchedule(const Report& report);
 
 // The page header: title, report date, letterhead, range and column headings.
+// Leaves the position where the rows begin: (1.0 in, 1.75 in), or as much
+// lower as a long letterhead pushed the column headings below their 1.6 in.
 void PrintWeeklyHeader(const Report& report, const QString& title);
-void PrintWeeklyColumnHeadings();
-// One line per row, a new page (with `title`) when the page is nearly full,
-// an empty line after every fifth row of a page.
+void PrintWeeklyColumnHeadings(double y);
+// One line per row from the position the header left, a new page (with
+// `title`) when the page is nearly full, an empty line after every fifth row
+// of a page. Free texts end before the next column.
 void PrintWeeklyRows(const Report& report, const QString& title);
 void NewWeeklyPage(const Report& report, const QString& title);
 

@@ -128,7 +128,17 @@ TEST_F(TaxReportTest, LongAndRenamedHeadingsAndTheSelection) {
   EXPECT_EQ(Rows(w.fgTax), (QStringList{"Provincial Sales Tax|1001|12/2/2026|$1.50", "Sales Tax|1001|12/3/2026|$2.00"}));
   EXPECT_EQ(w.txtTotal[1]->text(), QStringLiteral("$1.50"));
   w.cmdTax[2]->click();
-  EXPECT_EQ(texts("Total Provincial Sales Tax Levy Collected ").size(), 1u);
+  // The heading's total line: too long for the room before its amount, the
+  // label is cut there.
+  std::vector<RecordingCanvas::Op> label;
+  for (const auto& op : canvas.ops)
+    if (op.kind == Kind::Text && op.text.startsWith(QStringLiteral("Total Provincial Sales Tax"))) label.push_back(op);
+  ASSERT_EQ(label.size(), 1u);
+  EXPECT_TRUE(label[0].text.endsWith(QStringLiteral("..."))) << label[0].text.toStdString();
+  const auto amount = texts("$1.50");
+  ASSERT_FALSE(amount.empty());
+  EXPECT_EQ(amount.back().y, label[0].y);
+  EXPECT_LT(label[0].x + label[0].text.size() * 100, amount.back().x);  // 10 points: 100 twips a character
 
   w.optTax[0]->setChecked(true);
   w.cmdTax[1]->click();
