@@ -5,6 +5,7 @@
 #include "masterdata/InventoryReport.h"
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
+#include "platform/PainterCanvas.h"
 #include "reports/frmInvoiceReport.h"
 #include "reports/frmSalesReport.h"
 #include "reports/frmTaxForm.h"
@@ -52,6 +53,46 @@ struct Column {
   double limit;
   bool firstOnly = false;
 };
+
+// The box of a printed text: from the recording, or measured on a PDF in the
+// fonts it is drawn with.
+struct TextBox {
+  int page;
+  double x, y, right, bottom;
+  QString text;
+};
+
+// A PDF canvas that keeps the box of every text it draws.
+class MeasuringPdfCanvas : public PdfCanvas {
+ public:
+  using PdfCanvas::PdfCanvas;
+  std::vector<TextBox> boxes;
+  double PageWidthTwips() const { return PageSizeTwips().width(); }
+
+ protected:
+  void DrawText(const QPointF& topLeft, const QString& text) override {
+    if (!text.isEmpty())
+      boxes.push_back({Page(), topLeft.x(), topLeft.y(), topLeft.x() + MeasureTwips(text),
+                       topLeft.y() + LineHeightTwips(), text});
+    PdfCanvas::DrawText(topLeft, text);
+  }
+};
+
+// Every text stays on the page, and two texts sharing a line never meet.
+void ExpectNoTextRunsOver(const std::vector<TextBox>& boxes, double pageWidth, const std::string& printout) {
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const TextBox& a = boxes[i];
+    EXPECT_LE(a.right, pageWidth + 0.01) << printout << ": " << a.text.toStdString();
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const TextBox& b = boxes[j];
+      if (a.page != b.page) continue;
+      const double shared = std::min(a.bottom, b.bottom) - std::max(a.y, b.y);
+      if (shared <= 0.5 * std::min(a.bottom - a.y, b.bottom - b.y)) continue;
+      EXPECT_TRUE(a.right <= b.x || b.right <= a.x)
+          << printout << ": \"" << a.text.toStdString() << "\" meets \"" << b.text.toStdString() << "\"";
+    }
+  }
+}
 
 struct Printout {
   const char* name;
@@ -107,24 +148,12 @@ class PrintLayoutTest : public RecordingPrintTest {
       if (op.kind == Kind::Text && !op.text.isEmpty()) out.push_back(op);
     return out;
   }
-  double pageWidth() const { return canvas.orientation == PrintCanvas::Orientation::Portrait ? 12240 : 15840; }
-
-  // Every text stays on the page, and two texts on one line never meet.
-  void expectNoTextRunsOver(const char* printout) {
-    const std::vector<Op> ops = textOps();
-    for (size_t i = 0; i < ops.size(); ++i) {
-      const Op& a = ops[i];
-      EXPECT_LE(Right(a), pageWidth()) << printout << ": " << a.text.toStdString();
-      for (size_t j = i + 1; j < ops.size(); ++j) {
-        const Op& b = ops[j];
-        if (a.page != b.page) continue;
-        const double shared = std::min(Bottom(a), Bottom(b)) - std::max(a.y, b.y);
-        if (shared <= 0.5 * std::min(Bottom(a) - a.y, Bottom(b) - b.y)) continue;
-        EXPECT_TRUE(Right(a) <= b.x || Right(b) <= a.x)
-            << printout << ": \"" << a.text.toStdString() << "\" meets \"" << b.text.toStdString() << "\"";
-      }
-    }
+  std::vector<TextBox> recordedBoxes() const {
+    std::vector<TextBox> out;
+    for (const Op& op : textOps()) out.push_back({op.page, op.x, op.y, Right(op), Bottom(op), op.text});
+    return out;
   }
+  double pageWidth() const { return canvas.orientation == PrintCanvas::Orientation::Portrait ? 12240 : 15840; }
 };
 
 TEST_F(PrintLayoutTest, LongNamesEndBeforeTheNextColumnAndFiguresArePrintedWhole) {
@@ -304,7 +333,7 @@ TEST_F(PrintLayoutTest, LongNamesEndBeforeTheNextColumnAndFiguresArePrintedWhole
     canvas.ops.clear();
     printout.print();
     ASSERT_FALSE(textOps().empty()) << printout.name;
-    expectNoTextRunsOver(printout.name);
+    ExpectNoTextRunsOver(recordedBoxes(), pageWidth(), printout.name);
     for (const Column& column : printout.columns) {
       int seen = 0;
       for (const Op& op : textOps()) {
@@ -320,6 +349,18 @@ TEST_F(PrintLayoutTest, LongNamesEndBeforeTheNextColumnAndFiguresArePrintedWhole
     const QStringList printed = canvas.texts();
     for (const QString& figure : printout.whole)
       EXPECT_TRUE(printed.contains(figure)) << printout.name << ": " << figure.toStdString();
+
+    // The same on paper: a PDF measured in the fonts it is drawn with.
+    MeasuringPdfCanvas pdf(path(QStringLiteral("/printout.pdf")));
+    InstallPrinter(&pdf);
+    printout.print();
+    InstallPrinter(&canvas);
+    ASSERT_FALSE(pdf.boxes.empty()) << printout.name;
+    ExpectNoTextRunsOver(pdf.boxes, pdf.PageWidthTwips(), std::string(printout.name) + " on a PDF");
+    QStringList drawn;
+    for (const TextBox& box : pdf.boxes) drawn << box.text;
+    for (const QString& figure : printout.whole)
+      EXPECT_TRUE(drawn.contains(figure)) << printout.name << " on a PDF: " << figure.toStdString();
   }
 }
 
