@@ -16,12 +16,9 @@ QList<QDate> ReadHolidays() {
 }
 
 bool WriteHolidays(const QList<QDate>& dates) {
-  return BasicDiskRoutines::RewriteTextFile(
-      kHolidaysFile,
-      [&](TextWriter& out) {
-        for (const QDate& d : dates) out.writeLine({d});
-      },
-      BasicDiskRoutines::BackupCopy::Remove);
+  return BasicDiskRoutines::SaveTextFile(kHolidaysFile, [&](TextWriter& out) {
+    for (const QDate& d : dates) out.writeLine({d});
+  });
 }
 
 bool DeleteHolidays() { return BasicDiskRoutines::DeleteFileAndBackup(kHolidaysFile); }

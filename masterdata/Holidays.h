@@ -16,10 +16,12 @@ inline const QString kHolidaysFile = QStringLiteral("/Holidays.txt");
 QList<QDate> ReadHolidays();
 
 // Rewrites the file with the dates, in one step, then removes its copy under
-// "/Backup". No dates give an empty file.
+// "/Backup". No dates give an empty file. False when the file could not be
+// replaced: it is then as it was.
 bool WriteHolidays(const QList<QDate>& dates);
 
-// Deletes the file and its copy under "/Backup".
+// Deletes the file and its copy under "/Backup" (the copy first); false when
+// the file is still there.
 bool DeleteHolidays();
 
 }  // namespace Holidays

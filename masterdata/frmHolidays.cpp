@@ -87,18 +87,28 @@ void frmHolidays::addDate(const QDate& date) {
 void frmHolidays::LoadHolidays() {
   lstHolidays->clear();
   if (!BasicDiskRoutines::FileExists(Holidays::kHolidaysFile)) return;
-  const QDate today = Clock::Today();
-  for (const QDate& d : Holidays::ReadHolidays())
-    if (d >= today) addDate(d);
+  ShowFileDates();
   // The file loses the past dates (and any line that held no date).
   SaveHolidays();
 }
 
-void frmHolidays::SaveHolidays() {
+// Lists the dates of the file from today on.
+void frmHolidays::ShowFileDates() {
+  lstHolidays->clear();
+  const QDate today = Clock::Today();
+  for (const QDate& d : Holidays::ReadHolidays())
+    if (d >= today) addDate(d);
+}
+
+// Writes the list; a list that could not be written is said so, the file
+// staying as it was.
+bool frmHolidays::SaveHolidays() {
   QList<QDate> dates;
   dates.reserve(lstHolidays->count());
   for (int i = 0; i < lstHolidays->count(); ++i) dates.append(lstHolidays->item(i)->data(Qt::UserRole).toDate());
-  Holidays::WriteHolidays(dates);
+  if (Holidays::WriteHolidays(dates)) return true;
+  MsgBox(QStringLiteral("The Holiday List could not be Saved"), MsgButtons::Ok, windowTitle());
+  return false;
 }
 
 void frmHolidays::MonthView1_DateClick(const QDate& dateClicked) {
@@ -127,7 +137,8 @@ void frmHolidays::cmdHolidays_Click(int index) {
       leave();
       break;
     case 1:
-      SaveHolidays();
+      // A list not written stays on screen, to be saved again or left.
+      if (!SaveHolidays()) return;
       MsgBox(QStringLiteral("The Holiday List has been Saved"));
       leave();
       break;
@@ -135,8 +146,12 @@ void frmHolidays::cmdHolidays_Click(int index) {
       if (MsgBox(QStringLiteral("This will DELETE all Holidays"), MsgButtons::YesNo,
                  QStringLiteral("Clear Holiday List")) == MsgAnswer::No)
         return;
+      if (!Holidays::DeleteHolidays()) {
+        MsgBox(QStringLiteral("The Holiday List could not be Deleted"), MsgButtons::Ok, windowTitle());
+        ShowFileDates();
+        return;
+      }
       lstHolidays->clear();
-      Holidays::DeleteHolidays();
       break;
     default:
       break;

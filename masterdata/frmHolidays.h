@@ -31,7 +31,8 @@ class frmHolidays : public Form {
 
  private:
   void LoadHolidays();
-  void SaveHolidays();
+  bool SaveHolidays();
+  void ShowFileDates();
   void addDate(const QDate& date);
   void leave();
 };

@@ -2,6 +2,7 @@
 
 #include "core/files/AppFolder.h"
 #include "core/files/FileFaults.h"
+#include "core/files/ProgramLog.h"
 #include "core/values/DecimalText.h"
 
 #include <QDir>
@@ -182,6 +183,13 @@ bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>
   write(out);
   if (!out.close()) return false;
   return ApplyBackupCopy(name, backup);
+}
+
+bool SaveTextFile(const QString& name, const std::function<void(TextWriter&)>& write) {
+  if (!RewriteTextFile(name, write, BackupCopy::Keep)) return false;
+  if (!DeleteAppFile(BackupName(name)))
+    ProgramLog::Line(QStringLiteral("%1 was saved, but its copy under /Backup could not be removed").arg(name));
+  return true;
 }
 
 RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
@@ -544,6 +552,85 @@ int StagedFolderRewrite::FinishInterrupted(const QString& folder, const QString&
   ::unlink(batch.list_.constData());
   SyncFolder(batch.folder_);
   return finished;
+}
+
+namespace {
+
+// Gives a file a second name: a hard link where the file system has them,
+// otherwise a complete copy on the disk.
+bool KeepSecondName(const QByteArray& path, const QByteArray& second) {
+  if (::link(path.constData(), second.constData()) == 0) return true;
+  QFile in(QFile::decodeName(path));
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = in.readAll();
+  return in.error() == QFileDevice::NoError && WriteNewFile(second, bytes, true);
+}
+
+}  // namespace
+
+bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
+  CloseAllFiles();
+  struct Step {
+    QByteArray path, staged, old;
+    bool hadOld = false, keptOld = false, placed = false;
+  };
+  std::vector<Step> steps;
+  steps.reserve(files.size());
+  for (const FileReplacement& f : files) {
+    Step s;
+    s.path = QFile::encodeName(PathOf(f.name));
+    s.staged = QFile::encodeName(PathOf(f.staged.isEmpty() ? f.name + QStringLiteral(".new") : f.staged));
+    if (s.path.isEmpty() || s.staged.isEmpty()) return false;
+    s.old = s.path + ".old";
+    steps.push_back(std::move(s));
+  }
+
+  // Every new file whole and on the disk before any file is touched.
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!FileFaults::Allow() || !WriteNewFile(steps[i].staged, files[i].bytes, true)) {
+      for (size_t j = 0; j < i; ++j) ::unlink(steps[j].staged.constData());
+      return false;
+    }
+  }
+
+  bool ok = true;
+  for (Step& s : steps) {
+    s.hadOld = IsFile(QFile::decodeName(s.path));
+    if (s.hadOld) {
+      ::unlink(s.old.constData());  // a leftover of a step that a crash ended
+      if (!FileFaults::Allow() || !KeepSecondName(s.path, s.old)) {
+        ok = false;
+        break;
+      }
+      s.keptOld = true;
+    }
+    if (!FileFaults::Allow() || std::rename(s.staged.constData(), s.path.constData()) != 0) {
+      ok = false;
+      break;
+    }
+    s.placed = true;
+  }
+  if (ok) {
+    for (const Step& s : steps)
+      if (s.keptOld) ::unlink(s.old.constData());
+    return true;
+  }
+
+  // The way back, last file first: each file replaced gets its old self again.
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    const Step& s = *it;
+    if (s.placed) {
+      const bool back = s.hadOld ? std::rename(s.old.constData(), s.path.constData()) == 0
+                                 : ::unlink(s.path.constData()) == 0;
+      if (!back)
+        ProgramLog::Line(QStringLiteral("%1 could not be put back as it was; its old self is %2")
+                             .arg(QFile::decodeName(s.path), QFile::decodeName(s.old)));
+    } else {
+      ::unlink(s.staged.constData());
+      if (s.keptOld) ::unlink(s.old.constData());
+    }
+  }
+  return false;
 }
 
 }  // namespace BasicDiskRoutines

@@ -69,6 +69,25 @@ enum class BackupCopy { Keep, Remove, Refresh };
 bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>& write,
                      BackupCopy backup);
 
+// Rewrites a whole text file as RewriteTextFile does, then removes its copy
+// under "/Backup". True when the file holds the new text: a copy that cannot
+// be removed afterwards is logged, not counted as a failure, since the file
+// itself is saved (the copy only comes back should the file go missing).
+bool SaveTextFile(const QString& name, const std::function<void(TextWriter&)>& write);
+
+// Replaces several files as one step that a failure undoes. Every new file is
+// written whole, and onto the disk, under its staged name before any file is
+// replaced; each file's old self keeps a second name ("<name>.old") until
+// every file is in place, and a failure on the way puts back every file
+// already replaced (a file that was missing is removed again). True when
+// every file holds its new bytes, false when every file is as it was.
+struct FileReplacement {
+  QString name;    // the file (a relative name)
+  QString staged;  // where its new bytes are written first; "<name>.new" when empty
+  QByteArray bytes;
+};
+bool ReplaceFilesTogether(const std::vector<FileReplacement>& files);
+
 // Deletes records from a fixed-length-record file by rewriting it with the
 // records `keep` accepts, in their order. The file is replaced in one step,
 // then its copy under "/Backup" is dealt with as asked. A partial record at

@@ -1,3 +1,4 @@
+#include "core/files/FileFaults.h"
 #include "core/hub/MainMenu.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "masterdata/frmHolidays.h"
@@ -13,6 +14,10 @@ namespace {
 
 class HolidaysWindowTest : public ProgramTest {
  protected:
+  void TearDown() override {
+    FileFaults::Off();
+    ProgramTest::TearDown();
+  }
   frmHolidays& shown() {
     frmHolidays& w = Forms::Get<frmHolidays>();
     Forms::ShowForm(w);
@@ -120,6 +125,90 @@ TEST_F(HolidaysWindowTest, ALongListStillRefusesADuplicate) {
   EXPECT_EQ(w.lstHolidays->count(), 300);
   w.MonthView1_DateClick(Today().addDays(300));
   EXPECT_EQ(w.lstHolidays->count(), 301);
+}
+
+// Every write of the window made to fail in turn: the file stays as it was
+// or becomes what was asked, the operator is told what was not saved, no
+// "Saved" is shown for nothing, and the list shows the file's dates.
+TEST_F(HolidaysWindowTest, AFailedWriteIsToldAndTheListShowsWhatTheFileHolds) {
+  const QDate past = Today().addDays(-1), soon = Today().addDays(1), added = Today().addDays(5);
+  const QByteArray start = Line(past) + Line(soon);
+  const QByteArray copy = Line(Today().addDays(9));
+  const QString notSaved = QStringLiteral("The Holiday List could not be Saved");
+  const QString notDeleted = QStringLiteral("The Holiday List could not be Deleted");
+  enum Op { Open, Save, Redo };
+  struct Case {
+    Op op;
+    int fail;  // the file-changing operation made to fail
+    const char* message;  // the one message shown; null: none
+    QByteArray file;      // "-": no file
+    QByteArray backup;
+    QStringList listed;
+    bool stillOpen;
+  };
+  const QStringList soonOnly{"12/15/2026"}, soonAndAdded{"12/15/2026", "12/19/2026"};
+  const Case cases[] = {
+      // Opening the window rewrites the file without its past dates.
+      {Open, 1, "notSaved", start, copy, soonOnly, true},
+      {Open, 2, nullptr, Line(soon), copy, soonOnly, true},  // only the copy stays
+      // Save: the new file, then its copy removed.
+      {Save, 1, "notSaved", Line(soon), copy, soonAndAdded, true},
+      {Save, 2, "The Holiday List has been Saved", Line(soon) + Line(added), copy, {}, false},
+      // Redo: the copy, then the file.
+      {Redo, 1, "notDeleted", Line(soon), copy, soonOnly, true},
+      {Redo, 2, "notDeleted", Line(soon), "-", soonOnly, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "operation " << c.op << ", write " << c.fail);
+    if (Forms::IsLoaded<frmHolidays>()) Forms::Unload(Forms::Get<frmHolidays>());
+    ProcessDeletes();
+    messages.prompts.clear();
+    writeFile("/Holidays.txt", start);
+    writeFile("/Backup/Holidays.txt", copy);
+    if (c.op != Open) {
+      shown();
+      writeFile("/Backup/Holidays.txt", copy);
+    }
+    FileFaults::FailOperation(c.fail);
+    if (c.op == Open) {
+      if (c.message) messages.expect(MsgAnswer::Ok);
+      shown();
+    } else if (c.op == Save) {
+      Forms::Get<frmHolidays>().MonthView1_DateClick(added);
+      messages.expect(MsgAnswer::Ok);
+      if (!c.stillOpen) messages.expect(MsgAnswer::Ok);  // the main menu asks for a product
+      Forms::Get<frmHolidays>().cmdHolidays[1]->click();
+    } else {
+      messages.expect(MsgAnswer::Yes);
+      messages.expect(MsgAnswer::Ok);
+      Forms::Get<frmHolidays>().cmdHolidays[2]->click();
+    }
+    EXPECT_TRUE(FileFaults::Tripped());
+    FileFaults::Off();
+
+    QStringList shownTexts;
+    for (const MessagePrompt& p : messages.prompts)
+      if (p.text != QStringLiteral("This will DELETE all Holidays") &&
+          p.text != QStringLiteral("Create at least One Deliverable Product Now"))
+        shownTexts << p.text;
+    const QString expected = !c.message ? QString()
+                             : QLatin1String(c.message) == QLatin1String("notSaved")   ? notSaved
+                             : QLatin1String(c.message) == QLatin1String("notDeleted") ? notDeleted
+                                                                                       : QLatin1String(c.message);
+    EXPECT_EQ(shownTexts, expected.isEmpty() ? QStringList() : QStringList{expected});
+    if (!expected.isEmpty() && expected != QStringLiteral("The Holiday List has been Saved")) {
+      for (const MessagePrompt& p : messages.prompts)
+        if (p.text == expected) {
+          EXPECT_EQ(p.title, QStringLiteral("Block Holidays"));
+        }
+    }
+    EXPECT_EQ(exists("/Holidays.txt") ? readFile("/Holidays.txt") : QByteArray("-"), c.file);
+    EXPECT_EQ(exists("/Backup/Holidays.txt") ? readFile("/Backup/Holidays.txt") : QByteArray("-"), c.backup);
+    EXPECT_EQ(Forms::IsLoaded<frmHolidays>(), c.stillOpen);
+    if (c.stillOpen) {
+      EXPECT_EQ(Listed(Forms::Get<frmHolidays>()), c.listed);
+    }
+  }
 }
 
 }  // namespace
