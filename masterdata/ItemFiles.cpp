@@ -97,9 +97,13 @@ bool DeleteInventoriedRecord(int recordNo) {
   const auto result = BasicDiskRoutines::DeleteRecordsByRewrite(
       kInventoriedFile, InventoriedLayout().length(), [recordNo](int n, const char*) { return n != recordNo; },
       BasicDiskRoutines::BackupCopy::Remove);
-  if (result.droppedPartialRecord)
+  if (result.droppedPartialRecord && result.replaced)
     ProgramLog::Line(kInventoriedFile + QStringLiteral(": a part of a record at the end of the file was dropped"));
-  return result.ok && result.removed == 1;
+  // The file holds the records without the deleted one once it is replaced,
+  // whatever became of its copy under "/Backup".
+  if (result.replaced && !result.ok)
+    ProgramLog::Line(kInventoriedFile + QStringLiteral(" was rewritten, but its copy under /Backup could not be removed"));
+  return result.replaced && result.removed == 1;
 }
 
 QStringList ReadLocations() {
@@ -118,12 +122,9 @@ QStringList ReadLocations() {
 }
 
 bool WriteLocations(const QStringList& locations) {
-  return BasicDiskRoutines::RewriteTextFile(
-      QStringLiteral("/Locations.txt"),
-      [&](TextWriter& out) {
-        for (int i = 0; i < kLocations; ++i) out.printLine(locations.value(i));
-      },
-      BasicDiskRoutines::BackupCopy::Remove);
+  return BasicDiskRoutines::SaveTextFile(QStringLiteral("/Locations.txt"), [&](TextWriter& out) {
+    for (int i = 0; i < kLocations; ++i) out.printLine(locations.value(i));
+  });
 }
 
 }  // namespace ItemFiles

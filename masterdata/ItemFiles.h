@@ -59,7 +59,8 @@ bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& ite
 
 // Removes record n, the later records moving down by one; the file is
 // rewritten in one step and its copy under "/Backup" removed. A part of a
-// record at the file's end is dropped (and logged).
+// record at the file's end is dropped (and logged). True when the file no
+// longer holds the record; false when it is as it was.
 bool DeleteInventoriedRecord(int recordNo);
 
 // The five tally-sheet locations of "/Locations.txt", read as whole lines (a
@@ -67,7 +68,7 @@ bool DeleteInventoriedRecord(int recordNo);
 // empty, a missing file (after FileExists restores a copy) gives five empty ones.
 QStringList ReadLocations();
 // Rewrites "/Locations.txt" with five plain lines, in one step, then removes
-// its copy under "/Backup".
+// its copy under "/Backup". False when the file could not be replaced.
 bool WriteLocations(const QStringList& locations);
 inline constexpr int kLocations = 5;
 

@@ -37,6 +37,18 @@ enum NonItemColumn { kNonDescription, kNonOnHand, kNonReorder, kNonWhenAt, kNonR
 
 QString CurrencyZero() { return Money().toCurrencyText(); }
 
+// The grid row that shows record n, or 0 when none does.
+int RowOfRecord(const DataGrid& grid, int column, int n) {
+  for (int r = 1; r < grid.Rows(); ++r)
+    if (grid.TextMatrix(r, column).toInt() == n) return r;
+  return 0;
+}
+
+void ItemNotSaved(const QWidget& window, const QString& name) {
+  MsgBox(QStringLiteral("The Item ") + name + QStringLiteral(" could not be saved"), MsgButtons::Ok,
+         window.windowTitle());
+}
+
 const QString kInt16Range = QStringLiteral("Enter a whole number from -32768 to 32767");
 const QString kInt32Range = QStringLiteral("Enter a whole number from -2147483648 to 2147483647");
 
@@ -491,7 +503,7 @@ bool frmServices::WriteNonInventoriedRecord(int recordNo, int row) {
   return ok;
 }
 
-void frmServices::DeleteInventoriedRecord(int recordNo) { ItemFiles::DeleteInventoriedRecord(recordNo); }
+bool frmServices::DeleteInventoriedRecord(int recordNo) { return ItemFiles::DeleteInventoriedRecord(recordNo); }
 
 void frmServices::SortItemsGrid() {
   fgItems->Sort(std::max(lstSortBy->currentRow(), 0), DataGrid::SortKind::GenericAscending);
@@ -557,6 +569,7 @@ void frmServices::modifyItem() {
   EnableItemEntry(0);
   EditMode[0] = true;
   entryOpen_[0] = true;
+  editRecord_[0] = fgItems->TextMatrix(r, kRecNo).toInt();
   txtDescription[1]->setText(fgItems->TextMatrix(r, kDescription));
   if (!ckClearItem->isChecked()) cboCategory->setEditText(fgItems->TextMatrix(r, kCategory));
   txtCost->setText(fgItems->TextMatrix(r, kCost));
@@ -576,6 +589,7 @@ void frmServices::modifyNonItem() {
   EnableItemEntry(1);
   EditMode[1] = true;
   entryOpen_[1] = true;
+  editRecord_[1] = fgNonItem->TextMatrix(r, kNonRecNo).toInt();
   txtDescription[0]->setText(fgNonItem->TextMatrix(r, kNonDescription));
   txtOnHandNon->setText(fgNonItem->TextMatrix(r, kNonOnHand));
   txtReorderAmountNon->setText(fgNonItem->TextMatrix(r, kNonReorder));
@@ -600,8 +614,7 @@ void frmServices::saveItem() {
       !WholeNumber<qint32>(txtDiscountQty, RegionalText::ToInt32, kInt32Range))
     return;
 
-  fgItems->setEnabled(true);
-  int row = fgItems->Row();
+  int row = 0;
   int recordNo = 0;
   if (!EditMode[0]) {
     fgItems->AddItem({});
@@ -609,9 +622,12 @@ void frmServices::saveItem() {
     fgItems->setRow(row);
     recordNo = ItemFiles::InventoriedRecordCount() + 1;
   } else {
+    recordNo = editRecord_[0];
+    row = RowOfRecord(*fgItems, kRecNo, recordNo);
     if (row < 1) return;
-    recordNo = fgItems->TextMatrix(row, kRecNo).toInt();
+    fgItems->setRow(row);
   }
+  fgItems->setEnabled(true);
   fgItems->setTextMatrix(row, kDescription, name);
   fgItems->setTextMatrix(row, kCategory, cboCategory->currentText());
   fgItems->setTextMatrix(row, kCost, txtCost->text());
@@ -622,8 +638,15 @@ void frmServices::saveItem() {
   fgItems->setTextMatrix(row, kReorder, txtReorderAmount->text());
   fgItems->setTextMatrix(row, kWhenAt, txtReorderAt->text());
   if (!EditMode[0]) fgItems->setTextMatrix(row, kRecNo, QString::number(recordNo));
+  if (!WriteInventoriedRecord(recordNo, row)) {
+    // The grid shows the file again; the entry stays as typed, to be saved
+    // again or cancelled.
+    ItemNotSaved(*this, name);
+    fgItems->setEnabled(false);
+    txtDescription[1]->setFocus();
+    return;
+  }
   entryOpen_[0] = false;
-  WriteInventoriedRecord(recordNo, row);
   ClearItemEntry(0);
   DisableItemEntry(0);
   LoadSalesItems();
@@ -640,8 +663,7 @@ void frmServices::saveNonItem() {
   if (!onHand || !WholeNumber<qint16>(txtReorderAmountNon, RegionalText::ToInt16, kInt16Range) ||
       !WholeNumber<qint16>(txtReorderAtNon, RegionalText::ToInt16, kInt16Range))
     return;
-  fgNonItem->setEnabled(true);
-  int row = fgNonItem->Row();
+  int row = 0;
   int recordNo = 0;
   if (!EditMode[1]) {
     fgNonItem->AddItem({});
@@ -649,16 +671,24 @@ void frmServices::saveNonItem() {
     fgNonItem->setRow(row);
     recordNo = ItemFiles::NonInventoriedRecordCount() + 1;
   } else {
+    recordNo = editRecord_[1];
+    row = RowOfRecord(*fgNonItem, kNonRecNo, recordNo);
     if (row < 1) return;
-    recordNo = fgNonItem->TextMatrix(row, kNonRecNo).toInt();
+    fgNonItem->setRow(row);
   }
+  fgNonItem->setEnabled(true);
   fgNonItem->setTextMatrix(row, kNonDescription, name);
   fgNonItem->setTextMatrix(row, kNonOnHand, QString::number(*onHand));
   fgNonItem->setTextMatrix(row, kNonReorder, txtReorderAmountNon->text());
   fgNonItem->setTextMatrix(row, kNonWhenAt, txtReorderAtNon->text());
   if (!EditMode[1]) fgNonItem->setTextMatrix(row, kNonRecNo, QString::number(recordNo));
+  if (!WriteNonInventoriedRecord(recordNo, row)) {
+    ItemNotSaved(*this, name);
+    fgNonItem->setEnabled(false);
+    txtDescription[0]->setFocus();
+    return;
+  }
   entryOpen_[1] = false;
-  WriteNonInventoriedRecord(recordNo, row);
   ClearItemEntry(1);
   DisableItemEntry(1);
 }
@@ -670,12 +700,21 @@ void frmServices::deleteItem() {
              QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
     return;
   const int recordNo = fgItems->TextMatrix(r, kRecNo).toInt();
-  if (ItemFiles::InventoriedRecordCount() == 1 && recordNo == 1) {
-    BasicDiskRoutines::DeleteFileAndBackup(ItemFiles::kInventoriedFile);
+  const bool only = ItemFiles::InventoriedRecordCount() == 1 && recordNo == 1;
+  const bool deleted =
+      only ? BasicDiskRoutines::DeleteFileAndBackup(ItemFiles::kInventoriedFile) : DeleteInventoriedRecord(recordNo);
+  if (!deleted) {
+    // Nothing moved in the file, so every row still names its own record.
+    MsgBox(QStringLiteral("The Sales Item ") + fgItems->TextMatrix(r, kDescription) +
+               QStringLiteral(" could not be deleted") + u'\n' + QStringLiteral("Your Item File is unchanged"),
+           MsgButtons::Ok, QStringLiteral("Delete Sales Item"));
+    cmdServices[10]->setEnabled(false);
+    return;
+  }
+  if (only) {
     fgItems->setRows(1);
     fgItems->setRow(0);
   } else {
-    DeleteInventoriedRecord(recordNo);
     fgItems->RemoveItem(r);
     // Each row names its own record again.
     for (int row = 1; row < fgItems->Rows(); ++row) {
@@ -745,7 +784,8 @@ void frmServices::cmdServices_Click(int index) {
     case 7: {
       QStringList locations;
       for (QLineEdit* box : txtTally) locations << box->text();
-      ItemFiles::WriteLocations(locations);
+      if (!ItemFiles::WriteLocations(locations))
+        MsgBox(QStringLiteral("The Locations could not be Saved to File"), MsgButtons::Ok, windowTitle());
       break;
     }
     case 8:

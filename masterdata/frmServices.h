@@ -78,7 +78,7 @@ class frmServices : public Form {
   void LoadNonInventoriedGrid();
   bool WriteInventoriedRecord(int recordNo, int row);
   bool WriteNonInventoriedRecord(int recordNo, int row);
-  void DeleteInventoriedRecord(int recordNo);
+  bool DeleteInventoriedRecord(int recordNo);
   void ClearLocations();
   void LoadLocations();
   void FillSortFieldList();
@@ -101,5 +101,8 @@ class frmServices : public Form {
   bool entryOpen(int kind) const { return entryOpen_[kind]; }
 
   bool entryOpen_[2] = {false, false};
+  // The record an entry of each frame modifies: the save writes that record
+  // whatever row shows it by then.
+  int editRecord_[2] = {0, 0};
   QSet<QString> categories_;
 };

@@ -1,3 +1,4 @@
+#include "core/files/FileFaults.h"
 #include "masterdata/ItemFiles.h"
 #include "masterdata/frmServices.h"
 #include "platform/DataGrid.h"
@@ -23,6 +24,13 @@ QByteArray Item(const QString& name, const QString& category = {}, qint64 priceC
   return ItemFiles::InventoriedLayout().encode(r);
 }
 
+QByteArray NonItem(const QString& name, qint16 onHand = 0) {
+  NonInventoriedItemRecord r;
+  r.Description = name;
+  r.OnHand = onHand;
+  return ItemFiles::NonInventoriedLayout().encode(r);
+}
+
 QStringList Column(const DataGrid* g, int col) {
   QStringList out;
   for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
@@ -31,6 +39,28 @@ QStringList Column(const DataGrid* g, int col) {
 
 class ItemsWindowTest : public ListsTest {
  protected:
+  void TearDown() override {
+    FileFaults::Off();
+    ListsTest::TearDown();
+  }
+  // Every row of both grids names its own record: the row's record number
+  // holds the row's name in the file, and each record has its one row.
+  static void ExpectGridsShowTheFiles(const frmServices& w) {
+    const auto items = ItemFiles::ReadInventoriedItems();
+    ASSERT_EQ(w.fgItems->Rows() - 1, static_cast<int>(items.size()));
+    for (int r = 1; r < w.fgItems->Rows(); ++r) {
+      const int n = w.fgItems->TextMatrix(r, 9).toInt();
+      ASSERT_TRUE(n >= 1 && n <= static_cast<int>(items.size())) << "row " << r;
+      EXPECT_EQ(w.fgItems->TextMatrix(r, 0), items[n - 1].Description.trimmed()) << "row " << r;
+    }
+    const auto others = ItemFiles::ReadNonInventoriedItems();
+    ASSERT_EQ(w.fgNonItem->Rows() - 1, static_cast<int>(others.size()));
+    for (int r = 1; r < w.fgNonItem->Rows(); ++r) {
+      const int n = w.fgNonItem->TextMatrix(r, 4).toInt();
+      ASSERT_TRUE(n >= 1 && n <= static_cast<int>(others.size())) << "row " << r;
+      EXPECT_EQ(w.fgNonItem->TextMatrix(r, 0), others[n - 1].Description.trimmed()) << "row " << r;
+    }
+  }
   frmServices& shown() {
     frmServices& w = Forms::Get<frmServices>();
     Forms::ShowForm(w);
@@ -312,6 +342,149 @@ TEST_F(ItemsWindowTest, MenuRefillsTheOtherWindowsListsAndTheBoxesBlankTheirZero
   w.txtOnHand->setText(QStringLiteral("0"));
   QTest::keyClicks(w.txtOnHand, QStringLiteral("7"));
   EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("7"));
+}
+
+// A delete that cannot rewrite the file leaves the rows and their record
+// numbers as the file holds them: a later save of D writes D's own record,
+// never C's.
+TEST_F(ItemsWindowTest, AFailedDeleteKeepsEveryRowOnItsOwnRecord) {
+  const QByteArray start = Item("A") + Item("B") + Item("C") + Item("D");
+  writeFile("/OMInventoriedItems.txt", start);
+  frmServices& w = shown();
+  click(w, rowOf(w, QStringLiteral("B")));
+  messages.expect(MsgAnswer::Yes);
+  messages.expect(MsgAnswer::Ok);
+  FileFaults::FailOperation(1);
+  w.cmdServices[10]->click();
+  ASSERT_TRUE(FileFaults::Tripped());
+  FileFaults::Off();
+  EXPECT_EQ(messages.prompts.back().text,
+            QStringLiteral("The Sales Item B could not be deleted\nYour Item File is unchanged"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Sales Item"));
+  EXPECT_EQ(readFile("/OMInventoriedItems.txt"), start);
+  EXPECT_EQ(Column(w.fgItems, 0), (QStringList{"A", "B", "C", "D"}));
+  EXPECT_EQ(Column(w.fgItems, 9), (QStringList{"1", "2", "3", "4"}));
+  ExpectGridsShowTheFiles(w);
+
+  click(w, rowOf(w, QStringLiteral("D")));
+  w.cmdServices[9]->click();
+  w.txtDescription[1]->setText(QStringLiteral("D changed"));
+  w.cmdServices[13]->click();
+  EXPECT_EQ(readFile("/OMInventoriedItems.txt"), Item("A") + Item("B") + Item("C") + Item("D changed"));
+}
+
+// Every write of the window made to fail in turn: each file stays as it was
+// or becomes what was asked, the operator is told exactly what was not saved,
+// and the grids show what the files hold.
+TEST_F(ItemsWindowTest, EveryFailedWriteIsToldAndTheGridsShowTheFiles) {
+  const QByteArray items = Item("A") + Item("B") + Item("C");
+  const QByteArray others = NonItem("Fuel", 2) + NonItem("Oil", 5);
+  const QByteArray copy = Item("old copy");
+  const QByteArray locations = "Van\r\n\r\n\r\n\r\n\r\n";
+  enum Op { SaveNew, SaveChanged, DeleteOne, DeleteOnly, SaveNewOther, SaveChangedOther, SaveLocations };
+  struct Case {
+    Op op;
+    int fail;
+    const char* message;  // the one message after the confirmation; null: none
+    QByteArray file, backup, otherFile, locationsFile;  // "-": no file
+    QStringList entry;  // the name still in the entry box; empty: entry ended
+  };
+  const QByteArray onlyItem = Item("B");
+  const Case cases[] = {
+      {SaveNew, 1, "The Item New could not be saved", items, copy, others, locations, {"New"}},
+      {SaveChanged, 1, "The Item B2 could not be saved", items, copy, others, locations, {"B2"}},
+      // The rewrite without B, then its copy removed.
+      {DeleteOne, 1, "The Sales Item B could not be deleted\nYour Item File is unchanged", items, copy, others,
+       locations, {}},
+      {DeleteOne, 2, nullptr, Item("A") + Item("C"), copy, others, locations, {}},
+      // The only item: its copy, then the file.
+      {DeleteOnly, 1, "The Sales Item B could not be deleted\nYour Item File is unchanged", onlyItem, copy, others,
+       locations, {}},
+      {DeleteOnly, 2, "The Sales Item B could not be deleted\nYour Item File is unchanged", onlyItem, "-", others,
+       locations, {}},
+      {SaveNewOther, 1, "The Item Gas could not be saved", items, copy, others, locations, {"Gas"}},
+      {SaveChangedOther, 1, "The Item Oil2 could not be saved", items, copy, others, locations, {"Oil2"}},
+      {SaveLocations, 1, "The Locations could not be Saved to File", items, copy, others, locations, {}},
+      {SaveLocations, 2, nullptr, items, copy, others, "Yard\r\n\r\n\r\n\r\n\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "operation " << c.op << ", write " << c.fail);
+    if (Forms::IsLoaded<frmServices>()) Forms::Unload(Forms::Get<frmServices>());
+    ProcessDeletes();
+    messages.prompts.clear();
+    writeFile("/OMInventoriedItems.txt", c.op == DeleteOnly ? onlyItem : items);
+    writeFile("/Backup/OMInventoriedItems.txt", copy);
+    writeFile("/NonInventoriedItems.txt", others);
+    writeFile("/Locations.txt", locations);
+    writeFile("/Backup/Locations.txt", locations);
+    frmServices& w = shown();
+    QLineEdit* entryBox = w.txtDescription[1];
+    if (c.message && c.op != DeleteOne && c.op != DeleteOnly) messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(c.fail);
+    switch (c.op) {
+      case SaveNew:
+        enter(w, QStringLiteral("New"));
+        w.cmdServices[13]->click();
+        break;
+      case SaveChanged:
+        click(w, rowOf(w, QStringLiteral("B")));
+        w.cmdServices[9]->click();
+        w.txtDescription[1]->setText(QStringLiteral("B2"));
+        w.cmdServices[13]->click();
+        break;
+      case DeleteOne:
+      case DeleteOnly:
+        click(w, rowOf(w, QStringLiteral("B")));
+        messages.expect(MsgAnswer::Yes);
+        if (c.message) messages.expect(MsgAnswer::Ok);
+        w.cmdServices[10]->click();
+        break;
+      case SaveNewOther:
+        entryBox = w.txtDescription[0];
+        w.cmdServices[15]->click();
+        w.txtDescription[0]->setText(QStringLiteral("Gas"));
+        w.cmdServices[17]->click();
+        break;
+      case SaveChangedOther:
+        entryBox = w.txtDescription[0];
+        for (int r = 1; r < w.fgNonItem->Rows(); ++r)
+          if (w.fgNonItem->TextMatrix(r, 0) == QStringLiteral("Oil")) w.fgNonItem->setRow(r);
+        w.cmdServices[12]->click();
+        w.txtDescription[0]->setText(QStringLiteral("Oil2"));
+        w.cmdServices[17]->click();
+        break;
+      case SaveLocations:
+        w.txtTally[0]->setText(QStringLiteral("Yard"));
+        w.cmdServices[7]->click();
+        break;
+    }
+    EXPECT_TRUE(FileFaults::Tripped());
+    FileFaults::Off();
+
+    QStringList told;
+    for (const MessagePrompt& p : messages.prompts)
+      if (p.text != QStringLiteral("This will DELETE the Selected Sales Item")) told << p.text;
+    EXPECT_EQ(told, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    if (c.message && !messages.prompts.empty()) {
+      EXPECT_EQ(messages.prompts.back().title, QLatin1String(c.op == DeleteOne || c.op == DeleteOnly
+                                                                 ? "Delete Sales Item"
+                                                                 : "Inventoried Items"));
+    }
+    const auto file = [&](const char* name) { return exists(QLatin1String(name)) ? readFile(QLatin1String(name)) : "-"; };
+    EXPECT_EQ(file("/OMInventoriedItems.txt"), c.file);
+    EXPECT_EQ(file("/Backup/OMInventoriedItems.txt"), c.backup);
+    EXPECT_EQ(file("/NonInventoriedItems.txt"), c.otherFile);
+    EXPECT_EQ(file("/Locations.txt"), c.locationsFile);
+    ExpectGridsShowTheFiles(w);
+    // An entry that could not be saved stays open as typed, to be saved again or cancelled.
+    if (!c.entry.isEmpty()) {
+      EXPECT_EQ(entryBox->text(), c.entry.front());
+      EXPECT_TRUE(entryBox->isEnabled());
+    }
+    if (c.op == SaveLocations) {
+      EXPECT_EQ(w.txtTally[0]->text(), QStringLiteral("Yard"));
+    }
+  }
 }
 
 }  // namespace
