@@ -6,7 +6,6 @@
 #include "masterdata/ItemFiles.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace VehicleFiles {
 
@@ -37,11 +36,13 @@ bool WriteVehicles(const std::vector<VehicleRecord>& vehicles) {
   QByteArray bytes;
   bytes.reserve(static_cast<qsizetype>(vehicles.size()) * Layout().length());
   for (const VehicleRecord& v : vehicles) bytes += Layout().encode(v);
-  QSaveFile out(*path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return false;
+  if (!BasicDiskRoutines::ReplaceFilesTogether({{kVehiclesFile, {}, bytes}})) return false;
   if (oldSize % Layout().length() != 0)
     ProgramLog::Line(kVehiclesFile + QStringLiteral(": a part of a record at the end of the file was dropped"));
-  return BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kVehiclesFile);
+  // The vehicles are saved; a copy left behind only comes back should the file go missing.
+  if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kVehiclesFile))
+    ProgramLog::Line(kVehiclesFile + QStringLiteral(" was saved, but its copy under /Backup could not be removed"));
+  return true;
 }
 
 const QStringList& DefaultCapacityUnits() {
@@ -63,12 +64,9 @@ std::optional<QStringList> ReadCapacityUnits() {
 }
 
 bool WriteCapacityUnits(const QStringList& units) {
-  return BasicDiskRoutines::RewriteTextFile(
-      kCapacityFile,
-      [&](TextWriter& out) {
-        for (const QString& unit : units) out.writeLine({unit});
-      },
-      BasicDiskRoutines::BackupCopy::Remove);
+  return BasicDiskRoutines::SaveTextFile(kCapacityFile, [&](TextWriter& out) {
+    for (const QString& unit : units) out.writeLine({unit});
+  });
 }
 
 }  // namespace VehicleFiles

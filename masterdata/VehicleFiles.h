@@ -31,7 +31,8 @@ std::vector<VehicleRecord> ReadVehicles();
 
 // Rewrites "/Vehicles.txt" with the records, in order, in one step, then
 // removes its copy under "/Backup". A part of a record the old file ended in
-// is dropped with a log line.
+// is dropped with a log line. False when the file could not be replaced: it
+// is then as it was.
 bool WriteVehicles(const std::vector<VehicleRecord>& vehicles);
 
 // The nine units offered when "/Capacity.txt" is missing, in their order.
@@ -43,7 +44,7 @@ std::optional<QStringList> ReadCapacityUnits();
 
 // Rewrites "/Capacity.txt", one quoted unit a line (a double quote inside a
 // unit is dropped: the line could not be read back with it), then removes its
-// copy under "/Backup".
+// copy under "/Backup". False when the file could not be replaced.
 bool WriteCapacityUnits(const QStringList& units);
 
 }  // namespace VehicleFiles

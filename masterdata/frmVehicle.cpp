@@ -230,21 +230,30 @@ void frmVehicle::LoadVehicles() {
   EnableEntry(false);
 }
 
-void frmVehicle::SaveVehicles() {
-  const int n = fgItems->Rows() - 1;
-  if (n > 0) {
-    std::vector<VehicleRecord> vehicles(static_cast<size_t>(n));
-    for (int r = 1; r <= n; ++r) {
-      VehicleRecord& v = vehicles[static_cast<size_t>(r - 1)];
-      v.Name = fgItems->TextMatrix(r, kName);
-      v.Capacity = fgItems->TextMatrix(r, kCapacity);
-      v.Mixed = fgItems->TextMatrix(r, kMixed) == kTrue;
-      v.CapacityUnits = fgItems->TextMatrix(r, kUnits);
-      v.Product = fgItems->TextMatrix(r, kProduct);
-    }
-    VehicleFiles::WriteVehicles(vehicles);
-  } else {
-    BasicDiskRoutines::DeleteFileAndBackup(VehicleFiles::kVehiclesFile);
+bool frmVehicle::SaveVehicles(int without) {
+  std::vector<VehicleRecord> vehicles;
+  vehicles.reserve(static_cast<size_t>(std::max(fgItems->Rows() - 1, 0)));
+  for (int r = 1; r < fgItems->Rows(); ++r) {
+    if (r == without) continue;
+    VehicleRecord v;
+    v.Name = fgItems->TextMatrix(r, kName);
+    v.Capacity = fgItems->TextMatrix(r, kCapacity);
+    v.Mixed = fgItems->TextMatrix(r, kMixed) == kTrue;
+    v.CapacityUnits = fgItems->TextMatrix(r, kUnits);
+    v.Product = fgItems->TextMatrix(r, kProduct);
+    vehicles.push_back(std::move(v));
+  }
+  const bool written = vehicles.empty() ? BasicDiskRoutines::DeleteFileAndBackup(VehicleFiles::kVehiclesFile)
+                                        : VehicleFiles::WriteVehicles(vehicles);
+  if (!written) {
+    // The file is as it was: so are the grid and the other windows' lists.
+    MsgBox(without ? QStringLiteral("The Selected Vehicle could not be deleted")
+                   : QStringLiteral("The Vehicle List could not be saved"),
+           MsgButtons::Ok, windowTitle());
+    return false;
+  }
+  if (without > 0) {
+    fgItems->RemoveItem(without);
   }
   if (BasicDiskRoutines::FileExists(VehicleFiles::kVehiclesFile)) {
     LoadVehicles();
@@ -254,7 +263,11 @@ void frmVehicle::SaveVehicles() {
   }
   QStringList units;
   for (int i = 0; i < cboCapacity->count(); ++i) units.append(cboCapacity->itemText(i));
-  VehicleFiles::WriteCapacityUnits(units);
+  if (!VehicleFiles::WriteCapacityUnits(units)) {
+    MsgBox(QStringLiteral("The Load By Units could not be saved"), MsgButtons::Ok, windowTitle());
+    return false;
+  }
+  return true;
 }
 
 void frmVehicle::SetEditMode(bool flag) {
@@ -305,7 +318,8 @@ void frmVehicle::fgItems_Click() {
 void frmVehicle::cmdServices_Click(int index) {
   switch (index) {
     case 0:
-      SaveVehicles();
+      // The window is left only once everything in it is written.
+      if (!SaveVehicles()) return;
       MainMenu::ReturnFrom(*this);
       break;
     case 1:
@@ -412,18 +426,22 @@ void frmVehicle::saveVehicleData() {
 
 void frmVehicle::deleteVehicle() {
   const int row = fgItems->Row();
+  const int rowsBefore = fgItems->Rows() - 1;
   if (row < 1) return;
   if (MsgBox(QStringLiteral("This will DELETE the Selected Vehicle"), MsgButtons::YesNo,
              QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
     return;
   if (fgItems->Rows() == 2 && row == 1) {
-    BasicDiskRoutines::DeleteFileAndBackup(VehicleFiles::kVehiclesFile);
+    if (!BasicDiskRoutines::DeleteFileAndBackup(VehicleFiles::kVehiclesFile)) {
+      MsgBox(QStringLiteral("The Selected Vehicle could not be deleted"), MsgButtons::Ok, windowTitle());
+      return;
+    }
     fgItems->setRows(1);
     fgItems->setRow(0);
     HandOutVehicleList({});
-  } else {
-    fgItems->RemoveItem(row);
-    SaveVehicles();
+  } else if (!SaveVehicles(row)) {
+    // Nothing of the delete happened unless the vehicle left the file.
+    if (fgItems->Rows() - 1 == rowsBefore) return;
   }
   // Whatever entry was open belonged to the grid as it stood.
   cmdServices_Click(14);

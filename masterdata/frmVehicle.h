@@ -54,7 +54,9 @@ class frmVehicle : public Form {
  private:
   void LoadCapacityUnits();
   void AddCapacityUnit(const QString& unit);
-  void SaveVehicles();
+  // Writes the grid's vehicles, less the row `without` (none when 0), then
+  // the units; false, with the operator told, when a file was not written.
+  bool SaveVehicles(int without = 0);
   void SetEditMode(bool flag);
   void EnableEntry(bool flag);
   void ClearEntryFields();

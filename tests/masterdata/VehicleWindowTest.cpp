@@ -1,3 +1,4 @@
+#include "core/files/FileFaults.h"
 #include "core/hub/MainMenu.h"
 #include "masterdata/ItemFiles.h"
 #include "masterdata/ItemLists.h"
@@ -39,6 +40,10 @@ QStringList GridColumn(const DataGrid* g, int col) {
 
 class VehicleWindowTest : public ListsTest {
  protected:
+  void TearDown() override {
+    FileFaults::Off();
+    ListsTest::TearDown();
+  }
   void SetUp() override {
     ListsTest::SetUp();
     RegisterVehicleListTaker(&listWindow, [this](const QStringList& names) {
@@ -306,6 +311,101 @@ TEST_F(VehicleWindowTest, AMixedVehicleSavedWithATypedUnitGivesThatUnitToTheList
   Forms::Unload(w);
   ProcessDeletes();
   EXPECT_NE(window().cboCapacity->findText(QStringLiteral("Crates")), -1);
+}
+
+// Every write of "&Menu" and of a delete made to fail in turn: each file is
+// as it was or as the operation meant it, the operator is told what was not
+// saved, no row goes unless its vehicle left the file, and the window is left
+// only when everything was written.
+TEST_F(VehicleWindowTest, EveryFailedWriteIsToldAndNothingThatDependsOnItGoesOn) {
+  const QStringList files = {"/Vehicles.txt", "/Backup/Vehicles.txt", "/Capacity.txt", "/Backup/Capacity.txt"};
+  const QString notSaved = QStringLiteral("The Vehicle List could not be saved");
+  const QString notDeleted = QStringLiteral("The Selected Vehicle could not be deleted");
+  const QString unitsNotSaved = QStringLiteral("The Load By Units could not be saved");
+  enum Op { Menu, DeleteOne, DeleteOnly };
+  struct Case {
+    Op op;
+    int fail;  // 0: no failure, the intended result
+    QString message;
+    const char* state;  // per file: S as at the start, N as intended
+    QStringList grid;
+    bool left;
+  };
+  const QStringList abcd{"A", "B", "C", "D"}, abc{"A", "B", "C"}, ac{"A", "C"};
+  const Case cases[] = {
+      // "&Menu" after adding D: the new vehicle file (written, the old one kept
+      // aside, put in place), its copy removed, then the units and their copy.
+      {Menu, 0, {}, "NNNN", {}, true},
+      {Menu, 1, notSaved, "SSSS", abcd, false},
+      {Menu, 2, notSaved, "SSSS", abcd, false},
+      {Menu, 3, notSaved, "SSSS", abcd, false},
+      {Menu, 4, {}, "NSNN", {}, true},
+      {Menu, 5, unitsNotSaved, "NNSS", abcd, false},
+      {Menu, 6, {}, "NNNS", {}, true},
+      {DeleteOne, 0, {}, "NNNN", ac, false},
+      {DeleteOne, 1, notDeleted, "SSSS", abc, false},
+      {DeleteOne, 2, notDeleted, "SSSS", abc, false},
+      {DeleteOne, 3, notDeleted, "SSSS", abc, false},
+      {DeleteOne, 4, {}, "NSNN", ac, false},
+      {DeleteOne, 5, unitsNotSaved, "NNSS", ac, false},
+      {DeleteOne, 6, {}, "NNNS", ac, false},
+      // The only vehicle: its copy, then the file.
+      {DeleteOnly, 0, {}, "NNSS", {}, false},
+      {DeleteOnly, 1, notDeleted, "SSSS", {"B"}, false},
+      {DeleteOnly, 2, notDeleted, "SNSS", {"B"}, false},
+  };
+  std::map<QString, QByteArray> start, intended;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "operation " << c.op << ", write " << c.fail);
+    if (Forms::IsLoaded<frmVehicle>()) Forms::Unload(window());
+    ProcessDeletes();
+    messages.prompts.clear();
+    products({"Widget"});
+    writeFile("/Vehicles.txt", c.op == DeleteOnly ? Vehicle("B") : Vehicle("A") + Vehicle("B") + Vehicle("C"));
+    writeFile("/Backup/Vehicles.txt", Vehicle("old copy"));
+    writeFile("/Capacity.txt", "\"Pallets\"\r\n");
+    writeFile("/Backup/Capacity.txt", "\"Bins\"\r\n");
+    for (const QString& f : files) start[f] = readFile(f);
+    frmVehicle& w = shown();
+    const QStringList listsBefore = vehicles;
+    if (!c.message.isEmpty()) messages.expect(MsgAnswer::Ok);
+    if (c.op == Menu) {
+      enter(QStringLiteral("D"), QStringLiteral("Widget"), true, QStringLiteral("10"), QStringLiteral("Crates"));
+    } else {
+      w.fgItems->setRow(c.op == DeleteOnly ? 1 : 2);
+      w.fgItems_Click();
+      messages.prompts.clear();
+      messages.expect(MsgAnswer::Yes);
+    }
+    if (c.fail > 0) FileFaults::FailOperation(c.fail);
+    w.cmdServices[c.op == Menu ? 0 : 10]->click();
+    if (c.fail > 0) {
+      EXPECT_TRUE(FileFaults::Tripped());
+    }
+    FileFaults::Off();
+
+    const auto now = [&](const QString& f) { return exists(f) ? readFile(f) : QByteArray("-"); };
+    if (c.fail == 0) {
+      for (const QString& f : files) intended[f] = now(f);
+    }
+    for (int i = 0; i < files.size(); ++i)
+      EXPECT_EQ(now(files[i]), c.state[i] == 'S' ? start[files[i]] : intended[files[i]]) << files[i].toStdString();
+    QStringList told;
+    for (const MessagePrompt& p : messages.prompts)
+      if (p.buttons == MsgButtons::Ok) told << p.text;
+    EXPECT_EQ(told, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Vehicle Creation Screen"));
+    }
+    EXPECT_EQ(w.isVisible(), !c.left);
+    if (!c.left) {
+      EXPECT_EQ(GridColumn(w.fgItems, 0), c.grid);
+    }
+    // The other windows' lists change only with the file.
+    if (c.state[0] == 'S') {
+      EXPECT_EQ(vehicles, listsBefore);
+    }
+  }
 }
 
 }  // namespace
