@@ -81,15 +81,37 @@ bool BuildInfo(const QString& name, const QString& which, const RecordLayout<R>&
          0;
 }
 
-// Writes a complete file under a temporary name, its bytes on the disk.
-bool WriteComplete(const QString& path, const QByteArray& bytes) {
-  if (path.isEmpty()) return false;
-  QFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool ok = out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
-  out.close();
-  if (!ok) out.remove();
-  return ok;
+// What a record write may change in a file, kept so that it can be put back.
+struct RecordBefore {
+  QString path;
+  bool existed = false;
+  qint64 size = 0;
+  qint64 offset = 0;
+  QByteArray bytes;  // the bytes the record covers, as far as the file reached
+};
+
+RecordBefore Before(const QString& name, int length, int n) {
+  RecordBefore b;
+  b.path = PathOf(name);
+  QFile f(b.path);
+  b.existed = f.exists();
+  if (!b.existed || !f.open(QIODevice::ReadOnly)) return b;
+  b.size = f.size();
+  b.offset = static_cast<qint64>(n - 1) * length;
+  if (b.offset < b.size && f.seek(b.offset)) b.bytes = f.read(length);
+  return b;
+}
+
+void PutBack(const RecordBefore& b) {
+  bool ok = true;
+  if (!b.existed) {
+    ok = !QFile::exists(b.path) || QFile::remove(b.path);
+  } else {
+    QFile f(b.path);
+    ok = f.open(QIODevice::ReadWrite) &&
+         (b.bytes.isEmpty() || (f.seek(b.offset) && f.write(b.bytes) == b.bytes.size())) && f.resize(b.size);
+  }
+  if (!ok) ProgramLog::Line(QStringLiteral("%1 could not be put back as it was after a failed save").arg(b.path));
 }
 
 }  // namespace
@@ -117,6 +139,31 @@ bool PutContractRecord(int n, const ContractRecord& record) {
 }
 bool PutCycleRecord(int n, const CycleRecord& record) {
   return PutRecord(kCycleFile, CustomerRecords::CycleLayout(), n, record, true);
+}
+
+SaveResult SaveCustomerRecords(int n, const CustomerRecord& customer, const ContractRecord& contract,
+                               const CycleRecord& cycle) {
+  using namespace CustomerRecords;
+  CloseAllFiles();
+  const RecordBefore customerBefore = Before(kCustomerFile, CustomerLayout().length(), n);
+  if (!WriteCustomer(n, customer)) {
+    PutBack(customerBefore);
+    return SaveResult::CustomerNotWritten;
+  }
+  const RecordBefore contractBefore = Before(kContractFile, ContractLayout().length(), n);
+  if (!PutContractRecord(n, contract)) {
+    PutBack(contractBefore);
+    PutBack(customerBefore);
+    return SaveResult::ContractNotWritten;
+  }
+  const RecordBefore cycleBefore = Before(kCycleFile, CycleLayout().length(), n);
+  if (!PutCycleRecord(n, cycle)) {
+    PutBack(cycleBefore);
+    PutBack(contractBefore);
+    PutBack(customerBefore);
+    return SaveResult::CycleNotWritten;
+  }
+  return SaveResult::Saved;
 }
 
 bool BuildContractInfo(int count, const ContractRecord& record) {
@@ -153,8 +200,7 @@ bool DeleteCustomer(int n, int count) {
       {kContractFile, kContractNew, ContractLayout().length(), ContractLayout().encode(ContractRecord{})},
   };
   CloseAllFiles();
-  int written = 0;
-  bool ok = true;
+  std::vector<BasicDiskRoutines::FileReplacement> files;
   for (const Part& p : parts) {
     const QByteArray old = ReadWholeRecords(p.name, p.length);
     const int present = static_cast<int>(old.size() / p.length);
@@ -167,29 +213,17 @@ bool DeleteCustomer(int n, int count) {
       else
         kept.append(p.empty);  // the parallel record a short file never had
     }
-    if (!WriteComplete(PathOf(p.fresh), kept)) {
-      ok = false;
-      break;
-    }
-    ++written;
+    files.push_back({p.name, p.fresh, std::move(kept)});
   }
-  if (ok) {
-    for (const Part& p : parts) {
-      if (std::rename(QFile::encodeName(PathOf(p.fresh)).constData(),
-                      QFile::encodeName(PathOf(p.name)).constData()) != 0) {
-        ok = false;
-        ProgramLog::Line(QStringLiteral("%1 could not replace %2 while a customer was deleted").arg(p.fresh, p.name));
-        break;
-      }
-    }
-    if (ok) {
-      BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kCycleFile);
-      BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kContractFile);
-      return true;
-    }
+  if (!BasicDiskRoutines::ReplaceFilesTogether(files)) {
+    ProgramLog::Line(QStringLiteral("A customer could not be deleted: the customer files were left as they were"));
+    return false;
   }
-  for (int i = 0; i < written; ++i) QFile::remove(PathOf(parts[i].fresh));
-  return false;
+  // The old copies would bring back uncompacted files should these go missing.
+  for (const QString& name : {kCycleFile, kContractFile})
+    if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + name))
+      ProgramLog::Line(name + QStringLiteral(" lost a customer, but its copy under /Backup could not be removed"));
+  return true;
 }
 
 void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& cities) {

@@ -36,6 +36,15 @@ bool WriteCustomer(int n, const CustomerRecord& record);
 bool PutContractRecord(int n, const ContractRecord& record);
 bool PutCycleRecord(int n, const CycleRecord& record);
 
+// Writes customer n and its contract and cycle records as one step: when one
+// of the three writes fails, the records written before it are put back as
+// they were (a file that grew is cut back, a file that was missing goes
+// again), so the three files stay parallel. The result names the file that
+// refused.
+enum class SaveResult { Saved, CustomerNotWritten, ContractNotWritten, CycleNotWritten };
+SaveResult SaveCustomerRecords(int n, const CustomerRecord& customer, const ContractRecord& contract,
+                               const CycleRecord& cycle);
+
 // Recreates the contract (cycle) file with `count` copies of the record. With
 // no customer file, says so and writes nothing.
 bool BuildContractInfo(int count, const ContractRecord& record);
@@ -47,9 +56,10 @@ bool BuildCycleInfo(int count, const CycleRecord& record);
 bool IsDuplicateAccount(const QString& acctNo, int count, int own);
 
 // Removes record `n` of `count` from all three files as one step: all three
-// new files are complete before any replaces its file, so a failure leaves
-// all three as they were. The customer file's copy under "/Backup" stays,
-// those of the other two are removed.
+// new files are complete before any replaces its file, and a failure at any
+// rename puts back the files already replaced, so a failure leaves all three
+// as they were. Then the copies under "/Backup" of the contract and cycle
+// files are removed (one that cannot be is logged); the customer file's stays.
 bool DeleteCustomer(int n, int count);
 
 // The entries of the account list (text, record number) and the cities of

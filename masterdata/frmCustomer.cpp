@@ -533,9 +533,17 @@ void frmCustomer::SaveCustomer() {
 void frmCustomer::WriteCustomerRecord() {
   CustomerRecord record = shown_;  // NewFlag and Spare as the shown customer holds them
   CustomerRecords::BoxesToRecord(Boxes(), USAStyle(), record);
-  if (!CustomerFiles::WriteCustomer(recPointer_, record)) {
+  using CustomerFiles::SaveResult;
+  const SaveResult result = CustomerFiles::SaveCustomerRecords(recPointer_, record, contractRec_, cycleRec_);
+  if (result != SaveResult::Saved) {
+    // Nothing of the save stays in the files; the boxes keep what was typed.
     saveOK_ = false;
-    MsgBox(QStringLiteral("This Customer could not be saved"), MsgButtons::Ok, QStringLiteral("Save Customer"));
+    QString text = QStringLiteral("This Customer could not be saved");
+    if (result == SaveResult::ContractNotWritten)
+      text += u'\n' + QStringLiteral("The Contract File could not be written");
+    else if (result == SaveResult::CycleNotWritten)
+      text += u'\n' + QStringLiteral("The Cycle File could not be written");
+    MsgBox(text, MsgButtons::Ok, QStringLiteral("Save Customer"));
     return;
   }
   shown_ = record;
@@ -547,8 +555,6 @@ void frmCustomer::WriteCustomerRecord() {
   }
   touched_ = false;
   AddCityToList(record.City.trimmed());
-  CustomerFiles::PutContractRecord(recPointer_, contractRec_);
-  CustomerFiles::PutCycleRecord(recPointer_, cycleRec_);
   CustomerRecords::ResetContractCycleRecords(contractRec_, cycleRec_, Clock::Today());
 }
 

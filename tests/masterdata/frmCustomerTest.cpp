@@ -1,5 +1,7 @@
 #include "tests/masterdata/CustomerWindowFixture.h"
 
+#include "core/files/FileFaults.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -540,6 +542,119 @@ TEST_F(CustomerWindowTest, TheStatesListIsPlacedWhenMissingAndReadUpToFifty) {
   writeFile("/StatesList.txt", many);
   w.LoadStatesList();
   EXPECT_EQ(w.cboStates->count(), 50);
+}
+
+// A save writes the customer, then its contract and cycle records: a failure
+// of any of the three puts back what was written, so the three files stay
+// parallel, and the operator is told which file refused.
+TEST_F(CustomerWindowTest, ASaveThatFailsHalfWayLeavesAllThreeFilesAsTheyWere) {
+  struct Case {
+    bool newCustomer;
+    int fail;
+    const char* message;
+  };
+  const Case cases[] = {
+      {false, 1, "This Customer could not be saved"},
+      {false, 2, "This Customer could not be saved\nThe Contract File could not be written"},
+      {false, 3, "This Customer could not be saved\nThe Cycle File could not be written"},
+      {true, 1, "This Customer could not be saved"},
+      {true, 2, "This Customer could not be saved\nThe Contract File could not be written"},
+      {true, 3, "This Customer could not be saved\nThe Cycle File could not be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.newCustomer ? "new" : "changed") << ", write " << c.fail);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    ProcessDeletes();
+    writeFour();
+    const QByteArray customers = readFile("/CustomerData.txt"), contracts = readFile("/ContractInfo.txt"),
+                     cycles = readFile("/CycleInfo.txt");
+    frmCustomer& w = open();
+    if (c.newCustomer) {
+      w.cmdNew_Click();
+      typeIndividual("A5", "Eve", "Five");
+    } else {
+      w.ShowCustomer(2);
+      w.txtCustomer[10]->setText(QStringLiteral("Changed"));
+    }
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(c.fail);
+    w.SaveCustomer();
+    EXPECT_TRUE(FileFaults::Tripped());
+    FileFaults::Off();
+    ASSERT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts[0].text, QString::fromUtf8(c.message));
+    EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Save Customer"));
+    EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+    EXPECT_EQ(readFile("/ContractInfo.txt"), contracts);
+    EXPECT_EQ(readFile("/CycleInfo.txt"), cycles);
+    // The window stays on the customer as typed; a new one is still to be written.
+    EXPECT_FALSE(w.SaveOK());
+    EXPECT_EQ(w.RecCount(), 4);
+    EXPECT_EQ(w.RecPointer(), c.newCustomer ? 5 : 2);
+    EXPECT_EQ(w.txtCustomer[10]->text(), QLatin1String(c.newCustomer ? "Five" : "Changed"));
+    EXPECT_EQ(w.cmdCustomer[13]->isVisibleTo(&w), c.newCustomer);
+  }
+  // Saved again once the files can be written, the customer and its two records go in together.
+  window().SaveCustomer();
+  EXPECT_EQ(readFile("/CustomerData.txt").size(), 5 * 328);
+  EXPECT_EQ(readFile("/ContractInfo.txt").size(), 5 * 386);
+  EXPECT_EQ(readFile("/CycleInfo.txt").size(), 5 * 69);
+}
+
+// The delete's files take their places as one step: whichever write or
+// rename fails, all three files are as they were, so the message that says
+// so is true, and the window still shows the same customer among four.
+TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere) {
+  const QStringList main = {"/CustomerData.txt", "/ContractInfo.txt", "/CycleInfo.txt"};
+  std::map<QString, QByteArray> start, intended;
+  // Three new files, and each file's second name and rename; then the copies
+  // of the contract and cycle files, whose failure the delete survives (they
+  // stay behind, logged); write 12 is past the last of them.
+  constexpr int kWrites = 9;
+  for (int k = 0; k <= kWrites + 3; ++k) {
+    SCOPED_TRACE(testing::Message() << "write " << k);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    ProcessDeletes();
+    writeFour();
+    writeFile("/Backup/CustomerData.txt", "customer copy");
+    writeFile("/Backup/ContractInfo.txt", "contract copy");
+    writeFile("/Backup/CycleInfo.txt", "cycle copy");
+    for (const QString& f : main) start[f] = readFile(f);
+    frmCustomer& w = open();
+    w.ShowCustomer(2);
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Yes);
+    if (k > 0 && k <= kWrites) messages.expect(MsgAnswer::Ok);
+    if (k > 0) FileFaults::FailOperation(k);
+    w.mnuDelete_Click();
+    const bool tripped = FileFaults::Tripped();
+    FileFaults::Off();
+    if (k == 0 || k > kWrites) {
+      EXPECT_EQ(tripped, k > kWrites && k <= kWrites + 2);
+      for (const QString& f : main) {
+        if (k == 0) intended[f] = readFile(f);
+        EXPECT_EQ(readFile(f), intended[f]) << f.toStdString();
+      }
+      EXPECT_EQ(intended["/CustomerData.txt"].size(), 3 * 328);
+      EXPECT_EQ(exists("/Backup/CycleInfo.txt"), k == kWrites + 1);
+      EXPECT_EQ(exists("/Backup/ContractInfo.txt"), k == kWrites + 2);
+      EXPECT_EQ(w.RecCount(), 3);
+      continue;
+    }
+    EXPECT_TRUE(tripped);
+    ASSERT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(messages.prompts[1].text,
+              QStringLiteral("This Customer could not be deleted\nYour Customer Files are unchanged"));
+    for (const QString& f : main) EXPECT_EQ(readFile(f), start[f]) << f.toStdString();
+    EXPECT_EQ(readFile("/Backup/CustomerData.txt"), QByteArray("customer copy"));
+    for (const char* left : {"/CustomerData.new", "/ContractInfo.new", "/CycleInfo.new", "/CustomerData.txt.old",
+                             "/ContractInfo.txt.old", "/CycleInfo.txt.old"})
+      EXPECT_FALSE(exists(QLatin1String(left))) << left;
+    EXPECT_EQ(w.RecCount(), 4);
+    EXPECT_EQ(w.RecPointer(), 2);
+    EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A2"));
+  }
 }
 
 }  // namespace
