@@ -48,15 +48,16 @@ bool WriteBoxes(const QString& account, const Boxes& texts) {
   if (!IsSafeAccount(account)) return false;
   using namespace BasicDiskRoutines;
   if (!EnsureAppFolder(QStringLiteral("/AuxFiles")) || !EnsureAppFolder(AccountFolder(account))) return false;
+  std::vector<FileReplacement> files;
   for (int n = 0; n < kBoxes; ++n) {
     if (!EnsureAppFolder(BoxFolder(account, n))) return false;
     QString text = texts[static_cast<size_t>(n)];
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\n', QStringLiteral("\r\n"));
-    if (!RewriteTextFile(BoxFile(account, n), [&](TextWriter& out) { out.printLine(text); }, BackupCopy::Keep))
-      return false;
+    files.push_back({BoxFile(account, n), {}, Cp1252::Encode(text) + "\r\n"});
   }
-  return true;
+  // The six boxes are saved together or not at all.
+  return ReplaceFilesTogether(files);
 }
 
 std::optional<QStringList> ReadHeadings() {
@@ -73,12 +74,9 @@ std::optional<QStringList> ReadHeadings() {
 }
 
 bool SaveHeadings(const QStringList& headings) {
-  return BasicDiskRoutines::RewriteTextFile(
-      kHeadingsFile,
-      [&](TextWriter& out) {
-        for (const QString& h : headings) out.printLine(h);
-      },
-      BasicDiskRoutines::BackupCopy::Remove);
+  return BasicDiskRoutines::SaveTextFile(kHeadingsFile, [&](TextWriter& out) {
+    for (const QString& h : headings) out.printLine(h);
+  });
 }
 
 }  // namespace CustomerAuxFiles

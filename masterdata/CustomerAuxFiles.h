@@ -28,14 +28,15 @@ QString BoxFile(const QString& account, int box);
 std::optional<QString> ReadBox(const QString& account, int box);
 
 // Writes all six boxes (empty ones too), creating the account's folders first.
-// Each file is replaced in one step. False when the account is unsafe or a
-// file could not be written.
+// The six files are replaced as one step: false, with every box file as it
+// was, when the account is unsafe or a file could not be written.
 bool WriteBoxes(const QString& account, const Boxes& texts);
 
 // The headings in the file, at most six (a short file gives fewer); nullopt
 // when there is no file.
 std::optional<QStringList> ReadHeadings();
-// Replaces the headings file in one step, then removes its copy under "/Backup".
+// Replaces the headings file in one step, then removes its copy under
+// "/Backup"; false when the file could not be replaced.
 bool SaveHeadings(const QStringList& headings);
 
 }  // namespace CustomerAuxFiles

@@ -1,4 +1,5 @@
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/FileFaults.h"
 #include "masterdata/CustomerAuxFiles.h"
 #include "platform/DataGrid.h"
 #include "tests/masterdata/CustomerWindowFixture.h"
@@ -18,6 +19,10 @@ namespace {
 
 class CustomerBrowseTest : public CustomerWindowTest {
  protected:
+  void TearDown() override {
+    FileFaults::Off();
+    CustomerWindowTest::TearDown();
+  }
   void writeCustomers(int count) {
     std::vector<CustomerRecord> people;
     for (int i = 1; i <= count; ++i)
@@ -411,6 +416,87 @@ TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
     EXPECT_TRUE(CustomerAuxFiles::IsSafeAccount(QLatin1String(good))) << good;
   EXPECT_EQ(CustomerAuxFiles::BoxFile(QStringLiteral("A100"), 2), QStringLiteral("/AuxFiles/A100/AuxFile2/Data.txt"));
   EXPECT_EQ(CustomerAuxFiles::BoxFile(QStringLiteral(".."), 2), QString());
+}
+
+// The six boxes of an account are saved as one step: whichever of their
+// writes or renames fails, every box file is as it was (a missing one stays
+// missing), the operator is told, and the screen stays on the account with
+// the boxes as typed. Past the last write, they are saved and the move goes on.
+TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
+  writeCustomers(2);
+  const auto box = [](int n) { return QStringLiteral("/AuxFiles/A1/AuxFile%1/Data.txt").arg(n); };
+  // Six new files; then the old self of boxes 0 to 4 keeps a second name and
+  // each file takes its place (box 5 had none).
+  constexpr int kWrites = 6 + 5 * 2 + 1;
+  for (int k = 1; k <= kWrites + 1; ++k) {
+    SCOPED_TRACE(testing::Message() << "write " << k);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    ProcessDeletes();
+    QDir(path("/AuxFiles")).removeRecursively();
+    for (int n = 0; n < 5; ++n) {
+      QDir().mkpath(QFileInfo(path(box(n))).path());
+      writeFile(box(n), QStringLiteral("old %1\r\n").arg(n).toLatin1());
+    }
+    frmCustomer& w = open();
+    w.mnuAux_Click();
+    for (int n = 0; n < 6; ++n) w.txtAux[n]->setPlainText(QStringLiteral("new %1").arg(n));
+    messages.prompts.clear();
+    if (k <= kWrites) messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(k);
+    w.cmdSaveAux_Click(7);
+    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites);
+    FileFaults::Off();
+    if (k > kWrites) {
+      EXPECT_TRUE(messages.prompts.empty());
+      for (int n = 0; n < 6; ++n) EXPECT_EQ(readFile(box(n)), QStringLiteral("new %1\r\n").arg(n).toLatin1()) << n;
+      EXPECT_EQ(w.RecPointer(), 2);
+      continue;
+    }
+    ASSERT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts[0].text, QStringLiteral("The Aux Data could not be saved\nfor Account A1"));
+    EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Aux Data not Saved"));
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(readFile(box(n)), QStringLiteral("old %1\r\n").arg(n).toLatin1()) << n;
+    EXPECT_FALSE(exists(box(5)));
+    EXPECT_EQ(QDir(QFileInfo(path(box(0))).path()).entryList(QDir::Files), QStringList{"Data.txt"});
+    EXPECT_EQ(w.RecPointer(), 1);
+    EXPECT_TRUE(w.fraAux->isVisibleTo(&w));
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(w.txtAux[n]->toPlainText(), QStringLiteral("new %1").arg(n)) << n;
+  }
+}
+
+TEST_F(CustomerBrowseTest, HeadingsThatCannotBeWrittenAreSaidSoAndKeptAsTyped) {
+  writeCustomers(1);
+  const QByteArray start = "Gate\r\nDog\r\n";
+  struct Case {
+    int fail;
+    const char* message;
+    bool saved;
+  };
+  // The new file, then its copy under "/Backup" (left behind and logged).
+  const Case cases[] = {{1, "The Headings could not be saved", false}, {2, nullptr, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fail);
+    writeFile("/AuxHeadings.txt", start);
+    writeFile("/Backup/AuxHeadings.txt", start);
+    frmCustomer& w = open();
+    w.txtHeading[0]->setText(QStringLiteral("Side gate"));
+    messages.prompts.clear();
+    if (c.message) messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(c.fail);
+    w.cmdSaveAux_Click(0);
+    EXPECT_TRUE(FileFaults::Tripped());
+    FileFaults::Off();
+    QStringList told;
+    for (const MessagePrompt& p : messages.prompts) told << p.text;
+    EXPECT_EQ(told, c.message ? QStringList{QLatin1String(c.message)} : QStringList());
+    EXPECT_EQ(readFile("/AuxHeadings.txt").startsWith("Side gate\r\n"), c.saved);
+    if (!c.saved) {
+      EXPECT_EQ(readFile("/AuxHeadings.txt"), start);
+    }
+    EXPECT_EQ(readFile("/Backup/AuxHeadings.txt"), start);
+    EXPECT_EQ(w.txtHeading[0]->text(), QStringLiteral("Side gate"));
+    Forms::HideForm(w);
+  }
 }
 
 }  // namespace
