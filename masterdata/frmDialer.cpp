@@ -182,14 +182,17 @@ void frmDialer::LoadSpeedNumbers() {
   }
 }
 
-void frmDialer::SaveSpeedNumbers() {
+bool frmDialer::SaveSpeedNumbers() {
   SpeedNumbers::Slots entries;
   for (int i = 0; i < SpeedNumbers::kSlots; ++i) {
     entries.name[i] = SpeedDialName[i];
     entries.number[i] = SpeedDialNumber[i];
   }
-  if (!SpeedNumbers::Save(entries))
-    MsgBox(QStringLiteral("The speed-dial numbers could not be saved."), MsgButtons::Ok, QStringLiteral("Speed Dial"));
+  if (SpeedNumbers::Save(entries)) return true;
+  MsgBox(QStringLiteral("The speed-dial numbers could not be saved."), MsgButtons::Ok, QStringLiteral("Speed Dial"));
+  // The buttons show the file again, as it still is.
+  LoadSpeedNumbers();
+  return false;
 }
 
 void frmDialer::ckDial1_Click() {
@@ -287,7 +290,8 @@ void frmDialer::cmdSpeedDialer_Click(int index) {
       cmdDialer[slot]->setText(name);
       SpeedDialName[slot] = name;
       SpeedDialNumber[slot] = name.isEmpty() ? QString() : txtDialer[1]->text();
-      SaveSpeedNumbers();
+      // An entry not written stays in its frame, to be saved again or cancelled.
+      if (!SaveSpeedNumbers()) return;
       [[fallthrough]];
     }
     case 1:
@@ -304,8 +308,7 @@ void frmDialer::cmdSpeedDialer_Click(int index) {
       }
       SpeedDialName[slot].clear();
       SpeedDialNumber[slot].clear();
-      SaveSpeedNumbers();
-      LoadSpeedNumbers();
+      if (SaveSpeedNumbers()) LoadSpeedNumbers();
       break;
     case 3:
       lblName->setText(SavedName);

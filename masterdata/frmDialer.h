@@ -27,7 +27,9 @@ class frmDialer : public Form {
 
   void ResetDialer();
   void LoadSpeedNumbers();
-  void SaveSpeedNumbers();
+  // Writes the slots; false, with the operator told and the slots as the file
+  // holds them, when the file could not be written.
+  bool SaveSpeedNumbers();
   void ckDial1_Click();
   void cmdDialer_Click(int index);
   void cmdNewDial_Click();

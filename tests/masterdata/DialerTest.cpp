@@ -1,4 +1,5 @@
 #include "tests/support/FakeSerial.h"
+#include "core/files/FileFaults.h"
 #include "tests/support/ProgramTest.h"
 
 #include "core/modem/ModemLine.h"
@@ -31,6 +32,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 2000) {
 
 class DialerTest : public ProgramTest {
  protected:
+  void TearDown() override {
+    FileFaults::Off();
+    ProgramTest::TearDown();
+  }
   void SetUp() override {
     ProgramTest::SetUp();
     modem = &TestSerialPorts().add(QStringLiteral("/dev/ttyS0"));
@@ -277,6 +282,51 @@ TEST_F(DialerTest, SpeedNumbersFileIsReadToTenPairsAndWrittenSafely) {
   ASSERT_TRUE(SpeedNumbers::Save(s));
   EXPECT_EQ(readFile("/SpeedNumbers.txt"), QByteArray("Ann\r\n555-0100\r\nBob\r\n\r\nCy\r\n555-0102\r\n"));
   EXPECT_EQ(readFile("/Backup/SpeedNumbers.txt"), QByteArray("old copy\r\n")) << "the copy is kept";
+}
+
+// A speed-dial change whose file cannot be written is told, the file stays as
+// it was, and the buttons show what the file holds: a new entry's slot stays
+// free (its frame open as typed, to be saved again), a deleted one stays.
+TEST_F(DialerTest, ASpeedDialChangeThatCannotBeWrittenLeavesTheButtonsAsTheFile) {
+  const QByteArray start = "Ann\r\n555-0100\r\nBob\r\n555-0101\r\n";
+  enum Op { Save, LoadPlayer, Delete };
+  const Op ops[] = {Save, LoadPlayer, Delete};
+  for (Op op : ops) {
+    SCOPED_TRACE(op);
+    writeFile("/SpeedNumbers.txt", start);
+    frmDialer& d = open();
+    d.LoadSpeedNumbers();
+    messages.prompts.clear();
+    if (op == Delete) {
+      d.cmdDialer_Click(1);
+      messages.expect(MsgAnswer::Yes);
+    } else {
+      d.cmdDialer_Click(2);
+      d.txtDialer[0]->setText(QStringLiteral("Cy"));
+      d.txtDialer[1]->setText(QStringLiteral("555-0102"));
+    }
+    messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(1);
+    d.cmdSpeedDialer_Click(op == Save ? 0 : op == LoadPlayer ? 4 : 2);
+    EXPECT_TRUE(FileFaults::Tripped());
+    FileFaults::Off();
+    ASSERT_FALSE(messages.prompts.empty());
+    EXPECT_EQ(messages.prompts.back().text, QStringLiteral("The speed-dial numbers could not be saved."));
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Speed Dial"));
+    EXPECT_EQ(messages.prompts.size(), op == Delete ? 2u : 1u);
+    EXPECT_EQ(readFile("/SpeedNumbers.txt"), start);
+    EXPECT_EQ(d.cmdDialer[0]->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(d.cmdDialer[1]->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(d.SpeedDialName[1], QStringLiteral("Bob"));
+    EXPECT_EQ(d.cmdDialer[2]->text(), QString());
+    EXPECT_EQ(d.SpeedDialName[2], QString());
+    if (op != Delete) {
+      EXPECT_TRUE(d.fraSpeedDial->isVisible());
+      EXPECT_EQ(d.txtDialer[0]->text(), op == Save ? QStringLiteral("Cy") : QStringLiteral("Acme Dairy"));
+    }
+    d.cmdHangup_Click();
+    ProcessDeletes();
+  }
 }
 
 TEST_F(DialerTest, HelpTogglesAndReturnDialsUnlessAButtonHasTheFocus) {
