@@ -1,5 +1,6 @@
 #include "core/entry/VerifyDataRoutines.h"
 
+#include "core/files/Cp1252.h"
 #include "core/values/DecimalText.h"
 #include "core/values/Money.h"
 #include "platform/MessageService.h"
@@ -34,7 +35,14 @@ int ValidateNumericKey(int code, const QString& text) {
 int ValidateNumberKey(int code) { return code != kBackspace && !IsAmountCharacter(code) ? 0 : code; }
 
 int ValidateTextKey(int code, const QString& text) {
-  if (code == kBackspace || IsNumeric(text)) return code;
+  if (code == kBackspace) return code;
+  // A character the single-byte record cannot hold would be stored as "?":
+  // the number shown next time, and the files named by it, would differ.
+  if (code > 0 && code <= 0xFFFF && !Cp1252::Holds(QChar(static_cast<char16_t>(code)))) {
+    RefuseWithMessage(QChar::isSurrogate(static_cast<char16_t>(code)) ? u'?' : code);
+    return 0;
+  }
+  if (IsNumeric(text)) return code;
   switch (code) {
     case ',': case '&': case '.': case '\\': case '*': case '/': case '?':
       RefuseWithMessage(code);

@@ -15,7 +15,8 @@ inline constexpr int kBackspace = 8;
 int ValidateNumericKey(int code, const QString& text);
 // Digits and decimal points, silently.
 int ValidateNumberKey(int code);
-// Refuses , & . \ * / ? with a message, unless the box holds a number.
+// Refuses , & . \ * / ? with a message, unless the box holds a number, and
+// always a character the single-byte data files cannot hold.
 int ValidateTextKey(int code, const QString& text);
 // Refuses the double quote with a message.
 int ValidateQuoteKey(int code);

@@ -44,6 +44,11 @@ void EncodeEach(QStringView text, Put put) {
 
 namespace Cp1252 {
 
+bool Holds(QChar c) {
+  const char16_t u = c.unicode();
+  return !QChar::isSurrogate(u) && (u == u'?' || EncodeChar(u) != '?');
+}
+
 QByteArray Encode(QStringView text) {
   QByteArray out;
   out.reserve(text.size());

@@ -10,6 +10,9 @@ namespace Cp1252 {
 
 QByteArray Encode(QStringView text);
 
+// Whether the code page holds the character (a half of a surrogate pair it never does).
+bool Holds(QChar c);
+
 // Encodes into exactly `width` bytes: cut to the width, blank-padded.
 void EncodeFixed(QStringView text, char* out, int width);
 

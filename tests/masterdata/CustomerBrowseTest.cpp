@@ -499,4 +499,30 @@ TEST_F(CustomerBrowseTest, HeadingsThatCannotBeWrittenAreSaidSoAndKeptAsTyped) {
   }
 }
 
+// An account number takes only characters its record can hold, so the
+// number shown after the next display is the one typed, and the aux data
+// saved under it is found again.
+TEST_F(CustomerBrowseTest, AnAccountNumberHoldsOnlyWhatItsRecordCanAndFindsItsAuxDataAgain) {
+  writeCustomers(1);
+  frmCustomer& w = open();
+  w.txtCustomer[0]->clear();
+  messages.expect(MsgAnswer::Ok);
+  PasteThroughKeyFilter(w.txtCustomer[0], QStringLiteral("Zo\u00EB \u03A97"));
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("Zo\u00EB 7"));
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This character, (\u03A9) is invalid for this field"));
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Invalid Key entry"));
+  w.SaveCustomer();
+  w.mnuAux_Click();
+  w.txtAux[0]->setPlainText(QStringLiteral("gate"));
+  w.cmdSaveAux_Click(2);
+  w.ShowCustomer(1);
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("Zo\u00EB 7"));
+  EXPECT_EQ(w.txtAux[0]->toPlainText(), QStringLiteral("gate"));
+  // The telephone, which becomes the account number when none is typed, alike.
+  w.txtCustomer[6]->clear();
+  messages.expect(MsgAnswer::Ok);
+  PasteThroughKeyFilter(w.txtCustomer[6], QStringLiteral("555\u20100100"));
+  EXPECT_EQ(w.txtCustomer[6]->text(), QStringLiteral("5550100"));
+}
+
 }  // namespace
