@@ -622,9 +622,11 @@ bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
     if (s.placed) {
       const bool back = s.hadOld ? std::rename(s.old.constData(), s.path.constData()) == 0
                                  : ::unlink(s.path.constData()) == 0;
-      if (!back)
+      if (!back && s.hadOld)
         ProgramLog::Line(QStringLiteral("%1 could not be put back as it was; its old self is %2")
                              .arg(QFile::decodeName(s.path), QFile::decodeName(s.old)));
+      else if (!back)
+        ProgramLog::Line(QStringLiteral("%1 could not be removed again after a failed change").arg(QFile::decodeName(s.path)));
     } else {
       ::unlink(s.staged.constData());
       if (s.keptOld) ::unlink(s.old.constData());

@@ -46,19 +46,18 @@ class ItemsWindowTest : public ListsTest {
   // Every row of both grids names its own record: the row's record number
   // holds the row's name in the file, and each record has its one row.
   static void ExpectGridsShowTheFiles(const frmServices& w) {
-    const auto items = ItemFiles::ReadInventoriedItems();
-    ASSERT_EQ(w.fgItems->Rows() - 1, static_cast<int>(items.size()));
-    for (int r = 1; r < w.fgItems->Rows(); ++r) {
-      const int n = w.fgItems->TextMatrix(r, 9).toInt();
-      ASSERT_TRUE(n >= 1 && n <= static_cast<int>(items.size())) << "row " << r;
-      EXPECT_EQ(w.fgItems->TextMatrix(r, 0), items[n - 1].Description.trimmed()) << "row " << r;
-    }
-    const auto others = ItemFiles::ReadNonInventoriedItems();
-    ASSERT_EQ(w.fgNonItem->Rows() - 1, static_cast<int>(others.size()));
-    for (int r = 1; r < w.fgNonItem->Rows(); ++r) {
-      const int n = w.fgNonItem->TextMatrix(r, 4).toInt();
-      ASSERT_TRUE(n >= 1 && n <= static_cast<int>(others.size())) << "row " << r;
-      EXPECT_EQ(w.fgNonItem->TextMatrix(r, 0), others[n - 1].Description.trimmed()) << "row " << r;
+    QStringList items, others;
+    for (const auto& r : ItemFiles::ReadInventoriedItems()) items << r.Description.trimmed();
+    for (const auto& r : ItemFiles::ReadNonInventoriedItems()) others << r.Description.trimmed();
+    ExpectRowsName(w.fgItems, 9, items);
+    ExpectRowsName(w.fgNonItem, 4, others);
+  }
+  static void ExpectRowsName(const DataGrid* grid, int recNoColumn, const QStringList& names) {
+    ASSERT_EQ(grid->Rows() - 1, names.size());
+    for (int r = 1; r < grid->Rows(); ++r) {
+      const int n = grid->TextMatrix(r, recNoColumn).toInt();
+      ASSERT_TRUE(n >= 1 && n <= names.size()) << "row " << r;
+      EXPECT_EQ(grid->TextMatrix(r, 0), names[n - 1]) << "row " << r;
     }
   }
   frmServices& shown() {
