@@ -1,5 +1,6 @@
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/FileFaults.h"
 #include "tests/support/DataFolderTest.h"
 
 #include <QDir>
@@ -367,6 +368,32 @@ TEST_F(RecordRewriteTest, KeepingNothingLeavesAnEmptyFileAndAMissingFileIsLeftMi
   r = DeleteRecordsByRewrite("/Missing.txt", 4, [](int, const char*) { return true; }, BackupCopy::Keep);
   EXPECT_TRUE(r.ok);
   EXPECT_FALSE(exists("/Missing.txt"));
+}
+
+// Several files replaced as one step: a failure at any of its writes and
+// renames leaves every file as it was (a missing one missing) and nothing of
+// the step behind; past the last, every file holds its new bytes.
+TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
+  using BasicDiskRoutines::ReplaceFilesTogether;
+  const std::vector<BasicDiskRoutines::FileReplacement> files = {
+      {"/A.txt", {}, "new a"}, {"/B.txt", "/B.fresh", "new b"}, {"/C.txt", {}, "new c"}};
+  // Three new files; the second names and renames of A and B; C's rename.
+  constexpr int kWrites = 3 + 2 + 2 + 1;
+  for (int k = 1; k <= kWrites + 1; ++k) {
+    SCOPED_TRACE(k);
+    writeFile("/A.txt", "old a");
+    writeFile("/B.txt", "old b");
+    QFile::remove(path("/C.txt"));
+    FileFaults::FailOperation(k);
+    const bool replaced = ReplaceFilesTogether(files);
+    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites);
+    FileFaults::Off();
+    EXPECT_EQ(replaced, k > kWrites);
+    EXPECT_EQ(readFile("/A.txt"), QByteArray(replaced ? "new a" : "old a"));
+    EXPECT_EQ(readFile("/B.txt"), QByteArray(replaced ? "new b" : "old b"));
+    EXPECT_EQ(exists("/C.txt"), replaced);
+    EXPECT_EQ(QDir(path("/")).entryList(QDir::Files).size(), replaced ? 3 : 2);
+  }
 }
 
 }  // namespace
