@@ -44,6 +44,12 @@ class DataGridModel : public QAbstractTableModel {
     }
     newRows = std::max(newRows, 1);
     newCols = std::max(newCols, 0);
+    if (newCols == cols) {
+      // Rows added or dropped at the end: the others stay where they are.
+      cells.resize(static_cast<size_t>(newRows) * cols);
+      rows = newRows;
+      return;
+    }
     std::vector<QString> next(static_cast<size_t>(newRows) * newCols);
     for (int r = 0; r < std::min(rows, newRows); ++r)
       for (int c = 0; c < std::min(cols, newCols); ++c) next[static_cast<size_t>(r) * newCols + c] = std::move(cell(r, c));
@@ -201,15 +207,10 @@ void DataGrid::Sort(int col, SortKind kind) {
   std::iota(order.begin(), order.end(), 1);
   const bool descending = kind == SortKind::TextDescending || kind == SortKind::NumberDescending;
   if (kind == SortKind::GenericAscending) {
-    std::vector<std::optional<double>> numbers(model_->rows);
-    for (int r = 1; r < model_->rows; ++r) numbers[r] = ReadNumber(model_->cell(r, col));
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      const auto& x = numbers[a];
-      const auto& y = numbers[b];
-      if (x && y) return *x < *y;
-      if (x || y) return x.has_value();  // numbers before text
-      return QString::compare(model_->cell(a, col), model_->cell(b, col), Qt::CaseInsensitive) < 0;
-    });
+    std::vector<QString> texts(n);
+    for (int r = 1; r < model_->rows; ++r) texts[r - 1] = model_->cell(r, col);
+    const std::vector<int> ranks = GridOrder::GenericRanks(texts);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranks[a - 1] < ranks[b - 1]; });
   } else if (kind == SortKind::NumberAscending || kind == SortKind::NumberDescending) {
     std::vector<double> keys(model_->rows);
     for (int r = 1; r < model_->rows; ++r) keys[r] = model_->cell(r, col).trimmed().toDouble();
@@ -232,48 +233,9 @@ void DataGrid::Sort(int col, SortKind kind) {
   if (model_->redraw) model_->reset();
 }
 
-namespace {
+void DataGrid::SetNumberReader(NumberReader reader) { GridOrder::SetNumberReader(std::move(reader)); }
 
-DataGrid::NumberReader& InstalledReader() {
-  static DataGrid::NumberReader reader;
-  return reader;
-}
-
-// The locale's plain numbers and currency texts: "12", "1,250.5", "$1,250.00",
-// "-$5.00", "($5.00)".
-std::optional<double> LocaleNumber(const QString& text) {
-  const QLocale locale;
-  QString t = text.trimmed();
-  bool negative = false;
-  if (t.size() > 2 && t.startsWith(u'(') && t.endsWith(u')')) {
-    negative = true;
-    t = t.mid(1, t.size() - 2).trimmed();
-  }
-  if (t.startsWith(locale.negativeSign())) {
-    negative = !negative;
-    t = t.mid(locale.negativeSign().size()).trimmed();
-  }
-  const QString symbol = locale.currencySymbol();
-  if (!symbol.isEmpty()) {
-    if (t.startsWith(symbol)) t = t.mid(symbol.size()).trimmed();
-    else if (t.endsWith(symbol)) t.chop(symbol.size());
-    t = t.trimmed();
-  }
-  if (t.isEmpty() || t.startsWith(locale.negativeSign()) || t.startsWith(locale.positiveSign())) return std::nullopt;
-  bool ok = false;
-  const double value = locale.toDouble(t, &ok);
-  if (!ok) return std::nullopt;
-  return negative ? -value : value;
-}
-
-}  // namespace
-
-void DataGrid::SetNumberReader(NumberReader reader) { InstalledReader() = std::move(reader); }
-
-std::optional<double> DataGrid::ReadNumber(const QString& text) {
-  if (InstalledReader()) return InstalledReader()(text);
-  return LocaleNumber(text);
-}
+std::optional<double> DataGrid::ReadNumber(const QString& text) { return GridOrder::ReadNumber(text); }
 
 void DataGrid::setRow(int row) {
   if (row < 0 || row >= model_->rows) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GridOrder.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QTableView>
@@ -64,7 +66,7 @@ class DataGrid : public QTableView {
   // nullopt for a cell that is no number. The program installs its own
   // reader of typed amounts; without one, the locale's plain numbers and
   // currency texts are read.
-  using NumberReader = std::function<std::optional<double>(const QString&)>;
+  using NumberReader = GridOrder::NumberReader;
   static void SetNumberReader(NumberReader reader);
   static std::optional<double> ReadNumber(const QString& text);
 
