@@ -10,6 +10,7 @@
 #include "masterdata/InventoryReport.h"
 #include "masterdata/ItemFiles.h"
 #include "masterdata/ItemLists.h"
+#include "masterdata/ItemsGrid.h"
 #include "platform/DataGrid.h"
 #include "platform/MessageService.h"
 
@@ -414,42 +415,21 @@ void frmServices::LoadSalesItems() {
   cmdServices[9]->setEnabled(true);
   const std::vector<InventoriedItemRecord> items = ItemFiles::ReadInventoriedItems();
   const bool filtered = ckCategory->isChecked();
-  const QString category = cboCategory->currentText();
   cmdServices[8]->setEnabled(!filtered);
+  // Ordered by category, then by the chosen field when one is set; amounts
+  // by value. The rows are worked out first and the grid filled once.
+  const int sortColumn = SortBySelection ? std::max(lstSortBy->currentRow(), 0) : -1;
+  const ItemsGrid::Selection shown =
+      ItemsGrid::Select(items, filtered ? std::optional(cboCategory->currentText()) : std::nullopt, sortColumn);
+  for (const QString& category : shown.categories) AddCategory(category);
+  const std::vector<QString> cells = ItemsGrid::Texts(items, shown.rows);
+  const int rows = static_cast<int>(shown.rows.size());
   fgItems->setRedraw(false);
-  fgItems->setRows(static_cast<int>(items.size()) + 1);
-  int r = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const InventoriedItemRecord& item = items[i];
-    const QString itemCategory = item.Category.trimmed();
-    if (filtered && itemCategory != category) continue;
-    ++r;
-    const QString cells[10] = {item.Description.trimmed(),
-                               itemCategory,
-                               item.UnitCost.toPlainText(),
-                               item.SellPrice.toPlainText(),
-                               QString::number(item.OnHand),
-                               item.DiscountPrice.toCurrencyText(),
-                               QString::number(item.DiscountQty),
-                               QString::number(item.ReorderQty),
-                               QString::number(item.ReorderAt),
-                               QString::number(i + 1)};
-    for (int c = 0; c < 10; ++c) fgItems->setTextMatrix(r, c, cells[c]);
-    AddCategory(itemCategory);
-  }
-  fgItems->setRows(r + 1);
+  fgItems->setRows(rows + 1);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 0; c < ItemsGrid::kColumns; ++c)
+      fgItems->setTextMatrix(r, c, cells[static_cast<size_t>(r - 1) * ItemsGrid::kColumns + c]);
   fgItems->setEnabled(true);
-  // Sorted while the amounts are plain numbers, so that they sort by value.
-  fgItems->Sort(kCategory, DataGrid::SortKind::GenericAscending);
-  if (SortBySelection) {
-    const int col = std::max(lstSortBy->currentRow(), 0);
-    fgItems->Sort(col, col >= kCost ? DataGrid::SortKind::NumberAscending : DataGrid::SortKind::GenericAscending);
-  } else {
-    fgItems->Sort(kCategory, DataGrid::SortKind::GenericAscending);
-  }
-  for (int row = 1; row <= r; ++row)
-    for (int c : {kCost, kPrice})
-      fgItems->setTextMatrix(row, c, Money::ParsePlain(fgItems->TextMatrix(row, c)).value_or(Money()).toCurrencyText());
   fgItems->setRedraw(true);
 }
 

@@ -297,6 +297,33 @@ TEST_F(ItemsWindowTest, SortingByPriceOrdersByAmountOnReloadAndInPlace) {
   EXPECT_FALSE(w.ckByCategory->isChecked());
 }
 
+TEST_F(ItemsWindowTest, ASortedReloadKeepsEachRowsRecordAndGathersTheCategories) {
+  writeFile("/OMInventoriedItems.txt", Item("Bolt", "Tools", 1000) + Item("anvil", "tools", 1000) +
+                                           Item("Axe", "Tools", 950) + Item("Nail", "12", 10) + Item("Tape", "", 1000));
+  frmServices& w = shown();
+  w.lstSortBy->setCurrentRow(3);  // "Price"
+  w.ckByCategory->click();
+  w.ckByCategory->click();
+  w.cmdServices[2]->click();
+  // Equal prices in category order (a number first, then the blank one, then
+  // text regardless of case), then in record order.
+  EXPECT_EQ(Column(w.fgItems, 0), (QStringList{"Nail", "Axe", "Tape", "Bolt", "anvil"}));
+  EXPECT_EQ(Column(w.fgItems, 3), (QStringList{"$0.10", "$9.50", "$10.00", "$10.00", "$10.00"}));
+  EXPECT_EQ(Column(w.fgItems, 9), (QStringList{"4", "3", "5", "1", "2"}));
+  EXPECT_EQ(ComboItems(w.cboCategory), (QStringList{"12", "Tools", "tools"}));
+  // A row of the sorted grid is written back to its own record.
+  click(w, rowOf(w, QStringLiteral("anvil")));
+  w.cmdServices[9]->click();
+  w.txtOnHand->setText(QStringLiteral("9"));
+  w.cmdServices[13]->click();
+  const auto items = ItemFiles::ReadInventoriedItems();
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[1].Description, QStringLiteral("anvil"));
+  EXPECT_EQ(items[1].OnHand, 9);
+  EXPECT_EQ(items[0].OnHand, 0);
+  EXPECT_EQ(w.fgItems->TextMatrix(rowOf(w, QStringLiteral("anvil")), 4), QStringLiteral("9"));
+}
+
 TEST_F(ItemsWindowTest, LocationsAreKeptAsWholeLines) {
   frmServices& w = shown();
   w.cmdServices[3]->click();
