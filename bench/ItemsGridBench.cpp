@@ -1,13 +1,17 @@
 // Times reloading the items window's inventoried grid (LoadSalesItems) with
-// "Price" chosen as the sort field: the file read, the rows filled, two sorts,
-// the amounts formatted and the categories gathered. Beside it, a floor
-// measured in the same run: reading the file and building the same cell
-// strings with no grid. Ends with "items_grid_vs_floor <ratio>".
+// "Price" chosen as the sort field: the file read, the records decoded, the
+// rows chosen and ordered, their cell texts built, the categories gathered
+// and the grid filled. Beside it, a floor measured in the same run: reading
+// the file and building the same cell strings with no grid. Prints where the
+// time goes (each step timed on its own; "grid" is the rest of the reload:
+// emptying and filling the grid and the category combo). Ends with
+// "items_grid_vs_floor <ratio>".
 //
 //   bench_items_grid [items] [categories]   (default 20000 400)
 
 #include "core/files/AppFolder.h"
 #include "masterdata/ItemFiles.h"
+#include "masterdata/ItemsGrid.h"
 #include "masterdata/frmServices.h"
 #include "platform/Forms.h"
 
@@ -80,7 +84,7 @@ int main(int argc, char** argv) {
   frmServices& w = Forms::Get<frmServices>();
   w.lstSortBy->setCurrentRow(3);  // "Price"
   w.SortBySelection = true;
-  double floor = 1e18, grid = 1e18;
+  double floor = 1e18, grid = 1e18, read = 1e18, decoded = 1e18, order = 1e18, texts = 1e18;
   qsizetype sink = 0;
   for (int round = 0; round < 7; ++round) {
     QElapsedTimer t;
@@ -90,9 +94,26 @@ int main(int argc, char** argv) {
     t.restart();
     w.LoadSalesItems();
     grid = std::min(grid, t.nsecsElapsed() / 1e6);
+
+    // The steps of the reload, one by one.
+    t.restart();
+    sink += ItemFiles::ReadWholeRecords(ItemFiles::kInventoriedFile, ItemFiles::InventoriedLayout().length()).size();
+    read = std::min(read, t.nsecsElapsed() / 1e6);
+    t.restart();
+    const auto records = ItemFiles::ReadInventoriedItems();
+    decoded = std::min(decoded, t.nsecsElapsed() / 1e6);
+    t.restart();
+    const ItemsGrid::Selection shown = ItemsGrid::Select(records, std::nullopt, 3);
+    order = std::min(order, t.nsecsElapsed() / 1e6);
+    t.restart();
+    sink += static_cast<qsizetype>(ItemsGrid::Texts(records, shown.rows).size());
+    texts = std::min(texts, t.nsecsElapsed() / 1e6);
   }
   if (sink == 0) std::fprintf(stderr, "nothing was built\n");
-  std::printf("items %d in %d categories: LoadSalesItems %.1f ms, floor %.1f ms\n", items, categories, grid, floor);
+  const double decode = decoded - read;
+  std::printf("items %d in %d categories: LoadSalesItems %.1f ms (read %.1f, decode %.1f, order %.1f, texts %.1f, "
+              "grid %.1f), floor %.1f ms\n",
+              items, categories, grid, read, decode, order, texts, grid - decoded - order - texts, floor);
   std::printf("items_grid_vs_floor %.2f\n", grid / floor);
   return 0;
 }
