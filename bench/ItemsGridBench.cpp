@@ -3,9 +3,10 @@
 // rows chosen and ordered, their cell texts built, the categories gathered
 // and the grid filled. Beside it, a floor measured in the same run: reading
 // the file and building the same cell strings with no grid. Prints where the
-// time goes (each step timed on its own; "grid" is the rest of the reload:
-// emptying and filling the grid and the category combo). Ends with
-// "items_grid_vs_floor <ratio>".
+// time goes: each step timed on its own (best of the rounds), "grid" the rest
+// of the reload (emptying and filling the grid, the category combo), shown as
+// 0 when the machine's noise makes the steps add up to more than the whole.
+// Ends with "items_grid_vs_floor <ratio>".
 //
 //   bench_items_grid [items] [categories]   (default 20000 400)
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
   const double decode = decoded - read;
   std::printf("items %d in %d categories: LoadSalesItems %.1f ms (read %.1f, decode %.1f, order %.1f, texts %.1f, "
               "grid %.1f), floor %.1f ms\n",
-              items, categories, grid, read, decode, order, texts, grid - decoded - order - texts, floor);
+              items, categories, grid, read, decode, order, texts, std::max(grid - decoded - order - texts, 0.0), floor);
   std::printf("items_grid_vs_floor %.2f\n", grid / floor);
   return 0;
 }
