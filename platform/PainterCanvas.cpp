@@ -77,6 +77,13 @@ bool PainterCanvas::BeginDocument() {
     Fail(QStringLiteral("The printer or file could not be opened for printing."));
     return false;
   }
+  // A device that printed a document before keeps that document's last pen
+  // and brush, while a painter just begun takes itself to hold the defaults
+  // and would not pass black on. Changing both once makes the painter send
+  // the document's own ink with its first output.
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(Qt::SolidPattern);
+  painter_.setBrush(Qt::NoBrush);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "core/settings/SetupSettings.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/support/PdfInk.h"
 #include "tests/support/ProgramTest.h"
 
 #include <QFile>
@@ -358,6 +359,34 @@ TEST_F(PdfTest, ATwoPageDocumentRendersToPdf) {
   for (auto it = pages; it.hasNext(); it.next()) ++count;
   EXPECT_EQ(count, 2);
   EXPECT_EQ(PainterCanvas::DrawnFamily(QStringLiteral("Ariel")), QStringLiteral("Liberation Sans"));
+}
+
+// A device that printed a document before keeps the ink that document ended
+// with; the next document's first text must still come out in its own ink.
+TEST_F(PdfTest, EachDocumentStartsInItsOwnInkOnAPdf) {
+  const QString file = path("/ink.pdf");
+  PdfCanvas pdf(file);
+  InstallPrinter(&pdf);
+  ASSERT_EQ(RunPrintJob(false, [](PrintCanvas& p) {
+              SetupPrinter("Portrait", 1);
+              p.ForeColor = 0x800000;  // navy, to the end of the document
+              p.PrintLine(QStringLiteral("Navy"));
+            }),
+            PrintOutcome::Printed);
+  ASSERT_EQ(PdfTextInks(file).size(), 1);
+  ASSERT_EQ(Ink255(PdfTextInks(file)[0]), (QList<int>{0, 0, 128}));
+  ASSERT_EQ(RunPrintJob(false, [](PrintCanvas& p) {
+              SetupPrinter("Portrait", 1);
+              p.PrintLine(QStringLiteral("Black"));
+              p.ForeColor = 0x0000FF;
+              p.PrintLine(QStringLiteral("Red"));
+            }),
+            PrintOutcome::Printed);
+  InstallPrinter(nullptr);
+  const auto inks = PdfTextInks(file);
+  ASSERT_EQ(inks.size(), 2);
+  EXPECT_EQ(Ink255(inks[0]), (QList<int>{0, 0, 0}));
+  EXPECT_EQ(Ink255(inks[1]), (QList<int>{255, 0, 0}));
 }
 
 TEST_F(PdfTest, APdfThatCannotBeWrittenIsAPrintError) {
