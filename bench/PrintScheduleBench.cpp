@@ -112,7 +112,7 @@ double PrintMs(frmPrintSchedules& w, PrintCanvas& canvas) {
   InstallPrinter(&canvas);
   QElapsedTimer t;
   t.start();
-  const auto outcome = PrinterRoutines::RunPrintJob(false, [&w](PrintCanvas&) {
+  const auto outcome = PrinterRoutines::RunPrintJob(QStringLiteral("Sample"), false, [&w](PrintCanvas&) {
     PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
     w.PrintDeliverySchedule();
   });

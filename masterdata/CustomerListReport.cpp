@@ -29,7 +29,8 @@ void PrintCustomers() {
   customers.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int n = 1; n <= count; ++n) customers.push_back(CustomerFiles::ReadCustomer(n));
   const bool usa = CustomerRecords::USAStyle();
-  const auto outcome = PrinterRoutines::RunPrintJob(true, [&](PrintCanvas&) {
+  const QString title = PrinterRoutines::TitleOn(QStringLiteral("Customer List"), Clock::Today());
+  const auto outcome = PrinterRoutines::RunPrintJob(title, true, [&](PrintCanvas&) {
     PrinterRoutines::SetupPrinter(QStringLiteral("Landscape"), LiveSettings().ckColor);
     PrintCustomerReport(customers, usa);
   });

@@ -58,7 +58,8 @@ void PrintBody(const QString& title, const QString& location, const Rows& rows,
 }  // namespace
 
 void PrintInventory(const QString& title, const Rows& rows, const QStringList& locations) {
-  const auto outcome = PrinterRoutines::RunPrintJob(true, [&](PrintCanvas& p) {
+  const QString jobTitle = PrinterRoutines::TitleOn(title, Clock::Today());
+  const auto outcome = PrinterRoutines::RunPrintJob(jobTitle, true, [&](PrintCanvas& p) {
     if (IsReport(title)) {
       PrinterRoutines::SetupPrinter(QStringLiteral("Landscape"), 2);
       PrintInventoryHeader(title, QString());

@@ -1,6 +1,10 @@
 #include "platform/PainterCanvas.h"
 
+#include "platform/PrintDestination.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -74,7 +78,7 @@ QSizeF PainterCanvas::PageSizeTwips() const {
 bool PainterCanvas::BeginDocument() {
   if (!PrepareDevice()) return false;
   if (!painter_.begin(Device())) {
-    Fail(QStringLiteral("The printer or file could not be opened for printing."));
+    Fail(CannotOpen());
     return false;
   }
   // A device that printed a document before keeps that document's last pen
@@ -130,8 +134,14 @@ void PainterCanvas::DrawPicture(const QImage& picture, const QRectF& box) {
 
 // ---------------------------------------------------------------------------
 
-PrinterCanvas::PrinterCanvas() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+PrinterCanvas::PrinterCanvas(const QString& pdfFile)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), ownFile_(pdfFile) {
   printer_->setPageSize(QPageSize(QPageSize::Letter));
+  if (pdfFile.isEmpty()) return;
+  printer_->setOutputFormat(QPrinter::PdfFormat);
+  printer_->setOutputFileName(pdfFile);
+  printer_->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+  printer_->setCreator(QStringLiteral("OmbrelDeliveryScheduler"));
 }
 
 PrinterCanvas::~PrinterCanvas() = default;
@@ -142,12 +152,61 @@ bool PrinterCanvas::PrepareDevice() {
   printer_->setPageOrientation(ToQt(orientation));
   printer_->setCopyCount(std::max(Copies, 1));
   printer_->setColorMode(ColorMode ? QPrinter::Color : QPrinter::GrayScale);
+  current_.clear();
+  reserved_ = false;
+  if (printer_->outputFileName().isEmpty()) return true;  // paper
+  if (base_.isEmpty()) base_ = printer_->outputFileName();
+  if (files_.isEmpty() && base_ != ownFile_) {
+    current_ = base_;  // the operator's own choice
+    return true;
+  }
+  QString error;
+  current_ = PrintDestination::ReserveFreeFile(base_, &error);
+  if (current_.isEmpty()) {
+    Fail(error);
+    return false;
+  }
+  reserved_ = true;
+  printer_->setOutputFileName(current_);
+  return true;
+}
+
+QString PrinterCanvas::CannotOpen() const {
+  if (!current_.isEmpty()) return QStringLiteral("The file could not be written: ") + QDir::toNativeSeparators(current_);
+  const QString name = printer_->printerName();
+  return name.isEmpty() ? QStringLiteral("No printer could be opened.")
+                        : QStringLiteral("The printer \"%1\" could not be opened.").arg(name);
+}
+
+bool PrinterCanvas::BeginDocument() {
+  if (PainterCanvas::BeginDocument()) return true;
+  if (reserved_) QFile::remove(current_);  // the empty file set aside for the document
+  current_.clear();
+  return false;
+}
+
+bool PrinterCanvas::FinishDocument() {
+  const bool ended = PainterCanvas::FinishDocument();
+  if (current_.isEmpty()) {
+    if (ended && printer_->printerState() != QPrinter::Error) return true;
+    const QString name = printer_->printerName();
+    Fail(QStringLiteral("The printer \"%1\" reported an error.").arg(name));
+    return false;
+  }
+  if (!ended || QFileInfo(current_).size() == 0) {
+    Fail(QStringLiteral("The file could not be written: ") + QDir::toNativeSeparators(current_));
+    return false;
+  }
+  files_ << current_;
+  current_.clear();
   return true;
 }
 
 void PrinterCanvas::DiscardDocument() {
   printer_->abort();
   PainterCanvas::DiscardDocument();
+  if (!current_.isEmpty()) QFile::remove(current_);  // a file half written is no printout
+  current_.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -167,6 +226,10 @@ QPagedPaintDevice* PdfCanvas::Device() const { return writer_.get(); }
 bool PdfCanvas::PrepareDevice() {
   writer_->setPageOrientation(ToQt(orientation));
   return true;
+}
+
+QString PdfCanvas::CannotOpen() const {
+  return QStringLiteral("The file could not be written: ") + QDir::toNativeSeparators(fileName_);
 }
 
 bool PdfCanvas::FinishDocument() {

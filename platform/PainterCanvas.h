@@ -26,6 +26,8 @@ class PainterCanvas : public PrintCanvas {
   virtual QPagedPaintDevice* Device() const = 0;
   // Applies orientation, copies and colour mode to the device before a document.
   virtual bool PrepareDevice() = 0;
+  // Why the device could not be opened for a document.
+  virtual QString CannotOpen() const = 0;
 
   QSizeF PageSizeTwips() const override;
   bool BeginDocument() override;
@@ -49,21 +51,34 @@ class PainterCanvas : public PrintCanvas {
   QPainter painter_;
 };
 
-// The printer the operator chose (through the printer dialog) or the default
-// one; printing to a file gives a PDF file. Letter paper.
+// The printer of one print job, on Letter paper: the system's default
+// printer, or, given a file, a PDF file (quarter-inch margins) the first
+// document is written to under that name or, when it is taken, the next free
+// one ("<name> (2).pdf", ...). The printer dialog may change either; a file
+// the operator chose there is written as chosen. Every later document of the
+// job takes a free name of its own, so no document overwrites another.
 class PrinterCanvas : public PainterCanvas {
  public:
-  PrinterCanvas();
+  explicit PrinterCanvas(const QString& pdfFile = QString());
   ~PrinterCanvas() override;
   QPrinter& printer() { return *printer_; }
+  QStringList Files() const override { return files_; }
 
  protected:
   QPagedPaintDevice* Device() const override;
   bool PrepareDevice() override;
+  QString CannotOpen() const override;
+  bool BeginDocument() override;
+  bool FinishDocument() override;
   void DiscardDocument() override;
 
  private:
   std::unique_ptr<QPrinter> printer_;
+  QString ownFile_;   // the name the job was given, taken only when free
+  QString base_;      // the file of the job's first document
+  QString current_;   // the file of the document under way; empty on paper
+  bool reserved_ = false;  // current_ was created empty for the document
+  QStringList files_;
 };
 
 // A PDF file, Letter paper with quarter-inch margins.
@@ -75,6 +90,7 @@ class PdfCanvas : public PainterCanvas {
  protected:
   QPagedPaintDevice* Device() const override;
   bool PrepareDevice() override;
+  QString CannotOpen() const override;
   bool FinishDocument() override;
   void DiscardDocument() override;
 

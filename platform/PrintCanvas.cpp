@@ -1,18 +1,53 @@
 #include "platform/PrintCanvas.h"
 
 #include "platform/PainterCanvas.h"
+#include "platform/PrintDestination.h"
 
 namespace {
+
 PrintCanvas* installed = nullptr;
+PrintCanvas* job = nullptr;
+
+// Printer() between jobs: it keeps the font and line width the last job left
+// and prints nothing.
+PrintCanvas& BetweenJobs() {
+  static PdfCanvas idle{QString()};
+  return idle;
 }
+
+void HandOn(const PrintCanvas& from, PrintCanvas& to) {
+  to.font = from.font;
+  to.DrawWidth = from.DrawWidth;
+}
+
+}  // namespace
 
 PrintCanvas& Printer() {
   if (installed) return *installed;
-  static PrinterCanvas system;
-  return system;
+  if (job) return *job;
+  return BetweenJobs();
 }
 
 void InstallPrinter(PrintCanvas* canvas) { installed = canvas; }
+
+PrintJob::PrintJob(const QString& title) : outer_(job) {
+  if (installed) {
+    canvas_ = installed;
+    return;
+  }
+  if (PrintDestination::HasPrinter()) own_ = std::make_unique<PrinterCanvas>();
+  else own_ = std::make_unique<PrinterCanvas>(PrintDestination::PrintoutFile(title));
+  HandOn(Printer(), *own_);
+  canvas_ = own_.get();
+  job = canvas_;
+}
+
+PrintJob::~PrintJob() {
+  if (!own_) return;
+  own_->AbortDoc();  // a document left open is dropped, never sent half-drawn
+  job = outer_;
+  HandOn(*own_, Printer());
+}
 
 void PrintCanvas::SetScaleWidth(double unitsAcross) {
   if (unitsAcross > 0) twipsPerUnitX_ = PageSizeTwips().width() / unitsAcross;

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 // The printer canvas every printout is drawn on. It keeps its state between
 // calls and between documents: the current position, font, ink (0x00BBGGRR),
@@ -75,6 +77,10 @@ class PrintCanvas {
     error_.clear();
   }
 
+  // The files this canvas's finished documents were written to, in order;
+  // none when they went to a printer.
+  virtual QStringList Files() const { return {}; }
+
  protected:
   // Backends work in twips of the printable area.
   virtual QSizeF PageSizeTwips() const = 0;
@@ -103,7 +109,28 @@ class PrintCanvas {
   double twipsPerUnitX_ = 1.0;
 };
 
-// The canvas that printouts go to: the system printer in the program, a
-// recording canvas in tests.
+// The canvas that printouts are drawn on: the canvas of the print job under
+// way (see PrintJob), or the one a test installed.
 PrintCanvas& Printer();
-void InstallPrinter(PrintCanvas* canvas);  // not owned; nullptr: the system printer
+// Not owned: every job draws on it. nullptr: each job gets a printer of its own.
+void InstallPrinter(PrintCanvas* canvas);
+
+// One print job, which Printer() answers while it lives: a new printer (or,
+// with no printer in the system, a PDF file in the printout folder named after
+// `title`), or the canvas a test installed. Nothing of a job (file, copies,
+// orientation, colour mode, ink, an error) carries into the next; only the
+// font and the line width are handed on, as a printer keeps them for the run.
+class PrintJob {
+ public:
+  explicit PrintJob(const QString& title);
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  PrintCanvas& canvas() { return *canvas_; }
+
+ private:
+  std::unique_ptr<PrintCanvas> own_;
+  PrintCanvas* canvas_ = nullptr;
+  PrintCanvas* outer_ = nullptr;
+};

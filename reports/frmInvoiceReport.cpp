@@ -9,6 +9,7 @@
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
+#include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
 #include "platform/LayoutStore.h"
@@ -310,7 +311,8 @@ void frmInvoiceReport::LoadAccountList() {
 }
 
 void frmInvoiceReport::PrintSalesReport() {
-  PrinterRoutines::RunPrintJob(false, [this](PrintCanvas&) {
+  const QString title = PrinterRoutines::TitleOn(QStringLiteral("Invoice Report"), Clock::Today());
+  PrinterRoutines::RunPrintJob(title, false, [this](PrintCanvas&) {
     PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
     PrintSalesReportHeader(kTitle);
     PrintSalesReportBody(kTitle);

@@ -183,14 +183,16 @@ void frmSalesReport::cmdSales_Click(int index) {
       LoadSoldItems();
       ComputeItemTotals();
       break;
-    case 4:
-      if (PrinterRoutines::RunPrintJob(false, [this](PrintCanvas&) {
+    case 4: {
+      const QString title = PrinterRoutines::TitleOn(QStringLiteral("Item Sales Report"), Clock::Today());
+      if (PrinterRoutines::RunPrintJob(title, false, [this](PrintCanvas&) {
             PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
             PrintItemSalesHeader();
             PrintItemSalesBody();
           }) == PrinterRoutines::PrintOutcome::Printed)
         cmdSales[4]->setEnabled(false);
       break;
+    }
     case 5:
       fraInstructions->hide();
       break;

@@ -7,6 +7,7 @@
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
+#include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
 #include "platform/PrintCanvas.h"
@@ -214,7 +215,8 @@ void frmTaxForm::LoadTaxGrid() {
 }
 
 void frmTaxForm::PrintTaxReport() {
-  PrinterRoutines::RunPrintJob(false, [this](PrintCanvas&) {
+  const QString title = PrinterRoutines::TitleOn(QStringLiteral("Tax Collection Report"), Clock::Today());
+  PrinterRoutines::RunPrintJob(title, false, [this](PrintCanvas&) {
     PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
     PrintTaxReportHeader(kTitle);
     PrintTaxReportBody(kTitle);

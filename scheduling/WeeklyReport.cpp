@@ -27,7 +27,9 @@ constexpr bool kWholeColumn[6] = {true, false, false, true, false, false};
 }  // namespace
 
 PrintOutcome PrintWeeklySchedule(const Report& report) {
-  return RunPrintJob(false, [&report](PrintCanvas&) {
+  const QString title = TitleOn(QStringLiteral("Scheduled Deliveries"), report.start) + QStringLiteral(" to ") +
+                        report.end.toString(Qt::ISODate);
+  return RunPrintJob(title, false, [&report](PrintCanvas&) {
     SetupPrinter(QStringLiteral("Landscape"), LiveSettings().ckColor);
     PrintWeeklyHeader(report, kTitle);
     PrintWeeklyRows(report, kContinuationTitle);

@@ -91,7 +91,9 @@ void frmPrintSchedules::PrintCycle() {
 
   // 3.-4. The schedule, a document of its own.
   if (ckPrintWorkSchedule->isChecked()) {
-    const auto outcome = PrinterRoutines::RunPrintJob(false, [this](PrintCanvas&) {
+    const QString title = PrinterRoutines::TitleOn(QStringLiteral("Delivery Schedule"), PickedDate()) + u' ' +
+                          PickedVehicle();
+    const auto outcome = PrinterRoutines::RunPrintJob(title, false, [this](PrintCanvas&) {
       PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
       PrintDeliverySchedule();
     });
@@ -125,14 +127,21 @@ bool frmPrintSchedules::PrintInvoice(int row) {
     // 1.-2. The invoice, a document of its own; a blank form carries no number.
     const QString invoiceText = populated ? lblInvoice->text() : QString();
     const OMPrint::InvoiceDocument doc = InvoiceOfSlip(*this, invoiceText);
-    PrinterRoutines::RunPrintJob(false, [&doc](PrintCanvas&) {
-      PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
-      OMPrint::PrintInvoiceDocument(doc);
-    });
-    // 3. Asked after a print error too: the operator says what came out.
-    if (MsgBox(QStringLiteral("Was the Invoice Printed Correctly"), MsgButtons::YesNo,
-               QStringLiteral("Printing Confirmation")) != MsgAnswer::No)
-      break;
+    const QString title = populated ? QStringLiteral("Invoice ") + invoiceText
+                                    : PrinterRoutines::TitleOn(QStringLiteral("Blank Invoice"), Clock::Today());
+    QStringList saved;
+    PrinterRoutines::RunPrintJob(
+        title, false,
+        [&doc](PrintCanvas&) {
+          PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
+          OMPrint::PrintInvoiceDocument(doc);
+        },
+        &saved);
+    // 3. Asked after a print error too: the operator says what came out. An
+    // invoice written to a file is named in the question itself.
+    QString question = QStringLiteral("Was the Invoice Printed Correctly");
+    for (const QString& file : saved) question += QStringLiteral("\r\n") + QStringLiteral("Saved as ") + file;
+    if (MsgBox(question, MsgButtons::YesNo, QStringLiteral("Printing Confirmation")) != MsgAnswer::No) break;
     if (MsgBox(QStringLiteral("Would you like to Retry Printing this Invoice"), MsgButtons::YesNo,
                QStringLiteral("Print Retry")) == MsgAnswer::Yes)
       continue;

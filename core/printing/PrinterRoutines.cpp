@@ -68,27 +68,45 @@ void SetPrintColor(bool headings) {
   s.BorderColor = ink;
 }
 
-PrintOutcome RunPrintJob(bool offerPrinterDialog, const std::function<void(PrintCanvas&)>& draw) {
-  PrintCanvas& canvas = Printer();
+PrintOutcome RunPrintJob(const QString& title, bool offerPrinterDialog, const std::function<void(PrintCanvas&)>& draw,
+                         QStringList* savedFiles) {
+  PrintJob job(title);
+  PrintCanvas& canvas = job.canvas();
   canvas.ClearError();
   if (offerPrinterDialog && !Messages().printerDialog(canvas)) return PrintOutcome::Cancelled;
+  QString reason;
   bool thrown = false;
   try {
     draw(canvas);
     canvas.EndDoc();
   } catch (const std::exception& e) {
     thrown = true;
-    ProgramLog::Line(QStringLiteral("Printing stopped: %1").arg(QString::fromLocal8Bit(e.what())));
+    reason = QString::fromLocal8Bit(e.what());
+    ProgramLog::Line(QStringLiteral("Printing stopped: %1").arg(reason));
   } catch (...) {
     thrown = true;
   }
-  if (!thrown && !canvas.Failed()) return PrintOutcome::Printed;
-  if (canvas.Failed()) ProgramLog::Line(QStringLiteral("Printing failed: %1").arg(canvas.Error()));
+  if (!thrown && !canvas.Failed()) {
+    const QStringList files = canvas.Files();
+    if (savedFiles) *savedFiles = files;
+    else if (!files.isEmpty())
+      MsgBox(QStringLiteral("The printout was saved as") + QStringLiteral("\r\n") + files.join(QStringLiteral("\r\n")));
+    return PrintOutcome::Printed;
+  }
+  if (canvas.Failed()) {
+    reason = canvas.Error();
+    ProgramLog::Line(QStringLiteral("Printing failed: %1").arg(reason));
+  }
+  if (reason.isEmpty()) reason = QStringLiteral("The printout stopped before its end.");
+  reason[0] = reason[0].toUpper();
   canvas.AbortDoc();
   canvas.ClearError();
-  MsgBox(QStringLiteral("A Print Error has occurred"), MsgButtons::Ok, QStringLiteral("Print Error"));
+  MsgBox(QStringLiteral("A Print Error has occurred") + QStringLiteral("\r\n") + reason, MsgButtons::Ok,
+         QStringLiteral("Print Error"));
   return PrintOutcome::Failed;
 }
+
+QString TitleOn(const QString& kind, const QDate& date) { return kind + u' ' + date.toString(Qt::ISODate); }
 
 }  // namespace PrinterRoutines
 

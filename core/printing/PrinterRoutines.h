@@ -2,7 +2,9 @@
 
 #include "platform/PrintCanvas.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The helpers every printout is drawn with, on the printer canvas (Printer()).
@@ -34,12 +36,21 @@ void SetPrintColor(bool headings);
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// Runs one printout: offers the printer dialog when the document has one (a
-// cancel is reported to the caller, which shows its own message), draws, and
-// ends the document. Anything that goes wrong (no printer, a file that cannot
-// be written, an error while drawing) is shown as "A Print Error has
-// occurred" and never ends the program.
-PrintOutcome RunPrintJob(bool offerPrinterDialog, const std::function<void(PrintCanvas&)>& draw);
+// Runs one printout as a print job of its own (see PrintJob): offers the
+// printer dialog when the document has one (a cancel is reported to the
+// caller, which shows its own message), draws, and ends the document. A
+// printout written to a file is named after `title` when it goes to the
+// printout folder; the caller that passes `savedFiles` receives the files
+// and tells the operator itself, otherwise one short message names them.
+// Anything that goes wrong (no printer, a file that cannot be written, an
+// error while drawing) is shown as "A Print Error has occurred" with the
+// reason on a second line, and never ends the program.
+PrintOutcome RunPrintJob(const QString& title, bool offerPrinterDialog, const std::function<void(PrintCanvas&)>& draw,
+                         QStringList* savedFiles = nullptr);
+
+// A printout's title: its kind followed by a date as yyyy-MM-dd ("Customer
+// List 2026-12-14").
+QString TitleOn(const QString& kind, const QDate& date);
 
 }  // namespace PrinterRoutines
 

@@ -913,8 +913,9 @@ void frmSetup::cmdLogo_Click(int index) {
       s.Image3Height = s.Image3Width;
       break;
     case 5: {  // Print Sample
-      PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), s.PrintInColor ? 1 : 0);
-      PrinterRoutines::RunPrintJob(true, [this](PrintCanvas& canvas) {
+      // Prepared after the printer dialog, on the job's own printer.
+      PrinterRoutines::RunPrintJob(QStringLiteral("Logo Sample"), true, [this, &s](PrintCanvas& canvas) {
+        PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), s.PrintInColor ? 1 : 0);
         OMPrint::PrintLogo(720);
         PrintLogoSampleFrame(canvas, 1);
       });

@@ -603,7 +603,7 @@ TEST_F(InvoicePrintTest, ThePrintoutStatesTheLoadedRangeAndAFailureIsReported) {
   messages.expect(MsgAnswer::Ok);
   w.cmdSales_Click(3);
   ASSERT_EQ(messages.prompts.size(), 1u);
-  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred"));
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred\r\nThe printer could not be opened."));
   EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Print Error"));
   EXPECT_EQ(w.fgSales->Rows(), 2);
   EXPECT_EQ(Start(w), QDate(2026, 11, 1));

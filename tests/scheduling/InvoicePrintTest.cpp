@@ -443,7 +443,7 @@ TEST_F(InvoicePrintTest, APdfOfTwentyFiveRowsHasTwoPages) {
   {
     PdfCanvas pdf(file);
     InstallPrinter(&pdf);
-    const auto outcome = PrinterRoutines::RunPrintJob(false, [this](PrintCanvas&) { print(Invoice(25)); });
+    const auto outcome = PrinterRoutines::RunPrintJob(QStringLiteral("Sample"), false, [this](PrintCanvas&) { print(Invoice(25)); });
     InstallPrinter(&canvas);
     ASSERT_EQ(outcome, PrinterRoutines::PrintOutcome::Printed);
   }

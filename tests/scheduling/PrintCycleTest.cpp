@@ -287,7 +287,7 @@ TEST_F(PrintCycleTest, APrintErrorStillAsksForTheConfirmation) {
   messages.expect(MsgAnswer::No);  // keep the rows
   w.cmdPrint_Click(3);
   EXPECT_EQ(titles(), (QStringList{"Print Error", "Printing Confirmation", "Print Retry", "Remove Items"}));
-  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred"));
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred\r\nThe printer could not be opened."));
   EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
 }
 

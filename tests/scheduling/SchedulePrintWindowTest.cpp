@@ -74,7 +74,7 @@ class SchedulePrintWindowTest : public ListsTest {
   }
   // Prints the schedule as the Print button does, inside its print job.
   PrinterRoutines::PrintOutcome print(frmPrintSchedules& w) {
-    return PrinterRoutines::RunPrintJob(false, [&w](PrintCanvas&) {
+    return PrinterRoutines::RunPrintJob(QStringLiteral("Sample"), false, [&w](PrintCanvas&) {
       PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
       w.PrintDeliverySchedule();
     });
@@ -180,7 +180,8 @@ TEST_F(SchedulePrintWindowTest, AMarkedSlipThatCannotBeReadIsAPrintErrorAndNothi
   EXPECT_EQ(print(w), PrinterRoutines::PrintOutcome::Failed);
   ASSERT_EQ(messages.prompts.size(), 2u);
   EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Delivery Slip 20260002 cannot be read"));
-  EXPECT_EQ(messages.prompts[1].text, QStringLiteral("A Print Error has occurred"));
+  EXPECT_EQ(messages.prompts[1].text,
+            QStringLiteral("A Print Error has occurred\r\nDelivery slip 20260002 cannot be read"));
   EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Print Error"));
   EXPECT_EQ(canvas.documents, 0);
   for (const RecordingCanvas::Op& op : canvas.ops) EXPECT_NE(op.kind, Kind::EndDoc);

@@ -211,7 +211,7 @@ TEST_F(WeeklyReportTest, APrinterThatFailsShowsAPrintError) {
   messages.expect(MsgAnswer::Ok);
   w.cmdweekly_Click(4);
   ASSERT_EQ(messages.prompts.size(), 1u);
-  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred"));
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred\r\nThe printer could not be opened."));
   EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Print Error"));
   EXPECT_TRUE(w.isVisible());
 }

@@ -4,6 +4,7 @@
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "platform/Clock.h"
+#include "platform/PrintDestination.h"
 #include "tests/support/FakeSerial.h"
 
 #include <QDir>
@@ -14,7 +15,10 @@
 
 void DataFolderTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
+  ASSERT_TRUE(printouts_.isValid());
   AppFolder::Set(dir_.path());
+  PrintDestination::SetHasPrinter(false);
+  PrintDestination::SetPrintoutFolder(printouts_.path() + QStringLiteral("/OmbrelDeliveryScheduler"));
   Clock::SetToday(Today());
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ResetTestSerialPorts();
@@ -38,6 +42,10 @@ void DataFolderTest::writeFile(const QString& name, const QByteArray& bytes) con
   QFile f(path(name));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QString DataFolderTest::printout(const QString& fileName) const {
+  return PrintDestination::PrintoutFolder() + u'/' + fileName;
 }
 
 QByteArray DataFolderTest::readFile(const QString& name) const {

@@ -8,8 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A test with a data folder of its own, a fixed "today" (14 December 2026) and
-// the English (United States) locale.
+// A test with a data folder of its own, a fixed "today" (14 December 2026),
+// the English (United States) locale, no printer in the system and a
+// printout folder of its own (never the user's documents folder).
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -26,8 +27,12 @@ class DataFolderTest : public ::testing::Test {
   // to tell whether anything was touched.
   static QStringList Snapshot(const QString& folder);
 
+  // Full path of a file in the test's printout folder.
+  QString printout(const QString& fileName) const;
+
  private:
   QTemporaryDir dir_;
+  QTemporaryDir printouts_;
 };
 
 // Readable QString values in test failures.

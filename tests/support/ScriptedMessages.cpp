@@ -1,5 +1,8 @@
 #include "tests/support/ScriptedMessages.h"
 
+#include "platform/PainterCanvas.h"
+
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 bool ScriptedMessages::next(const QString& what, Answer& answer) {
@@ -59,9 +62,14 @@ std::optional<QFont> ScriptedMessages::fontDialog(const QFont&) {
   return answer;
 }
 
-bool ScriptedMessages::printerDialog(PrintCanvas&) {
+bool ScriptedMessages::printerDialog(PrintCanvas& canvas) {
   prompts.push_back(MessagePrompt{QStringLiteral("<printer dialog>"), QString(), MsgButtons::OkCancel, MsgIcon::None});
   Answer a;
   if (!next(QStringLiteral("<printer dialog>"), a)) return false;
+  if (a.input) {
+    auto* printer = dynamic_cast<PrinterCanvas*>(&canvas);
+    if (!printer) ADD_FAILURE() << "A file was chosen for a canvas that is no printer";
+    else printer->printer().setOutputFileName(*a.input);
+  }
   return a.button == MsgAnswer::Ok || a.button == MsgAnswer::Yes;
 }

@@ -18,6 +18,8 @@ class ScriptedMessages : public MessageService {
 
   void expect(MsgAnswer answer) { answers_.push_back({answer, std::nullopt}); }
   void expectInput(std::optional<QString> text) { answers_.push_back({MsgAnswer::Ok, std::move(text)}); }
+  // The printer dialog answered with "Print to File" and this file.
+  void expectPrintToFile(const QString& file) { answers_.push_back({MsgAnswer::Ok, file}); }
   void allowUnscripted(bool allow) { allowUnscripted_ = allow; }
   // Answers of the colour and font dialogs, in order; nullopt cancels.
   void expectColor(std::optional<QColor> color) { colors_.push_back(color); }
@@ -33,8 +35,9 @@ class ScriptedMessages : public MessageService {
   std::optional<QString> openFileDialog(const QString& title, const QString&, const QString&) override;
   std::optional<QColor> colorDialog(const QColor&) override;
   std::optional<QFont> fontDialog(const QFont&) override;
-  // Answered from the queue: Ok or Yes prints, anything else cancels.
-  bool printerDialog(PrintCanvas&) override;
+  // Answered from the queue: Ok or Yes prints, anything else cancels; a file
+  // given with the answer is the printer's output file.
+  bool printerDialog(PrintCanvas& canvas) override;
 
  private:
   bool next(const QString& what, Answer& answer);

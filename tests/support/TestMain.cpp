@@ -1,9 +1,11 @@
+#include "platform/PrintDestination.h"
 #include "tests/support/FakeSerial.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 
 // Every test runs with Qt offscreen and the English (United States) locale.
 int main(int argc, char** argv) {
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ResetTestSerialPorts();  // no test ever reaches a real serial port
+  // Nor a real printer, nor the user's documents folder.
+  PrintDestination::SetHasPrinter(false);
+  QTemporaryDir printouts;
+  PrintDestination::SetPrintoutFolder(printouts.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,12 +1,16 @@
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/PainterCanvas.h"
+#include "platform/PrintDestination.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/support/PdfInk.h"
 #include "tests/support/ProgramTest.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace PrinterRoutines;
 using Kind = RecordingCanvas::Kind;
@@ -287,24 +291,24 @@ TEST_F(PrinterTest, PrintJobsReportCancelAndErrorsAndNeverEndTheProgram) {
     p.PrintLine(QStringLiteral("Invoice"));
   };
   messages.expect(MsgAnswer::Cancel);
-  EXPECT_EQ(RunPrintJob(true, draw), PrintOutcome::Cancelled);
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Sample"), true, draw), PrintOutcome::Cancelled);
   EXPECT_EQ(drawn, 0);
 
   messages.expect(MsgAnswer::Ok);
-  EXPECT_EQ(RunPrintJob(true, draw), PrintOutcome::Printed);
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Sample"), true, draw), PrintOutcome::Printed);
   EXPECT_EQ(canvas.documents, 1);
 
   canvas.failToOpen = true;
   messages.expect(MsgAnswer::Ok);
-  EXPECT_EQ(RunPrintJob(false, draw), PrintOutcome::Failed);
-  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("A Print Error has occurred"));
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Sample"), false, draw), PrintOutcome::Failed);
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("A Print Error has occurred\r\nThe printer could not be opened."));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Print Error"));
   EXPECT_EQ(canvas.documents, 1);
   // On a canvas that failed the position still moves, so layouts reach their end.
   canvas.failToOpen = true;
   messages.expect(MsgAnswer::Ok);
   double lastY = 0;
-  EXPECT_EQ(RunPrintJob(false, [&](PrintCanvas& p) {
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Sample"), false, [&](PrintCanvas& p) {
               for (int line = 0; p.CurrentY < 3000 && line < 100; ++line) p.PrintLine(QStringLiteral("row"));
               lastY = p.CurrentY;
             }),
@@ -313,15 +317,16 @@ TEST_F(PrinterTest, PrintJobsReportCancelAndErrorsAndNeverEndTheProgram) {
   canvas.failToOpen = false;
 
   messages.expect(MsgAnswer::Ok);
-  EXPECT_EQ(RunPrintJob(false, [](PrintCanvas& p) {
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Sample"), false, [](PrintCanvas& p) {
               p.PrintLine(QStringLiteral("half"));
               throw std::runtime_error("out of paper");
             }),
             PrintOutcome::Failed);
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("A Print Error has occurred\r\nOut of paper"));
   EXPECT_FALSE(canvas.InDocument());
   EXPECT_EQ(canvas.documents, 1);  // the broken document is dropped, not sent
   // The canvas works again afterwards.
-  EXPECT_EQ(RunPrintJob(false, draw), PrintOutcome::Printed);
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Sample"), false, draw), PrintOutcome::Printed);
   EXPECT_EQ(canvas.documents, 2);
 }
 
@@ -338,7 +343,7 @@ TEST_F(PdfTest, ATwoPageDocumentRendersToPdf) {
     LiveSettings().BusinessState = QStringLiteral("IL");
     LiveSettings().BusinessZip = QStringLiteral("62701");
     LiveSettings().BusinessPhone = QStringLiteral("555-1234");
-    const auto outcome = RunPrintJob(false, [](PrintCanvas& p) {
+    const auto outcome = RunPrintJob(QStringLiteral("Sample"), false, [](PrintCanvas& p) {
       SetupPrinter("Portrait", 1);
       OMPrint::PrintBusinessHeader(0.5f, 0.5f, 16);
       p.Box(720, 3000, 11000, 4000);
@@ -367,7 +372,7 @@ TEST_F(PdfTest, EachDocumentStartsInItsOwnInkOnAPdf) {
   const QString file = path("/ink.pdf");
   PdfCanvas pdf(file);
   InstallPrinter(&pdf);
-  ASSERT_EQ(RunPrintJob(false, [](PrintCanvas& p) {
+  ASSERT_EQ(RunPrintJob(QStringLiteral("Sample"), false, [](PrintCanvas& p) {
               SetupPrinter("Portrait", 1);
               p.ForeColor = 0x800000;  // navy, to the end of the document
               p.PrintLine(QStringLiteral("Navy"));
@@ -375,7 +380,7 @@ TEST_F(PdfTest, EachDocumentStartsInItsOwnInkOnAPdf) {
             PrintOutcome::Printed);
   ASSERT_EQ(PdfTextInks(file).size(), 1);
   ASSERT_EQ(Ink255(PdfTextInks(file)[0]), (QList<int>{0, 0, 128}));
-  ASSERT_EQ(RunPrintJob(false, [](PrintCanvas& p) {
+  ASSERT_EQ(RunPrintJob(QStringLiteral("Sample"), false, [](PrintCanvas& p) {
               SetupPrinter("Portrait", 1);
               p.PrintLine(QStringLiteral("Black"));
               p.ForeColor = 0x0000FF;
@@ -393,9 +398,206 @@ TEST_F(PdfTest, APdfThatCannotBeWrittenIsAPrintError) {
   PdfCanvas pdf(path("/NoSuchFolder/out.pdf"));
   InstallPrinter(&pdf);
   messages.expect(MsgAnswer::Ok);
-  EXPECT_EQ(RunPrintJob(false, [](PrintCanvas& p) { p.PrintLine(QStringLiteral("x")); }), PrintOutcome::Failed);
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Sample"), false, [](PrintCanvas& p) { p.PrintLine(QStringLiteral("x")); }), PrintOutcome::Failed);
   InstallPrinter(nullptr);
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Print Error"));
+}
+
+// Print jobs as the program runs them: no canvas installed, no printer in the
+// system, so each printout is a PDF file in the test's printout folder.
+class PrintJobTest : public ProgramTest {
+ protected:
+  static PrintOutcome Print(const QString& title, const QString& text = QStringLiteral("Invoice")) {
+    return RunPrintJob(title, false, [&](PrintCanvas& p) {
+      SetupPrinter("Portrait", 0);
+      p.PrintLine(text);
+    });
+  }
+  static QStringList Printouts() {
+    return QDir(PrintDestination::PrintoutFolder()).entryList(QDir::Files, QDir::Name);
+  }
+  static QString Saved(const QStringList& files) {
+    return QStringLiteral("The printout was saved as\r\n") + files.join(QStringLiteral("\r\n"));
+  }
+};
+
+TEST_F(PrintJobTest, WithNoPrinterEachPrintoutIsAPdfOfItsOwnThatNothingOverwrites) {
+  const QStringList data = Snapshot(path("/"));
+  ASSERT_FALSE(QFileInfo::exists(PrintDestination::PrintoutFolder()));
+  const QString title = TitleOn(QStringLiteral("Customer List"), Today());
+  EXPECT_EQ(title, QStringLiteral("Customer List 2026-12-14"));
+  for (int i = 0; i < 3; ++i) {
+    messages.expect(MsgAnswer::Ok);
+    ASSERT_EQ(Print(title, QStringLiteral("Copy %1").arg(i + 1)), PrintOutcome::Printed);
+  }
+  const QStringList names{QStringLiteral("Customer List 2026-12-14 (2).pdf"),
+                          QStringLiteral("Customer List 2026-12-14 (3).pdf"),
+                          QStringLiteral("Customer List 2026-12-14.pdf")};
+  ASSERT_EQ(Printouts(), names);
+  // Each file holds its own printout, and the operator was told where each went.
+  ASSERT_EQ(messages.prompts.size(), 3u);
+  const QString order[3] = {names[2], names[0], names[1]};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(messages.prompts[i].text, Saved({printout(order[i])}));
+    QFile f(printout(order[i]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF")) << i;
+  }
+  EXPECT_EQ(Snapshot(path("/")), data);  // nothing in the data folder
+}
+
+TEST_F(PrintJobTest, TypedTextNeverLeadsAFileOutOfThePrintoutFolder) {
+  struct Case {
+    const char* title;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Delivery Schedule 2026-12-14 Van 1", "Delivery Schedule 2026-12-14 Van 1"},
+      {"Delivery Schedule 2026-12-14 Van/1", "Delivery Schedule 2026-12-14 Van-1"},
+      {"../../etc/passwd", "-..-etc-passwd"},
+      {"..", "Printout"},
+      {"", "Printout"},
+      {" .Invoice 7. ", "Invoice 7"},
+      {"a\\b:c*d?e\"f<g>h|i\tj", "a-b-c-d-e-f-g-h-i-j"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintDestination::SafeFileName(c.title), QString(c.file)) << c.title;
+  EXPECT_EQ(PrintDestination::SafeFileName(QString(300, u'x')).size(), 120);
+
+  messages.expect(MsgAnswer::Ok);
+  ASSERT_EQ(Print(QStringLiteral("Delivery Schedule 2026-12-14 ../../Van 1")), PrintOutcome::Printed);
+  EXPECT_EQ(Printouts(), QStringList{QStringLiteral("Delivery Schedule 2026-12-14 ..-..-Van 1.pdf")});
+}
+
+TEST_F(PrintJobTest, AFolderThatCannotBeWrittenIsAPrintErrorWithItsReasonAndTheNextJobPrints) {
+  writeFile("/NotAFolder", "x");
+  const QString bad = path("/NotAFolder/Printouts");
+  PrintDestination::SetPrintoutFolder(bad);
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(Print(QStringLiteral("Invoice 20260001")), PrintOutcome::Failed);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("A Print Error has occurred\r\nThe folder could not be created: ") + bad);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Print Error"));
+
+  QTemporaryDir elsewhere;
+  const QString good = elsewhere.path() + QStringLiteral("/Printouts");
+  PrintDestination::SetPrintoutFolder(good);
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(Print(QStringLiteral("Invoice 20260001")), PrintOutcome::Printed);
+  EXPECT_EQ(messages.prompts.back().text, Saved({good + QStringLiteral("/Invoice 20260001.pdf")}));
+}
+
+TEST_F(PrintJobTest, AFailedJobLeavesNothingBehindAndTheDialogsFileIsThatJobsOnly) {
+  // A job that fails half-way: its file is dropped.
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Invoice 20260001"), false,
+                        [](PrintCanvas& p) {
+                          SetupPrinter("Portrait", 0);
+                          p.Copies = 3;
+                          p.PrintLine(QStringLiteral("half"));
+                          throw std::runtime_error("out of paper");
+                        }),
+            PrintOutcome::Failed);
+  EXPECT_EQ(messages.prompts.back().text, QStringLiteral("A Print Error has occurred\r\nOut of paper"));
+  EXPECT_TRUE(Printouts().isEmpty());
+
+  // The next job, to a file chosen in the printer dialog, writes that file.
+  QTemporaryDir elsewhere;
+  const QString chosen = elsewhere.path() + QStringLiteral("/list.pdf");
+  messages.expectPrintToFile(chosen);
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Customer List 2026-12-14"), true,
+                        [](PrintCanvas& p) {
+                          SetupPrinter("Landscape", 1);
+                          p.PrintLine(QStringLiteral("Account Information"));
+                        }),
+            PrintOutcome::Printed);
+  EXPECT_EQ(messages.prompts.back().text, Saved({chosen}));
+  const QFileInfo written(chosen);
+  ASSERT_TRUE(written.exists());
+  EXPECT_GT(written.size(), 0);
+  const QByteArray bytes = [&] {
+    QFile f(chosen);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+
+  // A later printout goes to a file of its own; the chosen one stays as it was.
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(Print(QStringLiteral("Invoice 20260001")), PrintOutcome::Printed);
+  EXPECT_EQ(Printouts(), QStringList{QStringLiteral("Invoice 20260001.pdf")});
+  QFile again(chosen);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
+}
+
+TEST_F(PrintJobTest, EveryDocumentOfAJobIsAFileOfItsOwn) {
+  const auto twoDocuments = [](PrintCanvas& p) {
+    for (const char* location : {"Shop", "Store room"}) {
+      SetupPrinter("Portrait", 2);
+      p.PrintLine(QString::fromLatin1(location));
+      p.EndDoc();
+    }
+  };
+  messages.expect(MsgAnswer::Ok);
+  ASSERT_EQ(RunPrintJob(QStringLiteral("Inventory Tally Sheet 2026-12-14"), false, twoDocuments),
+            PrintOutcome::Printed);
+  const QStringList names{QStringLiteral("Inventory Tally Sheet 2026-12-14 (2).pdf"),
+                          QStringLiteral("Inventory Tally Sheet 2026-12-14.pdf")};
+  EXPECT_EQ(Printouts(), names);
+  EXPECT_EQ(messages.prompts.back().text, Saved({printout(names[1]), printout(names[0])}));
+
+  // The same with a file chosen in the dialog: the first document is that file.
+  const QString chosen = printout(QStringLiteral("tally.pdf"));
+  messages.expectPrintToFile(chosen);
+  messages.expect(MsgAnswer::Ok);
+  ASSERT_EQ(RunPrintJob(QStringLiteral("Inventory Tally Sheet 2026-12-14"), true, twoDocuments),
+            PrintOutcome::Printed);
+  EXPECT_EQ(messages.prompts.back().text, Saved({chosen, printout(QStringLiteral("tally (2).pdf"))}));
+  EXPECT_EQ(Printouts().size(), 4);
+}
+
+TEST_F(PrintJobTest, NothingOfOneJobCarriesIntoTheNextButTheFontAndLineWidth) {
+  messages.expect(MsgAnswer::Ok);
+  ASSERT_EQ(RunPrintJob(QStringLiteral("Logo Sample"), false,
+                        [](PrintCanvas& p) {
+                          SetupPrinter("Landscape", 0);
+                          p.Copies = 3;
+                          p.SetScaleWidth(6000);
+                          SetPrintFont(14, true, false);
+                          p.DrawWidth = 6;
+                          p.ForeColor = 0x800000;
+                          p.PrintLine(QStringLiteral("Sample"));
+                        }),
+            PrintOutcome::Printed);
+  PrintCanvas::Orientation orientation{};
+  int copies = 0, drawWidth = 0;
+  bool colorMode = false;
+  quint32 ink = 1;
+  double scaleWidth = 0, pageWidth = 0;
+  PrintCanvas::Font font;
+  messages.expect(MsgAnswer::Ok);
+  ASSERT_EQ(RunPrintJob(QStringLiteral("Invoice 20260001"), false,
+                        [&](PrintCanvas& p) {
+                          orientation = p.orientation;
+                          copies = p.Copies;
+                          colorMode = p.ColorMode;
+                          ink = p.ForeColor;
+                          scaleWidth = p.ScaleWidth();
+                          p.ScaleToTwips();
+                          pageWidth = p.ScaleWidth();
+                          font = p.font;
+                          drawWidth = p.DrawWidth;
+                          p.PrintLine(QStringLiteral("Invoice"));
+                        }),
+            PrintOutcome::Printed);
+  EXPECT_EQ(orientation, PrintCanvas::Orientation::Portrait);
+  EXPECT_EQ(copies, 1);
+  EXPECT_TRUE(colorMode);
+  EXPECT_EQ(ink, 0u);
+  EXPECT_DOUBLE_EQ(scaleWidth, pageWidth);
+  EXPECT_DOUBLE_EQ(pageWidth, 8.0 * 1440);  // Letter less the quarter-inch margins
+  EXPECT_EQ(font.size, 14);
+  EXPECT_EQ(drawWidth, 6);
 }
 
 }  // namespace
