@@ -5,6 +5,7 @@
 #include "masterdata/VehicleFiles.h"
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
+#include "platform/PrintDestination.h"
 #include "platform/RecordingCanvas.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/InvoiceCounter.h"
@@ -13,6 +14,9 @@
 #include "tests/scheduling/PrintWindowTestData.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -289,6 +293,67 @@ TEST_F(PrintCycleTest, APrintErrorStillAsksForTheConfirmation) {
   EXPECT_EQ(titles(), (QStringList{"Print Error", "Printing Confirmation", "Print Retry", "Remove Items"}));
   EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred\r\nThe printer could not be opened."));
   EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+}
+
+// With no printer in the system the cycle's printouts are PDF files of their
+// own: the schedule says where it went, each invoice's question names its file.
+TEST_F(PrintCycleTest, WithNoPrinterTheScheduleAndEachInvoiceAreFilesAndPostingGoesOn) {
+  InstallPrinter(nullptr);
+  add("20260001", "Ann Lee", "08:00am");
+  add("20260002", "Bob Ray", "09:00am");
+  frmPrintSchedules& w = open();
+  w.ckPrintWorkSchedule->setChecked(true);
+  w.ckMInvoices->setChecked(true);
+  w.cmdPrint_Click(6);
+  messages.expect(MsgAnswer::Ok);  // where the schedule went
+  for (int i = 0; i < 2; ++i) {
+    messages.expect(MsgAnswer::Yes);  // printed correctly
+    messages.expect(MsgAnswer::Ok);   // the one-time delivery deleted
+  }
+  messages.expect(MsgAnswer::No);  // keep the rows in the grid
+  w.cmdPrint_Click(3);
+
+  const QString schedule = printout(QStringLiteral("Delivery Schedule 2026-12-14 Truck 1.pdf"));
+  const QString first = printout(QStringLiteral("Invoice 20260001.pdf"));
+  const QString second = printout(QStringLiteral("Invoice 20260002.pdf"));
+  EXPECT_EQ(QDir(PrintDestination::PrintoutFolder()).entryList(QDir::Files, QDir::Name),
+            (QStringList{QFileInfo(schedule).fileName(), QFileInfo(first).fileName(), QFileInfo(second).fileName()}));
+  for (const QString& file : {schedule, first, second}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(f.readAll().startsWith("%PDF")) << file.toStdString();
+  }
+  ASSERT_EQ(titles(), (QStringList{ProgramTitle(), "Printing Confirmation", ProgramTitle(), "Printing Confirmation",
+                                   ProgramTitle(), "Remove Items"}));
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("The printout was saved as\r\n") + schedule);
+  EXPECT_EQ(messages.prompts[1].text, QStringLiteral("Was the Invoice Printed Correctly\r\nSaved as ") + first);
+  EXPECT_EQ(messages.prompts[3].text, QStringLiteral("Was the Invoice Printed Correctly\r\nSaved as ") + second);
+  EXPECT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260003\r\n"));
+  EXPECT_EQ(journalRecords(), 2);
+  EXPECT_FALSE(exists(deliveryName("20260001")));
+  EXPECT_FALSE(exists(deliveryName("20260002")));
+}
+
+TEST_F(PrintCycleTest, WithNoPrinterAFolderThatCannotBeWrittenPostsNothing) {
+  InstallPrinter(nullptr);
+  writeFile("/NotAFolder", "x");
+  PrintDestination::SetPrintoutFolder(path("/NotAFolder/Printouts"));
+  add("20260001", "Ann Lee", "08:00am");
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  Click(w, 1, 0);
+  messages.expect(MsgAnswer::Ok);  // the print error
+  messages.expect(MsgAnswer::No);  // not printed
+  messages.expect(MsgAnswer::No);  // no retry
+  messages.expect(MsgAnswer::No);  // keep the rows
+  w.cmdPrint_Click(3);
+  ASSERT_EQ(titles(), (QStringList{"Print Error", "Printing Confirmation", "Print Retry", "Remove Items"}));
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("A Print Error has occurred\r\nThe folder could not be created: ") +
+                                          path("/NotAFolder/Printouts"));
+  EXPECT_EQ(messages.prompts[1].text, QStringLiteral("Was the Invoice Printed Correctly"));
+  EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+  EXPECT_EQ(readFile("/OMInvoiceNo.txt"), QByteArray("20260001\r\n"));
+  EXPECT_TRUE(exists(deliveryName("20260001")));
 }
 
 // ---- Save Slip ----
