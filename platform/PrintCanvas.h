@@ -9,7 +9,8 @@
 #include <memory>
 
 // The printer canvas every printout is drawn on. It keeps its state between
-// calls and between documents: the current position, font, ink (0x00BBGGRR),
+// calls and between the documents of a print job (see PrintJob for what goes
+// on to the next job): the current position, font, ink (0x00BBGGRR),
 // line width, page number, colour mode, copies, orientation and a horizontal
 // scale a document may set. Positions are in twips (1440 to the inch) from the
 // top-left corner of the printable area, x in the document's own units when it
