@@ -41,8 +41,13 @@ const char* Invoices::record(qint64 i) const { return records.constData() + i * 
 Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QString& account) {
   Invoices result;
   if (!BasicDiskRoutines::FileExists(kSalesJournalFile)) return result;
-  RandomFile file = BasicDiskRoutines::OpenRandomFile(kSalesJournalFile, kLength);
-  if (!file.isOpen()) return result;
+  // Read only: a journal the program may read but not write is shown all the same.
+  RandomFile file = BasicDiskRoutines::OpenRandomFileForReading(kSalesJournalFile, kLength);
+  if (!file.isOpen()) {
+    result.unreadable = true;
+    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(kSalesJournalFile, file.errorString()));
+    return result;
+  }
   // The account compared as the file holds it: its bytes, blanks removed at both ends.
   const QByteArray wanted = Cp1252::Encode(account.trimmed());
   const qint64 count = file.wholeRecords();
@@ -54,7 +59,10 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
   QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
   for (qint64 first = 1; first <= count; first += kBlock) {
     const int n = static_cast<int>(std::min<qint64>(kBlock, count - first + 1));
-    if (!file.readRecords(static_cast<int>(first), n, block.data())) break;
+    if (!file.readRecords(static_cast<int>(first), n, block.data())) {
+      result.unreadable = true;
+      break;
+    }
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSalesJournalDateOffset), start, end)) continue;
@@ -101,16 +109,27 @@ AccountList ReadAccountNumbers() {
   AccountList list;
   const QString customers = QStringLiteral("/CustomerData.txt");
   if (!BasicDiskRoutines::FileExists(customers)) return list;
-  list.present = true;
   const int count = BasicDiskRoutines::GetRecordCount(customers, CommonDiskRoutines::kCustomerRecordLength);
-  RandomFile file = CommonDiskRoutines::OpenCustomerFile();
+  RandomFile file =
+      BasicDiskRoutines::OpenRandomFileForReading(customers, CommonDiskRoutines::kCustomerRecordLength);
+  if (!file.isOpen()) {
+    list.unreadable = true;
+    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(customers, file.errorString()));
+    return list;
+  }
+  list.present = true;
   const int whole = std::min(count, file.wholeRecords());  // never a torn last record
   constexpr int kBlock = 4096;
   QByteArray block(static_cast<qsizetype>(kBlock) * CommonDiskRoutines::kCustomerRecordLength, Qt::Uninitialized);
   list.accounts.reserve(whole);
   for (int first = 1; first <= whole; first += kBlock) {
     const int n = std::min(kBlock, whole - first + 1);
-    if (!file.readRecords(first, n, block.data())) break;
+    if (!file.readRecords(first, n, block.data())) {
+      // Part of a list would drop accounts: the list keeps what it holds.
+      list.present = false;
+      list.unreadable = true;
+      return list;
+    }
     for (int i = 0; i < n; ++i)
       list.accounts.append(
           Cp1252::Decode(block.constData() + static_cast<qsizetype>(i) * CommonDiskRoutines::kCustomerRecordLength, 20));

@@ -19,6 +19,7 @@ struct Invoices {
   // In the order of the report's totals: sub-total, discount, tax, total.
   Money subTotal, discount, tax, total;
   bool sumOverflow = false;  // a damaged amount was left out of the sums
+  bool unreadable = false;  // the journal is there but could not be read (logged)
 
   const char* record(qint64 i) const;  // i from 0
 };
@@ -37,10 +38,12 @@ QString Cell(const char* record, int col);
 inline constexpr int kColumns = 8;
 
 // The first field (the account number, 20 characters as stored) of every
-// record of the customer file, in file order; nullopt-like `present` false
-// when the file is missing (and has no copy).
+// record of the customer file, in file order, read without asking to write
+// it; `present` false when the file is missing (and has no copy) or cannot be
+// read (`unreadable`, logged).
 struct AccountList {
   bool present = false;
+  bool unreadable = false;
   QStringList accounts;
 };
 AccountList ReadAccountNumbers();

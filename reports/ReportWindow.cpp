@@ -106,13 +106,21 @@ bool ReportWindow::PurgeRange(const PurgeSpec& spec) {
   const JournalPurge::Result result = JournalPurge::PurgeRange(
       spec.journal, spec.recordLength, spec.dateOf, DTPicker1[0]->Value(), DTPicker1[1]->Value());
   if (result.outcome == JournalPurge::Outcome::NothingChanged)
-    MsgBox(QStringLiteral("The records could not be deleted. Nothing was changed."), MsgButtons::Ok,
-           spec.firstTitle);
+    TellNothingDeleted(spec.firstTitle);
   else if (result.outcome == JournalPurge::Outcome::CopyNotRefreshed)
     MsgBox(QStringLiteral("The records were deleted, but the copy in the Backup folder could not be brought up "
                           "to date."),
            MsgButtons::Ok, spec.firstTitle);
   return true;
+}
+
+void ReportWindow::TellUnreadable(const QString& file) {
+  MsgBox(QStringLiteral("%1 could not be read; its records are not shown.").arg(file.mid(1)), MsgButtons::Ok,
+         windowTitle());
+}
+
+void ReportWindow::TellNothingDeleted(const QString& title) {
+  MsgBox(QStringLiteral("The records could not be deleted. Nothing was changed."), MsgButtons::Ok, title);
 }
 
 QDate ReportWindow::PickerStart() const { return DTPicker1[0]->Value(); }

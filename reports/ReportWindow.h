@@ -57,6 +57,12 @@ class ReportWindow : public Form {
   // answered No (the window's ending does not run then).
   bool PurgeRange(const PurgeSpec& spec);
 
+  // Tells the operator that a file the window reads is there but could not be
+  // read, so what the window shows leaves its records out.
+  void TellUnreadable(const QString& file);
+  // The message of a deletion that changed nothing, titled `title`.
+  static void TellNothingDeleted(const QString& title);
+
   // The stored dates take the pickers' values.
   void StoreRange() {
     storedStart_ = PickerStart();

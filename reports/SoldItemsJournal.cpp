@@ -3,6 +3,7 @@
 #include "core/files/AppFiles.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/Cp1252.h"
+#include "core/files/ProgramLog.h"
 #include "core/files/RecordCodec.h"
 #include "core/values/RegionalText.h"
 #include "reports/JournalBytes.h"
@@ -48,8 +49,13 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
     sold.push_back(false);
   }
   if (index.empty() || !BasicDiskRoutines::FileExists(kSoldItemsFile)) return result;
-  RandomFile file = BasicDiskRoutines::OpenRandomFile(kSoldItemsFile, kLength);
-  if (!file.isOpen()) return result;
+  // Read only: a journal the program may read but not write is shown all the same.
+  RandomFile file = BasicDiskRoutines::OpenRandomFileForReading(kSoldItemsFile, kLength);
+  if (!file.isOpen()) {
+    result.unreadable = true;
+    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(kSoldItemsFile, file.errorString()));
+    return result;
+  }
   const qint64 count = file.wholeRecords();
   // Room for every record at most; pages never written are never taken.
   result.records.reserve(count * kLength);
@@ -57,7 +63,10 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
   QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
   for (qint64 first = 1; first <= count; first += kBlock) {
     const int n = static_cast<int>(std::min<qint64>(kBlock, count - first + 1));
-    if (!file.readRecords(static_cast<int>(first), n, block.data())) break;
+    if (!file.readRecords(static_cast<int>(first), n, block.data())) {
+      result.unreadable = true;
+      break;
+    }
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSoldItemDateOffset), start, end)) continue;

@@ -21,6 +21,7 @@ struct Sales {
   qint64 count = 0;
   // One per distinct ticked name that has sales in the range, in list order.
   std::vector<Total> totals;
+  bool unreadable = false;  // the journal is there but could not be read (logged)
 
   const char* record(qint64 i) const;  // i from 0
 };

@@ -80,8 +80,13 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
            const QString& second) {
   Taxes result;
   if (!BasicDiskRoutines::FileExists(kTaxRecordsFile)) return result;
-  RandomFile file = BasicDiskRoutines::OpenRandomFile(kTaxRecordsFile, kLength);
-  if (!file.isOpen()) return result;
+  // Read only: a journal the program may read but not write is shown all the same.
+  RandomFile file = BasicDiskRoutines::OpenRandomFileForReading(kTaxRecordsFile, kLength);
+  if (!file.isOpen()) {
+    result.unreadable = true;
+    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(kTaxRecordsFile, file.errorString()));
+    return result;
+  }
   const bool both = selection == u"Both";
   const QByteArray selected = StoredHeading(selection);
   DateReader dateOf;
@@ -95,7 +100,10 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
   QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
   for (qint64 firstRecord = 1; firstRecord <= count; firstRecord += kBlock) {
     const int n = static_cast<int>(std::min<qint64>(kBlock, count - firstRecord + 1));
-    if (!file.readRecords(static_cast<int>(firstRecord), n, block.data())) break;
+    if (!file.readRecords(static_cast<int>(firstRecord), n, block.data())) {
+      result.unreadable = true;
+      break;
+    }
     for (int i = 0; i < n; ++i) {
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       const QDate date = dateOf(rec);

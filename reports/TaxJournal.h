@@ -19,6 +19,7 @@ struct Taxes {
   qint64 count = 0;
   Money sums[2];             // first tax, second tax
   int unreadableAmounts = 0;  // shown as stored, added to no sum
+  bool unreadable = false;  // the journal is there but could not be read (logged)
 
   const char* record(qint64 i) const;  // i from 0
 };

@@ -214,7 +214,11 @@ void frmInvoiceReport::cmdSales_Click(int index) {
       if (MsgBox(QStringLiteral("This will delete all Sales Records "), MsgButtons::YesNo,
                  QStringLiteral("Delete ALL Sales Records")) == MsgAnswer::No)
         return;
-      BasicDiskRoutines::DeleteFileAndBackup(kSalesJournalFile);
+      // The journal and its copy go together or not at all.
+      if (!BasicDiskRoutines::DeleteFileAndBackupTogether(kSalesJournalFile)) {
+        TellNothingDeleted(QStringLiteral("Delete ALL Sales Records"));
+        return;
+      }
       MainMenu::ReturnFrom(*this);
       break;
     default:
@@ -278,6 +282,7 @@ void frmInvoiceReport::LoadSalesGrid() {
   auto invoices = std::make_shared<const InvoiceJournal::Invoices>(
       InvoiceJournal::Load(DTPicker1[0]->Value(), DTPicker1[1]->Value(), all, account));
 
+  if (invoices->unreadable) TellUnreadable(kSalesJournalFile);
   AddSalesTotals(*invoices);
   // The shown rows are handed to the grid at once; a cell's text is made when
   // it is asked for.
@@ -293,6 +298,9 @@ void frmInvoiceReport::LoadSalesGrid() {
 
 void frmInvoiceReport::LoadAccountList() {
   const InvoiceJournal::AccountList list = InvoiceJournal::ReadAccountNumbers();
+  if (list.unreadable)
+    MsgBox(QStringLiteral("CustomerData.txt could not be read; the account list is not brought up to date."),
+           MsgButtons::Ok, windowTitle());
   if (!list.present) return;  // the list keeps its entries
   // The same entries again: refilling would end where the list stands.
   if (list.accounts == listed_) return;

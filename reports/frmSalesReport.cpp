@@ -217,6 +217,7 @@ void frmSalesReport::LoadSoldItems() {
   auto sales = std::make_shared<const SoldItemsJournal::Sales>(
       SoldItemsJournal::Load(StoredStart(), StoredEnd(), TickedItems()));
   sales_ = sales;
+  if (sales->unreadable) TellUnreadable(PostingRecords::kSoldItemsFile);
   // The shown records and one empty row after them.
   const int rows = static_cast<int>(std::min<qint64>(sales->count, INT_MAX - 2));
   fgSalesItems->SetRowSource(rows + 1, [sales](int row, int col) {
@@ -251,13 +252,14 @@ void frmSalesReport::mnuDelete_Click() {
                        RegionalText::FormatShortDate(PickerEnd()) + QStringLiteral("\r\nClick Yess to Delete");
   spec.firstTitle = QStringLiteral("Delete Sales Records");
   if (!PurgeRange(spec)) return;
-  if (BasicDiskRoutines::GetRecordCount(spec.journal, spec.recordLength) == 0) {
-    // Nothing kept: no journal at all, and back to the menu.
-    BasicDiskRoutines::DeleteFileAndBackup(spec.journal);
+  // Nothing kept: no journal at all, and back to the menu. Should the empty
+  // journal and its copy not go, they stay together and the window shows them.
+  if (BasicDiskRoutines::GetRecordCount(spec.journal, spec.recordLength) == 0 &&
+      BasicDiskRoutines::DeleteFileAndBackupTogether(spec.journal)) {
     cmdSales_Click(0);
-  } else {
-    Form_Activate();
+    return;
   }
+  Form_Activate();
 }
 
 void frmSalesReport::PrintItemSalesHeader() {

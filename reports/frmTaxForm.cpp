@@ -200,6 +200,7 @@ void frmTaxForm::LoadTaxGrid() {
     }
   auto taxes = std::make_shared<const TaxJournal::Taxes>(
       TaxJournal::Load(PickerStart(), PickerEnd(), selection, optTax[0]->text(), optTax[1]->text()));
+  if (taxes->unreadable) TellUnreadable(PostingRecords::kTaxRecordsFile);
   fgTax->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
   fgTax->setColAlignment(2, Qt::AlignHCenter | Qt::AlignVCenter);
   const int rows = static_cast<int>(std::min<qint64>(taxes->count, INT_MAX - 1));

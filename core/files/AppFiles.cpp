@@ -51,10 +51,14 @@ class RandomFile::Impl : public OpenFile {
   }
 };
 
-RandomFile::RandomFile(const QString& path, int recordLength)
+RandomFile::RandomFile(const QString& path, int recordLength, Access access)
     : d_(std::make_unique<Impl>()), recordLength_(recordLength) {
   d_->file.setFileName(path);
-  if (recordLength > 0) d_->file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  if (recordLength <= 0) return;
+  if (access == Access::ReadOnly)
+    d_->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  else if (FileFaults::AllowWriteOpen())
+    d_->file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 RandomFile::~RandomFile() = default;
@@ -364,7 +368,7 @@ class TextOutputFile::Impl : public OpenFile {
 
 TextOutputFile::TextOutputFile(const QString& path) : d_(std::make_unique<Impl>()) {
   d_->file.setFileName(path);
-  if (!d_->file.open(QIODevice::WriteOnly)) {
+  if (!FileFaults::AllowWriteOpen() || !d_->file.open(QIODevice::WriteOnly)) {
     d_->failed = true;
     d_->done = true;
   }

@@ -31,8 +31,12 @@ int OpenFileCount();
 // A fixed-length-record file, records numbered from 1.
 class RandomFile {
  public:
+  enum class Access {
+    ReadWrite,  // a missing file is created empty
+    ReadOnly,   // never asks to write; a missing file stays missing (not open)
+  };
   RandomFile() = default;
-  RandomFile(const QString& path, int recordLength);  // created empty when missing
+  RandomFile(const QString& path, int recordLength, Access access = Access::ReadWrite);
   ~RandomFile();
   RandomFile(RandomFile&&) noexcept;
   RandomFile& operator=(RandomFile&&) noexcept;

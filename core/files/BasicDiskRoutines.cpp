@@ -38,7 +38,7 @@ bool CopyPath(const QString& from, const QString& to) {
   QFile in(from);
   if (!in.open(QIODevice::ReadOnly)) return false;
   QSaveFile out(to);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (!FileFaults::AllowWriteOpen() || !out.open(QIODevice::WriteOnly)) return false;
   QByteArray chunk(1 << 16, Qt::Uninitialized);
   for (;;) {
     const qint64 got = in.read(chunk.data(), chunk.size());
@@ -114,6 +114,10 @@ RandomFile OpenRandomFile(const QString& name, int recordLength) {
   return RandomFile(PathOf(name), recordLength);
 }
 
+RandomFile OpenRandomFileForReading(const QString& name, int recordLength) {
+  return RandomFile(PathOf(name), recordLength, RandomFile::Access::ReadOnly);
+}
+
 RandomFile OpenSecondRandomFile(const QString& name, int recordLength) {
   return OpenRandomFile(name, recordLength);
 }
@@ -128,6 +132,22 @@ bool DeleteAppFile(const QString& name) {
 bool DeleteFileAndBackup(const QString& name) {
   // A copy left behind would bring the deleted file back on the next look-up.
   return DeleteAppFile(BackupName(name)) && DeleteAppFile(name);
+}
+
+bool DeleteFileAndBackupTogether(const QString& name) {
+  const QString path = PathOf(name);
+  if (path.isEmpty()) return false;
+  if (!IsFile(path)) return DeleteAppFile(BackupName(name));
+  const QString aside = name + QStringLiteral(".deleted");
+  // A second name left by an earlier attempt is no record of ours any more.
+  if (!DeleteAppFile(aside) || !RenameAppFile(name, aside)) return false;
+  if (!DeleteAppFile(BackupName(name))) {
+    if (!RenameAppFile(aside, name))
+      ProgramLog::Line(QStringLiteral("%1 could not take its name back from %2.").arg(name, aside));
+    return false;
+  }
+  if (!DeleteAppFile(aside)) ProgramLog::Line(QStringLiteral("%1 could not be deleted; it is left.").arg(aside));
+  return true;
 }
 
 bool EnsureAppFolder(const QString& folder) {
@@ -211,7 +231,7 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   const qint64 count = in.size() / recordLength;
   result.droppedPartialRecord = in.size() % recordLength != 0;
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return result;
+  if (!FileFaults::AllowWriteOpen() || !out.open(QIODevice::WriteOnly)) return result;
   const auto fail = [&] {
     out.cancelWriting();
     RecordRewrite failed;

@@ -34,11 +34,20 @@ TextOutputFile OpenForOutput(const QString& name);
 // Opens for reading and writing records; a missing file is created empty.
 RandomFile OpenRandomFile(const QString& name, int recordLength);
 RandomFile OpenSecondRandomFile(const QString& name, int recordLength);
+// Opens for reading records only, so a file the program may read but not
+// write is read all the same; a missing file is not created (not open).
+RandomFile OpenRandomFileForReading(const QString& name, int recordLength);
 
 // Closes every open file of the program, then deletes the file when there is one.
 bool DeleteAppFile(const QString& name);
 // Deletes the copy under "/Backup", then the file.
 bool DeleteFileAndBackup(const QString& name);
+// Deletes the file and its copy under "/Backup", both or neither: the file
+// first moves to a second name ("<name>.deleted"), then the copy is deleted,
+// then the file under its second name; when the copy cannot be deleted, the
+// file takes its own name back. True when neither is left under its name (a
+// second name that cannot be deleted then is logged and left).
+bool DeleteFileAndBackupTogether(const QString& name);
 // Creates the folder when nothing of that name exists; its parent must exist.
 bool EnsureAppFolder(const QString& folder);
 // Renames a file; refused when the new name exists. Closes all files.

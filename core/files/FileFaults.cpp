@@ -8,6 +8,8 @@ int count = 0;
 bool tripped = false;
 bool stopped = false;  // every operation from failAt on fails
 int batchStop = INT_MIN;
+bool refuseWriteOpens = false;
+int refusedWriteOpens = 0;
 }  // namespace
 
 namespace FileFaults {
@@ -27,6 +29,21 @@ void StopAtOperation(int k) {
 void Off() {
   FailOperation(0);
   batchStop = INT_MIN;
+  refuseWriteOpens = false;
+  refusedWriteOpens = 0;
+}
+
+void RefuseWriteOpens() {
+  refuseWriteOpens = true;
+  refusedWriteOpens = 0;
+}
+
+int RefusedWriteOpens() { return refusedWriteOpens; }
+
+bool AllowWriteOpen() {
+  if (!refuseWriteOpens) return true;
+  ++refusedWriteOpens;
+  return false;
 }
 
 void StopBatchAfterRenames(int k) { batchStop = k; }

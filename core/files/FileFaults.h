@@ -30,4 +30,14 @@ int BatchStop();
 // this operation is to fail.
 bool Allow();
 
+// From now on, every open of a file for writing fails, as on a file or medium
+// the program may read but not write (a read-only file, a locked file, a
+// write-protected disk). Off() turns it off.
+void RefuseWriteOpens();
+// Opens for writing asked for (and refused) since RefuseWriteOpens.
+int RefusedWriteOpens();
+// Asked by the file layer before it opens a file for writing: false when the
+// open is to fail.
+bool AllowWriteOpen();
+
 }  // namespace FileFaults
