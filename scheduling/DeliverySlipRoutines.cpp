@@ -564,13 +564,19 @@ DeliveryItems ReadDeliveryItems(const QString& slip) {
   in.lineInput();  // the slip number
   const auto count = RegionalText::ToInt32(in.lineInput().value_or(QString()));
   for (int r = 0; count && r < *count; ++r) {
-    ItemRow row;
     const auto units = in.lineInput(), description = in.lineInput(), price = in.lineInput(),
                amount = in.lineInput();
     if (!amount) break;  // a torn file: the whole rows read so far
     items.rows.push_back({*units, *description, *price, *amount});
   }
-  in.input(items.amount);
+  // A count above the rows held took the amount line for a row.
+  const bool shortOfRows = count && *count > static_cast<int>(items.rows.size());
+  if (!in.input(items.amount) || shortOfRows) {
+    items.damaged = true;
+    ProgramLog::FileSkipped(AppFolder::Resolve(ItemsFileName(slip)).value_or(ItemsFileName(slip)),
+                            shortOfRows ? QStringLiteral("it holds fewer item rows than its count of %1").arg(*count)
+                                        : QStringLiteral("its amount is missing"));
+  }
   return items;
 }
 

@@ -140,6 +140,10 @@ bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QS
 
 struct DeliveryItems {
   bool found = false;  // a missing items file reads as no items
+  // The file holds fewer rows than its row count says, or no amount after
+  // them (logged): its amount is not the items' amount, so the slip is not
+  // to be shown or posted.
+  bool damaged = false;
   std::vector<ItemRow> rows;
   QString amount;
 };

@@ -601,7 +601,10 @@ bool frmPrintSchedules::LoadSlipAt(int row, const QString& slip) {
   // looked for under its own number.
   const QString stem = row > 0 ? StemOfRow(row) : slip;
   const std::optional<SlipAddresses> addresses = ReadSlipAddresses(stem);
-  if (!addresses) {
+  // An items file whose amount cannot be trusted makes the slip unreadable too.
+  const DeliverySlipRoutines::DeliveryItems items =
+      addresses ? DeliverySlipRoutines::ReadDeliveryItems(stem) : DeliverySlipRoutines::DeliveryItems{};
+  if (!addresses || items.damaged) {
     EmptySlip();
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" cannot be read"), MsgButtons::Ok,
            QStringLiteral("Delivery Slip"));
@@ -616,7 +619,7 @@ bool frmPrintSchedules::LoadSlipAt(int row, const QString& slip) {
     lblCustomer[i]->setText(addresses->soldTo[i]);
     txtShipto[i]->setText(addresses->shipTo[i]);
   }
-  LoadSlipItems(stem);
+  ShowSlipItems(items);
   const SetupSettings& s = LiveSettings();
   if (s.ckApply1stTax == 1 || s.ckApply2ndTax == 1) {
     fraTax->setVisible(true);
@@ -631,8 +634,7 @@ bool frmPrintSchedules::LoadSlipAt(int row, const QString& slip) {
   return true;
 }
 
-void frmPrintSchedules::LoadSlipItems(const QString& stem) {
-  const DeliverySlipRoutines::DeliveryItems items = DeliverySlipRoutines::ReadDeliveryItems(stem);
+void frmPrintSchedules::ShowSlipItems(const DeliverySlipRoutines::DeliveryItems& items) {
   fgItems->setRedraw(false);
   fgItems->setRows(static_cast<int>(items.rows.size()) + 1);
   for (int r = 0; r < static_cast<int>(items.rows.size()); ++r) {

@@ -2,6 +2,7 @@
 
 #include "core/values/Money.h"
 #include "platform/Forms.h"
+#include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/PrintSchedule.h"
 #include "scheduling/SlipMoney.h"
 
@@ -58,14 +59,15 @@ class frmPrintSchedules : public Form {
   // Shows the slip of the delivery row whose slip number (column 3) is `slip`,
   // read from that row's own files. False, after telling the operator, with
   // the slip frame emptied and hidden, when its delivery file is missing or
-  // shorter than 22 lines: such a slip is never printed or posted.
+  // shorter than 22 lines, or its items file is damaged (fewer rows than its
+  // count, or no amount): such a slip is never printed or posted.
   bool LoadSlip(const QString& slip);
   // The same for one schedule row, read from that row's own files: the way
   // to show a marked row's slip when two files may carry one slip number.
   bool LoadSlipOfRow(int row);
-  // fgItems and lblTotal from the items file "<stem>.txt" (a missing file is
-  // a slip without items).
-  void LoadSlipItems(const QString& stem);
+  // fgItems and lblTotal from the slip's items as its items file holds them
+  // (a missing file is a slip without items).
+  void ShowSlipItems(const DeliverySlipRoutines::DeliveryItems& items);
 
   // ---- Slip money ----
   void SetupTaxOptions();

@@ -92,6 +92,39 @@ TEST_F(DamagedDeliveriesTest, AnOversizedRewriteOrItemsFileIsRefused) {
   EXPECT_LE(LargestTextRead(), kDeliveryFileLimit);
 }
 
+TEST_F(DamagedDeliveriesTest, AnItemsFileWithFewerRowsThanItsCountIsDamagedAndLogged) {
+  const QByteArray row = "2\r\nBread\r\n$40.00\r\n$80.00\r\n";
+  const struct {
+    const char* what;
+    QByteArray content;
+    bool damaged;
+    size_t rows;
+    const char* logged;
+  } cases[] = {
+      {"whole", "20260005\r\n2\r\n" + row + row + "\"$160.00\"\r\n", false, 2, nullptr},
+      {"no items", "20260005\r\n0\r\n\"$0.00\"\r\n", false, 0, nullptr},
+      {"count above the rows", "20260005\r\n3\r\n" + row + row + "\"$83.00\"\r\n", true, 2,
+       "fewer item rows than its count of 3"},
+      {"amount missing", "20260005\r\n1\r\n" + row, true, 1, "its amount is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path("/ProgramLog.txt"));
+    writeFile("/OmbrelDelivery/DeliveryItems/20260005.txt", c.content);
+    const DeliveryItems items = ReadDeliveryItems(QStringLiteral("20260005"));
+    EXPECT_TRUE(items.found);
+    EXPECT_EQ(items.damaged, c.damaged);
+    EXPECT_EQ(items.rows.size(), c.rows);
+    const QByteArray log = exists("/ProgramLog.txt") ? readFile("/ProgramLog.txt") : QByteArray();
+    if (c.logged) {
+      EXPECT_TRUE(log.contains("20260005.txt")) << log.constData();
+      EXPECT_TRUE(log.contains(c.logged)) << log.constData();
+    } else {
+      EXPECT_TRUE(log.isEmpty()) << log.constData();
+    }
+  }
+}
+
 TEST_F(DamagedDeliveriesTest, ABrokenHolidayLineCostsOnlyThatLine) {
   writeFile("/Holidays.txt", "#2026-12-24#\r\n\"Christmas\r\n#2026-12-31#\r\n");
   OmbrelDeliveryMasterModule::WorkDays = 7;

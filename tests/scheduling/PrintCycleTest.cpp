@@ -279,6 +279,43 @@ TEST_F(PrintCycleTest, ADeliveryMovedMeanwhileIsRefused) {
   EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
 }
 
+TEST_F(PrintCycleTest, AnItemsFileCountingMoreRowsThanItHoldsIsShownAsDamagedAndNeverPosted) {
+  add("20260001", "Ann Lee", "08:00am");
+  add("20260002", "Bob Ray", "09:00am");
+  // Three rows counted, two held: the amount line would be read as a row.
+  const QByteArray damaged = TestItemsFile("20260002", {{"2", "Bread", "$40.00", "$80.00"}, {"1", "Bun", "$3.00", "$3.00"}},
+                                           "$83.00")
+                                 .replace("\r\n2\r\n2\r\n", "\r\n3\r\n2\r\n");
+  writeFile(itemsName("20260002"), damaged);
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+
+  // Clicked, the slip says it cannot be read and is not marked.
+  messages.expect(MsgAnswer::Ok);
+  Click(w, 2, 0);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Delivery Slip 20260002 cannot be read"));
+  EXPECT_TRUE(w.fraSlip->isHidden());
+  EXPECT_FALSE(w.IsMarked(2));
+  EXPECT_TRUE(readFile("/ProgramLog.txt").contains("20260002.txt"));
+
+  // Marked with the others, it is neither printed nor posted.
+  messages.prompts.clear();
+  w.cmdPrint_Click(6);  // select all
+  messages.expect(MsgAnswer::Yes);  // Ann Lee's invoice printed correctly
+  messages.expect(MsgAnswer::Ok);   // her one-time delivery deleted
+  messages.expect(MsgAnswer::Ok);   // Bob Ray's slip cannot be read
+  messages.expect(MsgAnswer::No);   // keep the rows
+  w.cmdPrint_Click(3);
+  EXPECT_EQ(titles(), (QStringList{"Printing Confirmation", ProgramTitle(), "Delivery Slip", "Remove Items"}));
+  EXPECT_EQ(messages.prompts[2].text, QStringLiteral("Delivery Slip 20260002 cannot be read"));
+  EXPECT_EQ(printedInvoiceNumbers(), (QStringList{"20260001"}));
+  EXPECT_EQ(journalRecords(), 1);
+  EXPECT_EQ(readFile("/InvoiceSalesJournal.txt").mid(0, 7), QByteArray("Ann Lee"));
+  EXPECT_TRUE(exists(deliveryName("20260002")));
+  EXPECT_EQ(readFile(itemsName("20260002")), damaged);
+}
+
 TEST_F(PrintCycleTest, APrintErrorStillAsksForTheConfirmation) {
   add("20260001", "Ann Lee", "08:00am");
   frmPrintSchedules& w = open();
