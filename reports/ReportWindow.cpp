@@ -94,23 +94,23 @@ void ReportWindow::Form_Activate() {
   RunLoadGrid();
 }
 
-bool ReportWindow::PurgeRange(const PurgeSpec& spec) {
+bool ReportWindow::PurgeRange(const RangePurge& purge) {
   using namespace BasicDiskRoutines;
-  if (spec.existenceGate && !FileExists(spec.journal)) return false;
+  if (purge.existenceGate && !FileExists(purge.journal)) return false;
   // A scratch file left from an earlier run must not add records.
   DeleteFileAndBackup(kTemporaryFile);
-  if (MsgBox(spec.firstQuestion, MsgButtons::YesNo, spec.firstTitle) == MsgAnswer::No) return false;
+  if (MsgBox(purge.firstQuestion, MsgButtons::YesNo, purge.firstTitle) == MsgAnswer::No) return false;
   if (MsgBox(QStringLiteral("Are you Sure?"), MsgButtons::YesNo, QStringLiteral("Delete Verification")) ==
       MsgAnswer::No)
     return false;
   const JournalPurge::Result result = JournalPurge::PurgeRange(
-      spec.journal, spec.recordLength, spec.dateOf, DTPicker1[0]->Value(), DTPicker1[1]->Value());
+      purge.journal, purge.recordLength, purge.dateOf, DTPicker1[0]->Value(), DTPicker1[1]->Value());
   if (result.outcome == JournalPurge::Outcome::NothingChanged)
-    TellNothingDeleted(spec.firstTitle);
+    TellNothingDeleted(purge.firstTitle);
   else if (result.outcome == JournalPurge::Outcome::CopyNotRefreshed)
     MsgBox(QStringLiteral("The records were deleted, but the copy in the Backup folder could not be brought up "
                           "to date."),
-           MsgButtons::Ok, spec.firstTitle);
+           MsgButtons::Ok, purge.firstTitle);
   return true;
 }
 

@@ -45,8 +45,10 @@ class ReportWindow : public Form {
   // What the window does before a preset.
   virtual void BeforePreset() {}
 
-  struct PurgeSpec {
-    bool existenceGate = true;
+  // What a purge of the range works on and asks: the journal, its record
+  // length and the date of a record, and the first question with its title.
+  struct RangePurge {
+    bool existenceGate = true;  // a missing journal asks nothing
     QString journal;
     int recordLength = 0;
     JournalPurge::DateOf dateOf;
@@ -55,7 +57,7 @@ class ReportWindow : public Form {
   };
   // The purge of the range; false when nothing was asked or the operator
   // answered No (the window's ending does not run then).
-  bool PurgeRange(const PurgeSpec& spec);
+  bool PurgeRange(const RangePurge& purge);
 
   // Tells the operator that a file the window reads is there but could not be
   // read, so what the window shows leaves its records out.

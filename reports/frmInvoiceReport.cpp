@@ -194,17 +194,17 @@ void frmInvoiceReport::cmdSales_Click(int index) {
       cmdSales[3]->setFocus();
       break;
     case 2: {
-      PurgeSpec spec;
-      spec.journal = kSalesJournalFile;
-      spec.recordLength = kSalesJournalLength;
-      spec.dateOf = [](const char* record) {
+      RangePurge purge;
+      purge.journal = kSalesJournalFile;
+      purge.recordLength = kSalesJournalLength;
+      purge.dateOf = [](const char* record) {
         return RecordBytes::GetDate(record + PostingRecords::kSalesJournalDateOffset);
       };
-      spec.firstQuestion = QStringLiteral("This will delete all Sales Records \r\nfrom ") +
+      purge.firstQuestion = QStringLiteral("This will delete all Sales Records \r\nfrom ") +
                            RegionalText::FormatShortDate(DTPicker1[0]->Value()) + QStringLiteral("to ") +
                            RegionalText::FormatShortDate(DTPicker1[1]->Value());
-      spec.firstTitle = QStringLiteral("Delete Sales Records");
-      if (PurgeRange(spec)) Form_Activate();
+      purge.firstTitle = QStringLiteral("Delete Sales Records");
+      if (PurgeRange(purge)) Form_Activate();
       break;
     }
     case 3:

@@ -242,20 +242,20 @@ void frmSalesReport::ComputeItemTotals() {
 }
 
 void frmSalesReport::mnuDelete_Click() {
-  PurgeSpec spec;
-  spec.existenceGate = false;
-  spec.journal = PostingRecords::kSoldItemsFile;
-  spec.recordLength = PostingRecords::kSoldItemLength;
-  spec.dateOf = [](const char* record) { return RecordBytes::GetDate(record + PostingRecords::kSoldItemDateOffset); };
-  spec.firstQuestion = QStringLiteral("This will delete ALL Sales Item Records dated\r\n") +
+  RangePurge purge;
+  purge.existenceGate = false;
+  purge.journal = PostingRecords::kSoldItemsFile;
+  purge.recordLength = PostingRecords::kSoldItemLength;
+  purge.dateOf = [](const char* record) { return RecordBytes::GetDate(record + PostingRecords::kSoldItemDateOffset); };
+  purge.firstQuestion = QStringLiteral("This will delete ALL Sales Item Records dated\r\n") +
                        RegionalText::FormatShortDate(PickerStart()) + QStringLiteral(" through ") +
                        RegionalText::FormatShortDate(PickerEnd()) + QStringLiteral("\r\nClick Yess to Delete");
-  spec.firstTitle = QStringLiteral("Delete Sales Records");
-  if (!PurgeRange(spec)) return;
+  purge.firstTitle = QStringLiteral("Delete Sales Records");
+  if (!PurgeRange(purge)) return;
   // Nothing kept: no journal at all, and back to the menu. Should the empty
   // journal and its copy not go, they stay together and the window shows them.
-  if (BasicDiskRoutines::GetRecordCount(spec.journal, spec.recordLength) == 0 &&
-      BasicDiskRoutines::DeleteFileAndBackupTogether(spec.journal)) {
+  if (BasicDiskRoutines::GetRecordCount(purge.journal, purge.recordLength) == 0 &&
+      BasicDiskRoutines::DeleteFileAndBackupTogether(purge.journal)) {
     cmdSales_Click(0);
     return;
   }

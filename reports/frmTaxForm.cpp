@@ -164,17 +164,17 @@ void frmTaxForm::cmdTax_Click(int index) {
       PrintTaxReport();
       break;
     case 3: {
-      PurgeSpec spec;
-      spec.journal = PostingRecords::kTaxRecordsFile;
-      spec.recordLength = PostingRecords::kTaxLength;
-      spec.dateOf = [reader = std::make_shared<TaxJournal::DateReader>()](const char* record) {
+      RangePurge purge;
+      purge.journal = PostingRecords::kTaxRecordsFile;
+      purge.recordLength = PostingRecords::kTaxLength;
+      purge.dateOf = [reader = std::make_shared<TaxJournal::DateReader>()](const char* record) {
         return (*reader)(record);
       };
-      spec.firstQuestion = QStringLiteral("This will delete all Tax Records \r\nfrom ") +
+      purge.firstQuestion = QStringLiteral("This will delete all Tax Records \r\nfrom ") +
                            RegionalText::FormatShortDate(PickerStart()) + QStringLiteral("to ") +
                            RegionalText::FormatShortDate(PickerEnd());
-      spec.firstTitle = QStringLiteral("Delete Tax Records");
-      if (PurgeRange(spec)) Form_Activate();
+      purge.firstTitle = QStringLiteral("Delete Tax Records");
+      if (PurgeRange(purge)) Form_Activate();
       break;
     }
     default:
