@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <dirent.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <fcntl.h>
@@ -232,14 +233,43 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   result.droppedPartialRecord = in.size() % recordLength != 0;
   QSaveFile out(path);
   if (!FileFaults::AllowWriteOpen() || !out.open(QIODevice::WriteOnly)) return result;
+  // A copy under "/Backup" to be refreshed is written in the same pass beside
+  // its old self, from the same bytes, and takes the copy's name only once
+  // the file has taken its own. Should it not open, it is copied afterwards.
+  std::unique_ptr<QSaveFile> copy;
+  bool copyFailed = false;
+  if (backup == BackupCopy::Refresh) {
+    const QString copyPath = PathOf(BackupName(name));
+    copy = std::make_unique<QSaveFile>(copyPath);
+    if (copyPath.isEmpty() || !FileFaults::AllowWriteOpen() || !copy->open(QIODevice::WriteOnly)) copy.reset();
+  }
   const auto fail = [&] {
     out.cancelWriting();
+    if (copy) copy->cancelWriting();
     RecordRewrite failed;
     failed.droppedPartialRecord = result.droppedPartialRecord;
     return failed;
   };
+  const auto write = [&](const char* bytes, qint64 length) {
+    if (copy && !copyFailed && copy->write(bytes, length) != length) {
+      copyFailed = true;
+      copy->cancelWriting();
+    }
+    return out.write(bytes, length) == length;
+  };
+  // The new bytes start on their way to the disk while the rest is read, so
+  // that the syncs at the end wait for little.
+  qint64 unsent = 0;
+  const auto sendOnItsWay = [&] {
+    for (QSaveFile* f : {&out, copy && !copyFailed ? copy.get() : nullptr}) {
+      if (!f || !f->flush()) continue;
+      ::sync_file_range(f->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    unsent = 0;
+  };
 
   constexpr qint64 kBlockBytes = 1 << 20;
+  constexpr qint64 kSendEvery = 8 << 20;
   const qint64 perBlock = std::max<qint64>(1, kBlockBytes / recordLength);
   QByteArray block(perBlock * recordLength, Qt::Uninitialized);
   for (qint64 first = 0; first < count; first += perBlock) {
@@ -250,7 +280,8 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
     qint64 runStart = 0;
     const auto flush = [&](qint64 end) {
       const qint64 length = (end - runStart) * recordLength;
-      return length == 0 || out.write(block.constData() + runStart * recordLength, length) == length;
+      unsent += length;
+      return length == 0 || write(block.constData() + runStart * recordLength, length);
     };
     for (qint64 i = 0; i < n; ++i) {
       if (keep(first + i + 1, block.constData() + i * recordLength)) {
@@ -262,17 +293,40 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
       runStart = i + 1;
     }
     if (!flush(n)) return fail();
+    if (unsent >= kSendEvery) sendOnItsWay();
   }
+  sendOnItsWay();
+
+  // The old file and the old copy stay open until a worker closes them: the
+  // file system frees a replaced file's blocks at its last close, and for a
+  // large file that is dearer than the rest of the replacement.
+  std::vector<int> oldSelves;
+  if (const int fd = ::dup(in.handle()); fd >= 0) oldSelves.push_back(fd);
   in.close();
+  if (copy) {
+    const int fd = ::open(QFile::encodeName(PathOf(BackupName(name))).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) oldSelves.push_back(fd);
+  }
+  struct CloseLater {
+    std::vector<int>& fds;
+    ~CloseLater() { CloseFilesLater(std::move(fds)); }
+  } closeLater{oldSelves};
 
   if (!FileFaults::Allow()) return fail();
   if (!out.commit()) {
+    if (copy) copy->cancelWriting();
     RecordRewrite failed;
     failed.droppedPartialRecord = result.droppedPartialRecord;
     return failed;
   }
   result.replaced = true;
-  result.ok = ApplyBackupCopy(name, backup);
+  if (!copy) {
+    result.ok = ApplyBackupCopy(name, backup);
+  } else if (copyFailed || !FileFaults::Allow()) {
+    copy->cancelWriting();  // the old copy stays whole
+  } else {
+    result.ok = copy->commit();
+  }
   return result;
 }
 
@@ -397,7 +451,15 @@ class Remover {
   void add(std::vector<QByteArray> paths) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      for (QByteArray& p : paths) queue_.push_back(std::move(p));
+      for (QByteArray& p : paths) queue_.push_back({std::move(p), -1});
+      if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    }
+    wake_.notify_all();
+  }
+  void close(std::vector<int> fds) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (int fd : fds) queue_.push_back({QByteArray(), fd});
       if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     }
     wake_.notify_all();
@@ -413,11 +475,14 @@ class Remover {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
-      const QByteArray path = std::move(queue_.front());
+      const Item item = std::move(queue_.front());
       queue_.pop_front();
       ++busy_;
       lock.unlock();
-      ::unlink(path.constData());
+      if (item.fd >= 0)
+        ::close(item.fd);
+      else
+        ::unlink(item.path.constData());
       lock.lock();
       --busy_;
       if (queue_.empty()) idle_.notify_all();
@@ -425,7 +490,11 @@ class Remover {
   }
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
-  std::deque<QByteArray> queue_;
+  struct Item {
+    QByteArray path;  // a file to remove, or
+    int fd = -1;      // a descriptor to close
+  };
+  std::deque<Item> queue_;
   int busy_ = 0;
   bool stop_ = false;
   std::thread worker_;
@@ -440,6 +509,10 @@ Remover& TheRemover() {
 
 void RemoveFilesLater(std::vector<QByteArray> paths) {
   if (!paths.empty()) TheRemover().add(std::move(paths));
+}
+
+void CloseFilesLater(std::vector<int> fds) {
+  if (!fds.empty()) TheRemover().close(std::move(fds));
 }
 
 void WaitForRemovals() { TheRemover().wait(); }

@@ -141,7 +141,11 @@ std::vector<std::string> FileNamesIn(const QString& folder);
 // of the program waits a moment for them; what is left then (or after a
 // crash) their owner finds and hands over again at the next start.
 void RemoveFilesLater(std::vector<QByteArray> paths);
-// Waits until every file handed over so far is removed.
+// Closes file descriptors on the same worker: a replaced file whose old self
+// is still open is freed by the file system at that close, not while the
+// caller waits. At the program's end what is left is closed with it.
+void CloseFilesLater(std::vector<int> fds);
+// Waits until every file handed over so far is removed (or closed).
 void WaitForRemovals();
 
 // Replaces many files of one folder together, far cheaper than one safe
