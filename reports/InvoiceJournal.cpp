@@ -51,8 +51,7 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
   // The account compared as the file holds it: its bytes, blanks removed at both ends.
   const QByteArray wanted = Cp1252::Encode(account.trimmed());
   const qint64 count = file.wholeRecords();
-  // Room for every record at most; pages never written are never taken.
-  result.records.reserve(count * kLength);
+  ShownRecords shown(result.records, count, kLength);
 
   // Read in blocks; only the shown records are kept.
   constexpr int kBlock = 8192;
@@ -67,7 +66,7 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
       const char* rec = block.constData() + static_cast<qsizetype>(i) * kLength;
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSalesJournalDateOffset), start, end)) continue;
       if (!allAccounts && TrimmedField(rec + kAccountNo, 20) != wanted) continue;
-      result.records.append(rec, kLength);
+      shown.add(rec);
       ++result.count;
       Add(result.subTotal, RecordBytes::GetCurrency(rec + kSubTotal), result.sumOverflow);
       Add(result.discount, RecordBytes::GetCurrency(rec + kDiscount), result.sumOverflow);
@@ -75,7 +74,7 @@ Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QStr
       Add(result.total, RecordBytes::GetCurrency(rec + kTotal), result.sumOverflow);
     }
   }
-  result.records.squeeze();
+  shown.finish();
   if (result.sumOverflow)
     ProgramLog::Line(QStringLiteral("%1 holds amounts too large to add up; they are left out of the sums.")
                          .arg(kSalesJournalFile));

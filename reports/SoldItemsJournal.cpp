@@ -57,8 +57,7 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
     return result;
   }
   const qint64 count = file.wholeRecords();
-  // Room for every record at most; pages never written are never taken.
-  result.records.reserve(count * kLength);
+  ShownRecords shown(result.records, count, kLength);
   constexpr int kBlock = 8192;
   QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
   for (qint64 first = 1; first <= count; first += kBlock) {
@@ -72,7 +71,7 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
       if (!ReportRange::InRange(RecordBytes::GetDate(rec + kSoldItemDateOffset), start, end)) continue;
       const auto found = index.find(ToView(TrimmedField(rec + kItemName, 60)));
       if (found == index.end()) continue;
-      result.records.append(rec, kLength);
+      shown.add(rec);
       ++result.count;
       const auto at = static_cast<size_t>(found->second);
       totals[at].units += RecordBytes::GetInt16(rec + kUnits);
@@ -81,7 +80,7 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
   }
   for (size_t i = 0; i < totals.size(); ++i)
     if (sold[i]) result.totals.push_back(totals[i]);
-  result.records.squeeze();
+  shown.finish();
   return result;
 }
 

@@ -66,10 +66,83 @@ QDate RecordDate(const char* record) {
   return RegionalText::ParseDate(RecordBytes::GetText(record + kTaxDateOffset, kTaxDateWidth).trimmed());
 }
 
+DateReader::DateReader() {
+  // Only a form of day, month and four-digit year numbers between separators
+  // that hold no letters, digits or quotes, in a locale writing ASCII digits.
+  if (QLocale().zeroDigit() != u"0") return;
+  const QString form = RegionalText::ShortDateFormat();
+  std::vector<Part> parts;
+  QString seen;
+  for (qsizetype i = 0; i < form.size();) {
+    const QChar c = form[i];
+    qsizetype run = 1;
+    while (i + run < form.size() && form[i + run] == c) ++run;
+    Part part;
+    if (c == u'd' || c == u'M') {
+      if (run > 2) return;
+      part.field = static_cast<char>(c.unicode());
+      // "d" and "M" are read here without a leading zero only, "dd" and "MM"
+      // with exactly two digits: what the full reading surely accepts.
+      part.minDigits = static_cast<int>(run == 1 ? 1 : 2);
+      part.maxDigits = 2;
+    } else if (c == u'y') {
+      if (run != 4) return;
+      part.field = 'y';
+      part.minDigits = part.maxDigits = 4;
+    } else if (c.isLetterOrNumber() || c == u'\'' || c.unicode() > 0x7E || c.unicode() < 0x20) {
+      return;
+    } else {
+      part.separators = form.mid(i, run).toLatin1();
+    }
+    if (part.field) {
+      if (seen.contains(QChar(part.field))) return;
+      seen += QChar(part.field);
+      // Two numbers in a row have no border between them.
+      if (!parts.empty() && parts.back().field) return;
+    } else if (!parts.empty() && !parts.back().field) {
+      parts.back().separators += part.separators;
+      i += run;
+      continue;
+    }
+    parts.push_back(part);
+    i += run;
+  }
+  if (seen.size() == 3) form_ = std::move(parts);
+}
+
+QDate DateReader::Plain(QByteArrayView text) const {
+  if (form_.empty()) return {};
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  qsizetype at = 0, end = text.size();
+  while (at < end && blank(text[at])) ++at;
+  while (end > at && blank(text[end - 1])) --end;
+  int values[3] = {};  // day, month, year
+  for (const Part& part : form_) {
+    if (!part.field) {
+      if (text.sliced(at, std::min(end - at, part.separators.size())) != part.separators) return {};
+      at += part.separators.size();
+      continue;
+    }
+    const qsizetype first = at;
+    int value = 0;
+    while (at < end && at - first < part.maxDigits && text[at] >= '0' && text[at] <= '9')
+      value = value * 10 + (text[at++] - '0');
+    const qsizetype digits = at - first;
+    if (digits < part.minDigits) return {};
+    if (at < end && text[at] >= '0' && text[at] <= '9') return {};
+    if (part.minDigits == 1 && digits == 2 && text[first] == '0') return {};
+    values[part.field == 'd' ? 0 : part.field == 'M' ? 1 : 2] = value;
+  }
+  if (at != end) return {};
+  return QDate(values[2], values[1], values[0]);  // invalid for a day no calendar has
+}
+
 QDate DateReader::operator()(const char* record) {
   const QByteArrayView text(record + kTaxDateOffset, kTaxDateWidth);
   if (!lastText_.isNull() && text == lastText_) return last_;
   lastText_ = text.toByteArray();
+  last_ = Plain(text);
+  if (last_.isValid()) return last_;
   auto found = known_.constFind(lastText_);
   if (found == known_.constEnd()) found = known_.insert(lastText_, RecordDate(record));
   last_ = *found;
@@ -93,8 +166,7 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
   const char decimal = QLocale().decimalPoint().front().toLatin1();
   const QByteArray firstName = StoredHeading(first), secondName = StoredHeading(second);
   const qint64 count = file.wholeRecords();
-  // Room for every record at most; pages never written are never taken.
-  result.records.reserve(count * kLength);
+  ShownRecords shown(result.records, count, kLength);
   result.dates.reserve(static_cast<size_t>(count));
   constexpr int kBlock = 8192;
   QByteArray block(static_cast<qsizetype>(kBlock) * kLength, Qt::Uninitialized);
@@ -117,7 +189,7 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
         tax = 0;
       else
         continue;
-      result.records.append(rec, kLength);
+      shown.add(rec);
       result.dates.push_back(date);
       ++result.count;
       const std::optional<Money> amount = Amount(rec, decimal);
@@ -128,7 +200,7 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
         ++result.unreadableAmounts;
     }
   }
-  result.records.squeeze();
+  shown.finish();
   result.dates.shrink_to_fit();
   if (result.unreadableAmounts > 0)
     ProgramLog::Line(QStringLiteral("%1 holds %2 tax amount(s) that could not be read; they are left out of the "

@@ -40,12 +40,28 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
 // The date of a tax record's date text; invalid when no reading fits.
 QDate RecordDate(const char* record);
 
-// Reads record dates as RecordDate does, each distinct date text once.
+// Reads record dates as RecordDate does, each distinct date text once. A
+// text in the plain numeric short date form of the locale (as "12/5/2026"
+// for "M/d/yyyy") is read straight from its bytes; any other goes through
+// RecordDate.
 class DateReader {
  public:
+  DateReader();
   QDate operator()(const char* record);
 
+  // The date of a plain numeric date text, or an invalid date when the text
+  // is not in that form or names no day (RecordDate then decides).
+  QDate Plain(QByteArrayView text) const;
+
  private:
+  // One part of the short date form: a number (day, month or four-digit
+  // year) or a run of separators.
+  struct Part {
+    char field = 0;   // 'd', 'M', 'y', or 0 for separators
+    int minDigits = 0, maxDigits = 0;
+    QByteArray separators;
+  };
+  std::vector<Part> form_;  // empty when the form is not plain numbers
   QHash<QByteArray, QDate> known_;
   QByteArray lastText_;
   QDate last_;

@@ -5,6 +5,8 @@
 #include "platform/DatePicker.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
+#include "core/values/RegionalText.h"
+#include "reports/TaxJournal.h"
 #include "reports/frmTaxForm.h"
 #include "scheduling/PostingRecords.h"
 #include "tests/support/ProgramTest.h"
@@ -164,6 +166,31 @@ TEST_F(TaxReportTest, DatesAreReadInEveryFormAndAnUnreadableOneIsKept) {
   messages.expect(MsgAnswer::Yes);
   w.cmdTax[3]->click();
   EXPECT_EQ(readFile(kTaxes), bad);
+}
+
+TEST_F(TaxReportTest, TheQuickDateReadingAgreesWithTheFullOneInEveryLocale) {
+  const QStringList odd = {"1/2/2026",  "01/2/2026", "1/02/2026", "12/31/2026", "2/29/2026", "2/29/2028", "13/1/2026",
+                           " 3/4/2026 ", "3/4/26",    "3/4/02026", "3/4/2026x", "3-4-2026",  "3/4/0000",  "31.12.2026",
+                           "1.2.2026",  "01.02.2026", "2026-03-04", "3//4/2026", "",         "3/4/202",   "1.2.26"};
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+    QLocale::setDefault(locale);
+    SCOPED_TRACE(locale.name().toStdString());
+    TaxJournal::DateReader reader;
+    QStringList texts = odd;
+    for (QDate d(1999, 12, 25); d <= QDate(2001, 1, 5); d = d.addDays(1)) texts << RegionalText::FormatShortDate(d);
+    int quick = 0;
+    for (const QString& text : texts) {
+      const QByteArray record = Tax("Sales Tax", text, "1");
+      const QDate plain = reader.Plain(QByteArrayView(record.constData() + PostingRecords::kTaxDateOffset,
+                                                      PostingRecords::kTaxDateWidth));
+      if (plain.isValid()) ++quick;
+      EXPECT_TRUE(!plain.isValid() || plain == TaxJournal::RecordDate(record.constData())) << text.toStdString();
+      EXPECT_EQ(TaxJournal::DateReader()(record.constData()), TaxJournal::RecordDate(record.constData()))
+          << text.toStdString();
+    }
+    EXPECT_GT(quick, 300);  // the locale's own dates take the quick reading
+  }
 }
 
 TEST_F(TaxReportTest, AmountsAreReadAsTheRegionWritesThemAndAnUnreadableOneAddsNothing) {
