@@ -5,8 +5,10 @@
 //   - the purge of a 1% date range (the journal rewritten, its copy refreshed
 //     and the grid reloaded), against one synced copy of the journal.
 // Prints time, floor, ratio and the peak memory growth of the load for each
-// journal size, and ends with "reports_worst_vs_floor <largest ratio>" for the
-// largest size.
+// journal size, and where the time goes: for a load, the journal's reading
+// and the rest (the grid, the totals); for a purge, the rewrite of the journal
+// with its copy and the grid's reload that ends it. Ends with
+// "reports_worst_vs_floor <largest ratio>" for the largest size.
 //
 //   bench_reports [counts...]      (default 100000 1000000)
 
@@ -22,6 +24,9 @@
 #include "reports/frmInvoiceReport.h"
 #include "reports/frmSalesReport.h"
 #include "reports/frmTaxForm.h"
+#include "reports/InvoiceJournal.h"
+#include "reports/SoldItemsJournal.h"
+#include "reports/TaxJournal.h"
 #include "scheduling/PostingRecords.h"
 
 #include <QApplication>
@@ -165,6 +170,22 @@ double SyncedCopyFloor(const QString& from, const QString& to) {
   return ms;
 }
 
+// The best of three runs of `work`, in ms.
+double Best(const std::function<void()>& work) {
+  double best = 1e18;
+  for (int round = 0; round < 3; ++round) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    best = std::min(best, Ms(t));
+  }
+  return best;
+}
+
+void PrintSplit(const char* first, double firstMs, const char* rest, double totalMs) {
+  std::printf("      where: %s %.1f ms, %s %.1f ms\n", first, firstMs, rest, std::max(0.0, totalMs - firstMs));
+}
+
 // Resident memory now and the peak since the last reset, in kB.
 long StatusKb(const char* key) {
   QFile f(QStringLiteral("/proc/self/status"));
@@ -245,14 +266,22 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const double purge = Ms(t);
     const qint64 left = QFile(journal).size() / 125;
+    // The purge ends with the activation's grid load; timed again alone.
+    t.restart();
+    w.Form_Activate();
+    QApplication::processEvents();
+    const double purgeReload = Ms(t);
+    const double readAll = Best([] { InvoiceJournal::Load(QDate(2000, 1, 1), kToday, true, QString()); });
 
     const double rAll = loadAll / readFloor, rOne = loadOne / readFloor, rPurge = purge / copyFloor;
     std::printf("journal %lld records (%.1f MB)\n", static_cast<long long>(count), journalMb);
     std::printf("  load all accounts   %9.1f ms  floor %8.1f ms  ratio %5.2f\n", loadAll, readFloor, rAll);
+    PrintSplit("journal read", readAll, "grid and totals", loadAll);
     std::printf("  load one account    %9.1f ms  floor %8.1f ms  ratio %5.2f  (%ld rows)\n", loadOne, readFloor,
                 rOne, rows);
     std::printf("  purge 1%% of range   %9.1f ms  floor %8.1f ms  ratio %5.2f  (%lld removed)\n", purge, copyFloor,
                 rPurge, static_cast<long long>(count - left));
+    PrintSplit("reload", purgeReload, "rewrite with copy", purge);
     std::printf("  load memory growth  %9.1f MB  = %.2f x the journal\n", growthKb / 1024.0,
                 growthKb / 1024.0 / journalMb);
     std::fflush(stdout);
@@ -306,6 +335,10 @@ int main(int argc, char** argv) {
                   rows100);
       report("item sales load, 100 ticked", some, floor);
       report("item sales load, all ticked", all, floor);
+      QStringList ticked;
+      for (int i = 0; i < kItems; ++i) ticked << ItemName(i);
+      PrintSplit("journal read", Best([&] { SoldItemsJournal::Load(QDate(2000, 1, 1), kToday, ticked); }),
+                 "grids and totals", all);
       std::printf("  item sales load memory growth      %9.1f MB  = %.2f x the journal\n", growth / 1024.0,
                   growth / 1024.0 / mb);
       const double copy = SyncedCopyFloor(sold, dir.path() + QStringLiteral("/floor.bin"));
@@ -315,7 +348,12 @@ int main(int argc, char** argv) {
       t.start();
       s.mnuDelete_Click();
       QApplication::processEvents();
-      report("item sales purge 1%", Ms(t), copy);
+      const double purge = Ms(t);
+      report("item sales purge 1%", purge, copy);
+      t.restart();
+      s.Form_Activate();
+      QApplication::processEvents();
+      PrintSplit("reload", Ms(t), "rewrite with copy", purge);
       std::fflush(stdout);
     }
 
@@ -337,6 +375,12 @@ int main(int argc, char** argv) {
       const double load = timeLoad([] {}, [&] { x.cmdTax_Click(1); }, growth);
       std::printf("taxes %lld records (%.1f MB), %d rows\n", static_cast<long long>(count), mb, x.fgTax->Rows() - 1);
       report("tax load, both", load, floor);
+      PrintSplit("journal read",
+                 Best([] {
+                   TaxJournal::Load(QDate(2000, 1, 1), kToday, QStringLiteral("Both"), QStringLiteral("Sales Tax"),
+                                    QStringLiteral("City Tax"));
+                 }),
+                 "grid and totals", load);
       std::printf("  tax load memory growth             %9.1f MB  = %.2f x the journal\n", growth / 1024.0,
                   growth / 1024.0 / mb);
       const double copy = SyncedCopyFloor(taxes, dir.path() + QStringLiteral("/floor.bin"));
@@ -346,7 +390,12 @@ int main(int argc, char** argv) {
       t.start();
       x.cmdTax_Click(3);
       QApplication::processEvents();
-      report("tax purge 1%", Ms(t), copy);
+      const double purge = Ms(t);
+      report("tax purge 1%", purge, copy);
+      t.restart();
+      x.Form_Activate();
+      QApplication::processEvents();
+      PrintSplit("reload", Ms(t), "rewrite with copy", purge);
       std::fflush(stdout);
     }
     if (count == counts.back()) worstAtLargest = worst;
