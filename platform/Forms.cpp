@@ -7,8 +7,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <unordered_map>
 
@@ -64,6 +69,130 @@ QRect AvailableFor(const QWidget& window) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
+// The title bar and borders a desktop puts around a window: as the shown
+// window has them, and no less than a usual desktop's while it is not shown.
+QMargins Decorations(const QWidget& window) {
+  QMargins m(4, 30, 4, 4);
+  if (window.isVisible()) {
+    const QRect f = window.frameGeometry(), g = window.geometry();
+    m = QMargins(std::max(m.left(), g.left() - f.left()), std::max(m.top(), g.top() - f.top()),
+                 std::max(m.right(), f.right() - g.right()), std::max(m.bottom(), f.bottom() - g.bottom()));
+  }
+  return m;
+}
+
+QSize Less(QSize size, const QMargins& m) {
+  return QSize(size.width() - m.left() - m.right(), size.height() - m.top() - m.bottom());
+}
+
+// The scroll area a window's content stands in. While the content fits the
+// largest size the window may ask for, the area asks for the whole content
+// and the window looks as if it had none; beyond that it asks for no more and
+// the content scrolls. When a frame opens, the window grows as far as its
+// screen allows; when frames close, it shrinks back to the size it had before
+// they opened, unless the operator has sized it since.
+class FittingArea : public QScrollArea {
+ public:
+  FittingArea(Form& form, QWidget* content) : QScrollArea(&form), form_(form) {
+    setObjectName(QStringLiteral("FittingArea"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the controls inside take the focus, never the area
+    setWidgetResizable(true);
+    setWidget(content);
+  }
+
+  QSize minimumSizeHint() const override { return Fit(Need(true)); }
+  QSize sizeHint() const override { return Fit(Need(false)); }
+
+  QSize RestingSize() const { return grown_ ? before_ : form_.size(); }
+
+  // Applies a change of the content at once (the window is about to be left).
+  void Settle() {
+    if (widget()->layout()) widget()->layout()->activate();
+    Refit();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    // The content's layout has taken the change in by now.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) Refit();
+    return handled;
+  }
+
+ private:
+  // What the window holds beside the area: its menu bar.
+  QSize Chrome() const {
+    const QWidget* bar = form_.layout() ? form_.layout()->menuBar() : nullptr;
+    return QSize(0, bar && !bar->isHidden() ? bar->sizeHint().height() : 0);
+  }
+
+  // The content's size (its least size when `least`), with the height its
+  // wrapping texts take at the width they have.
+  QSize Need(bool least) const {
+    QWidget* content = widget();
+    QSize s = (least ? content->minimumSizeHint() : content->sizeHint()).expandedTo(content->minimumSize());
+    const QLayout* layout = content->layout();
+    if (layout && layout->hasHeightForWidth()) {
+      const int width = std::max(s.width(), isVisible() ? viewport()->width() : content->sizeHint().width());
+      s.setHeight(std::max(s.height(), content->heightForWidth(width)));
+    }
+    return s;
+  }
+
+  QSize Fit(QSize s) const {
+    const QSize limit = Forms::LargestClientSize(form_) - Chrome();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (s.width() > limit.width()) s.rheight() += bar;
+    if (s.height() > limit.height()) s.rwidth() += bar;
+    return s.boundedTo(limit);
+  }
+
+  void Refit() {
+    if (!form_.isVisible() || !form_.layout()) return;
+    const QSize was = form_.size();
+    if (grown_ && was != grownTo_) grown_ = false;  // the operator has sized the window since: it stays so
+    updateGeometry();
+    form_.layout()->activate();  // the window's least size follows the content's
+    const QSize room = Less(AvailableFor(form_).size(), Decorations(form_));
+    const QSize want = (Need(true) + Chrome()).boundedTo(room);
+    const QSize target = (grown_ ? before_ : was).expandedTo(want);
+    if (!grown_ && target != was) {
+      grown_ = true;
+      before_ = was;
+    }
+    if (target != form_.size()) form_.resize(target);
+    if (form_.size() != was) Forms::KeepOnScreen(form_);
+    grownTo_ = form_.size();
+    if (grown_ && grownTo_ == before_) grown_ = false;
+  }
+
+  Form& form_;
+  bool grown_ = false;
+  QSize before_;   // the window's size before frames made it grow
+  QSize grownTo_;  // the size the growth gave it
+};
+
+FittingArea* AreaOf(const Form& form) { return form.findChild<FittingArea*>(QStringLiteral("FittingArea"), Qt::FindDirectChildrenOnly); }
+
+// Puts the content the window's load laid out into a fitting area; the menu
+// bar stays at the top of the window.
+void FitToDesktop(Form& form) {
+  QLayout* layout = form.layout();
+  if (!layout || AreaOf(form)) return;
+  QWidget* menuBar = layout->menuBar();
+  layout->setMenuBar(nullptr);
+  // Created inside the window, so that moving the controls keeps their Tab order.
+  auto* content = new QWidget(&form);
+  auto* area = new FittingArea(form, content);
+  content->setLayout(layout);
+  auto* outer = new QVBoxLayout(&form);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->setMenuBar(menuBar);
+  outer->addWidget(area);
+}
+
 }  // namespace
 
 ClickablePicture::ClickablePicture(QWidget* parent) : QLabel(parent) {
@@ -106,6 +235,7 @@ Form& Load(std::type_index type, const std::function<Form*()>& create) {
   R().history.push_back(form->formName());
   InstallButtonKeys();
   form->Form_Load();
+  FitToDesktop(*form);
   // After the window has set its own default size, so the kept layout wins.
   const bool restored = LayoutStore::Restore(form, form->layoutGroup());
   ApplyHouseRules(*form, restored);
@@ -129,7 +259,7 @@ void ShowForm(Form& form) {
   if (r.active && r.active != &form) {
     Form* previous = r.active;
     r.active = nullptr;
-    if (previous->SavesLayout()) LayoutStore::Save(previous, previous->layoutGroup());
+    SaveLayout(*previous);
     previous->Form_Deactivate();
   }
   form.show();
@@ -145,7 +275,7 @@ void HideForm(Form& form) {
   form.hide();
   if (R().active == &form) {
     R().active = nullptr;
-    if (form.SavesLayout()) LayoutStore::Save(&form, form.layoutGroup());
+    SaveLayout(form);
     form.Form_Deactivate();
   }
 }
@@ -157,7 +287,7 @@ void Unload(Form& form) {
   FormsAccess::setUnloading(form);
   if (r.active == &form) r.active = nullptr;
   form.Form_Unload();
-  if (form.SavesLayout()) LayoutStore::Save(&form, form.layoutGroup());
+  SaveLayout(form);
   for (auto it = r.byType.begin(); it != r.byType.end(); ++it) {
     if (it->second == &form) {
       r.byType.erase(it);
@@ -178,14 +308,34 @@ void UnloadAll() {
 void KeepOnScreen(QWidget& window) {
   const QRect screen = AvailableFor(window);
   if (screen.isEmpty()) return;
-  QRect g = window.geometry();
-  if (g.width() > screen.width() || g.height() > screen.height()) {
-    window.resize(std::min(g.width(), screen.width()), std::min(g.height(), screen.height()));
-    g = window.geometry();
-  }
-  const int x = std::clamp(g.x(), screen.left(), screen.right() - g.width() + 1);
-  const int y = std::clamp(g.y(), screen.top(), screen.bottom() - g.height() + 1);
-  if (x != g.x() || y != g.y()) window.move(x, y);
+  const QMargins m = Decorations(window);
+  const QSize room = Less(screen.size(), m);
+  const QSize size = window.size();
+  if (size.width() > room.width() || size.height() > room.height()) window.resize(size.boundedTo(room));
+  // The frame's place: the window's position is its frame's.
+  const QRect frame(window.pos(), window.size().grownBy(m));
+  const int x = std::clamp(frame.x(), screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
+  const int y = std::clamp(frame.y(), screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
+  if (x != frame.x() || y != frame.y()) window.move(x, y);
+}
+
+QSize LargestClientSize(const QWidget& window) {
+  QSize desktop = kSmallestDesktop;
+  const QRect screen = AvailableFor(window);
+  if (!screen.isEmpty()) desktop = desktop.boundedTo(screen.size());
+  // A window not shown yet asks as one with a usual desktop's title bar would.
+  return Less(desktop, Decorations(window));
+}
+
+QSize RestingSize(const Form& form) {
+  const FittingArea* area = AreaOf(form);
+  return area ? area->RestingSize() : form.size();
+}
+
+void SaveLayout(Form& form) {
+  if (!form.SavesLayout()) return;
+  if (FittingArea* area = AreaOf(form)) area->Settle();
+  LayoutStore::Save(&form, form.layoutGroup(), RestingSize(form));
 }
 
 void CentreOnScreen(QWidget& window) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -96,9 +97,26 @@ void ApplyHouseRules(Form& form, bool layoutRestored);
 // What the close box of any window does (the program's exit routine).
 void SetCloseBoxHandler(std::function<void()> handler);
 
-// Moves and, when larger than the screen, shrinks a window so that it lies
-// wholly on the visible part of the screen it is mostly on.
+// Moves and, when larger than the screen, shrinks a window so that it lies,
+// title bar and borders included, wholly on the visible part of the screen it
+// is mostly on.
 void KeepOnScreen(QWidget& window);
+
+// The smallest desktop the program is used on. Every window, in every state of
+// its frames, fits it: the load puts a window's content in a scroll area, so
+// that the window never asks for more room than such a desktop (or its own
+// screen, when smaller) has; content larger than that scrolls. A frame that
+// opens widens the window as far as its screen allows (moving it back onto
+// the screen), and closing the frame gives the room back.
+inline constexpr QSize kSmallestDesktop(1280, 720);
+// The largest size a window's inside may ask for on its screen: the smaller of
+// that screen and the smallest desktop, less the title bar and borders.
+QSize LargestClientSize(const QWidget& window);
+// The size the window has with the room its open frames took given back: the
+// size its layout is kept at, as every window loads with its frames closed.
+QSize RestingSize(const Form& form);
+// Keeps the window's layout under its layout group (at its resting size).
+void SaveLayout(Form& form);
 // Centres a window on its screen.
 void CentreOnScreen(QWidget& window);
 

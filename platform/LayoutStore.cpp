@@ -33,11 +33,20 @@ bool Restore(QWidget* window, const QString& key) {
   QSettings* s = Store();
   if (!s) return false;
   const QByteArray geometry = s->value(key + QStringLiteral("/geometry")).toByteArray();
-  return !geometry.isEmpty() && window->restoreGeometry(geometry);
+  if (geometry.isEmpty() || !window->restoreGeometry(geometry)) return false;
+  const QSize size = s->value(key + QStringLiteral("/size")).toSize();
+  if (size.isValid() && !size.isEmpty()) window->resize(size);
+  return true;
 }
 
-void Save(const QWidget* window, const QString& key) {
-  if (QSettings* s = Store()) s->setValue(key + QStringLiteral("/geometry"), window->saveGeometry());
+void Save(const QWidget* window, const QString& key, QSize size) {
+  QSettings* s = Store();
+  if (!s) return;
+  s->setValue(key + QStringLiteral("/geometry"), window->saveGeometry());
+  if (size.isValid() && size != window->size())
+    s->setValue(key + QStringLiteral("/size"), size);
+  else
+    s->remove(key + QStringLiteral("/size"));
 }
 
 void Flush() {

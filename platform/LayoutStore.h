@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -16,7 +17,9 @@ bool SetFile(const QString& path);
 
 // True when a stored layout was put on the window; false when none is kept.
 bool Restore(QWidget* window, const QString& key);
-void Save(const QWidget* window, const QString& key);
+// Keeps the window's place and size; a valid `size` is kept in place of the
+// window's present size (the size it rests at once its open frames close).
+void Save(const QWidget* window, const QString& key, QSize size = QSize());
 // Writes what was saved to the file now.
 void Flush();
 

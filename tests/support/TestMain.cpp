@@ -8,8 +8,9 @@
 #include <QTemporaryDir>
 
 // Every test runs with Qt offscreen and the English (United States) locale.
+// An offscreen platform named with options (a screen of a given size) is kept.
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ResetTestSerialPorts();  // no test ever reaches a real serial port
