@@ -554,7 +554,12 @@ void frmDelivery::cmdShipToAddress_Click(int index) {
 
 void frmDelivery::DTShip_Change() {
   QDate d = DTShip->Value();
-  if (d < Clock::Today()) ApplicationRoutines::ShowInvalidCalendarSelection();
+  // A past date gives way to the earliest the box takes, today, which is
+  // checked as every other date is.
+  if (d < Clock::Today()) {
+    ApplicationRoutines::ShowInvalidCalendarSelection();
+    d = Clock::Today();
+  }
   DTShip->setValue(ProgramUniqueRoutines::CheckHoliday(d));
 }
 

@@ -663,6 +663,42 @@ TEST_F(DeliveryWindowTest, APickedDateIsKeptOffHolidaysAndThePast) {
   EXPECT_EQ(w().DTShip->minimumDate(), QDate(2026, 6, 10));
 }
 
+TEST_F(DeliveryWindowTest, ATypedDateGoesThroughTheSameChecksOnceItIsComplete) {
+  writeFile("/Holidays.txt", "#2026-06-12#\r\n");
+  const QString invalid = QStringLiteral("Your Calendar Selection is Invalid");
+  struct Case {
+    const char* typed;
+    bool leaveTheBox;  // instead of Return
+    QDate date;
+    int holidayMessages;
+    bool invalidMessage;
+  } cases[] = {
+      {"6/12/2026", false, QDate(2026, 6, 15), 1, false},  // a holiday (Friday), then the weekend
+      {"6/13/2026", false, QDate(2026, 6, 15), 0, false},  // a Saturday: the next work day
+      {"6/9/2026", false, QDate(2026, 6, 10), 0, true},    // yesterday
+      {"6/22/26", false, QDate(2026, 6, 22), 0, false},    // a two-digit year
+      {"6/16/2026", true, QDate(2026, 6, 16), 0, false},
+      {"6/1", false, QDate(2026, 6, 10), 0, false},        // not a whole date: nothing changes
+  };
+  for (const Case& c : cases) {
+    reopen();
+    messages.prompts.clear();
+    DatePicker* box = w().DTShip;
+    box->setFocus();
+    box->selectAll();
+    for (int i = 0; i < c.holidayMessages + (c.invalidMessage ? 1 : 0); ++i) messages.expect(MsgAnswer::Ok);
+    QTest::keyClicks(box, QLatin1String(c.typed));
+    if (c.leaveTheBox)
+      w().txtReference->setFocus();
+    else
+      QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->Value(), c.date) << c.typed;
+    EXPECT_EQ(texts().contains(invalid), c.invalidMessage) << c.typed;
+    EXPECT_EQ(int(messages.prompts.size()), c.holidayMessages + (c.invalidMessage ? 1 : 0)) << c.typed;
+    EXPECT_EQ(box->minimumDate(), QDate(2026, 6, 10)) << c.typed;
+  }
+}
+
 TEST_F(DeliveryWindowTest, LeavingWithMenuAndComingBackStartsANewSlipWithTheSameNumber) {
   post(QStringLiteral("2"));
   w().cmdInvoice_Click(1);
