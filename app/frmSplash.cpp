@@ -119,6 +119,8 @@ void frmSplash::Form_Load() {
   layout->addWidget(fraWelcome, 7, 0, 1, 2);
   layout->addWidget(lblNotice, 8, 0, 1, 2);
   layout->addWidget(cmdContinue, 9, 1, Qt::AlignRight);
+  // Height beyond what the lines need gathers below them, not between them.
+  layout->setRowStretch(10, 1);
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
@@ -152,6 +154,8 @@ void frmSplash::cmdContinue_Click() {
     Forms::Unload(*this);
   } else {
     fraWelcome->show();
+    // Return or Space now opens the set-up, as a click on the logo does.
+    Image1[1]->setFocus();
   }
 }
 

@@ -44,8 +44,9 @@ class Form : public QWidget {
   bool savesLayout_ = true;
 };
 
-// A picture (or label) that acts on a click. It is no stop of the Tab key,
-// as it cannot be worked from the keyboard.
+// A picture (or label) that acts on a click. It is no stop of the Tab key;
+// where its window gives it the focus, it shows so and answers Return, Enter
+// and Space as a click.
 class ClickablePicture : public QLabel {
  public:
   explicit ClickablePicture(QWidget* parent = nullptr);
@@ -53,6 +54,8 @@ class ClickablePicture : public QLabel {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // House rules that every window follows, applied when a window loads: a
