@@ -226,6 +226,7 @@ void ClickablePicture::paintEvent(QPaintEvent* event) {
   QStylePainter painter(this);
   QStyleOptionFocusRect focus;
   focus.initFrom(this);
+  focus.state |= QStyle::State_KeyboardFocusChange;
   focus.rect = rect().adjusted(1, 1, -1, -1);
   painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
