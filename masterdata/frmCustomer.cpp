@@ -267,13 +267,17 @@ void frmCustomer::Form_Load() {
   grid->addLayout(type, row++, 1);
   outer->addLayout(grid);
 
-  auto* navRow = new QHBoxLayout;
-  navRow->addWidget(Label2[8]);
-  for (int i : {0, 1, 2, 3}) navRow->addWidget(cmdNav[i]);
-  navRow->addWidget(Label2[24]);
-  for (int i : {4, 6, 5}) navRow->addWidget(cmdNav[i]);
-  navRow->addWidget(Label2[31]);
-  outer->addLayout(navRow);
+  // The record buttons, then the position buttons under them: the window
+  // stays narrow enough for the data screen beside it.
+  auto* navRows = new QGridLayout;
+  navRows->addWidget(Label2[8], 0, 0);
+  int navColumn = 1;
+  for (int i : {0, 1, 2, 3}) navRows->addWidget(cmdNav[i], 0, navColumn++);
+  navRows->addWidget(Label2[24], 1, 0);
+  navColumn = 1;
+  for (int i : {4, 6, 5}) navRows->addWidget(cmdNav[i], 1, navColumn++);
+  navRows->addWidget(Label2[31], 1, navColumn);
+  outer->addLayout(navRows);
   auto* advance = new QHBoxLayout;
   advance->addWidget(cmdNav[9]);
   auto* speed = new QVBoxLayout;
@@ -1277,6 +1281,7 @@ void frmCustomer::BuildAuxScreen() {
   lblAccount->setObjectName(QStringLiteral("lblAccount"));
   layout->addWidget(lblAccount);
   for (int i : {0, 1, 4, 6}) layout->addWidget(Label3[i]);
+  // The six boxes two by two, in reading order.
   auto* boxes = new QGridLayout;
   for (int n = 0; n < 6; ++n) {
     txtHeading[n] = new QLineEdit(QStringLiteral("Heading #%1").arg(n + 1), fraAux);
@@ -1292,9 +1297,10 @@ void frmCustomer::BuildAuxScreen() {
     lblClear[n] = new QLabel(QStringLiteral("<Clear"), fraAux);
     lblClear[n]->setObjectName(QStringLiteral("lblClear_%1").arg(n));
     lblClear[n]->setToolTip(QStringLiteral("Clears the Aux Data Box"));
-    boxes->addWidget(txtHeading[n], n * 2, 0, 1, 2);
-    boxes->addWidget(txtAux[n], n * 2 + 1, 0);
-    boxes->addWidget(lblClear[n], n * 2 + 1, 1);
+    const int row = n / 2 * 2, column = n % 2 * 2;
+    boxes->addWidget(txtHeading[n], row, column, 1, 2);
+    boxes->addWidget(txtAux[n], row + 1, column);
+    boxes->addWidget(lblClear[n], row + 1, column + 1);
   }
   layout->addLayout(boxes);
   ckSaveAux = new QCheckBox(QStringLiteral("RETAIN Aux Data between Accounts"), fraAux);
@@ -1320,14 +1326,23 @@ void frmCustomer::BuildAuxScreen() {
   auto* headingRow = new QHBoxLayout;
   for (int i : {7, 9}) headingRow->addWidget(Label3[i]);
   headingRow->addWidget(cmdSaveAux[0]);
-  for (int i : {10, 2, 3, 15}) layout->addWidget(Label3[i]);
+  auto* headingNotes = new QGridLayout;
+  headingNotes->addWidget(Label3[10], 0, 0);
+  headingNotes->addWidget(Label3[2], 0, 1);
+  headingNotes->addWidget(Label3[3], 1, 0);
+  headingNotes->addWidget(Label3[15], 1, 1);
+  layout->addLayout(headingNotes);
   layout->addLayout(headingRow);
   auto* moveRow = new QHBoxLayout;
   for (int i : {8, 12, 13, 11}) moveRow->addWidget(Label3[i]);
   layout->addLayout(moveRow);
-  auto* buttonRow = new QHBoxLayout;
-  for (int i : {7, 8, 3, 2}) buttonRow->addWidget(cmdSaveAux[i]);
-  layout->addLayout(buttonRow);
+  auto* buttonRows = new QGridLayout;
+  int place = 0;
+  for (int i : {7, 8, 3, 2}) {
+    buttonRows->addWidget(cmdSaveAux[i], place / 2, place % 2);
+    ++place;
+  }
+  layout->addLayout(buttonRows);
 
   auto* big = new QVBoxLayout(fraBig);
   lblEditing = new QLabel(QStringLiteral("Editing"), fraBig);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -101,6 +102,11 @@ class FittingArea : public QScrollArea {
     setFocusPolicy(Qt::NoFocus);  // the controls inside take the focus, never the area
     setWidgetResizable(true);
     setWidget(content);
+    // The control that takes the focus is scrolled into view, with its frame
+    // when the frame fits.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (now && widget()->isAncestorOf(now)) QMetaObject::invokeMethod(this, [this] { ShowFocus(); }, Qt::QueuedConnection);
+    });
   }
 
   QSize minimumSizeHint() const override { return Fit(Need(true)); }
@@ -157,8 +163,13 @@ class FittingArea : public QScrollArea {
     updateGeometry();
     form_.layout()->activate();  // the window's least size follows the content's
     const QSize room = Less(AvailableFor(form_).size(), Decorations(form_));
-    const QSize want = (Need(true) + Chrome()).boundedTo(room);
-    const QSize target = (grown_ ? before_ : was).expandedTo(want);
+    const QSize least = (Need(true) + Chrome()).boundedTo(room);
+    const QSize base = grown_ ? before_ : was;
+    // Content that no longer fits takes the room it would like, as far as the
+    // screen goes; content that fits again leaves the window as it was.
+    QSize target = base;
+    if (least.width() > base.width() || least.height() > base.height())
+      target = base.expandedTo((Need(false) + Chrome()).boundedTo(room)).expandedTo(least);
     if (!grown_ && target != was) {
       grown_ = true;
       before_ = was;
@@ -167,6 +178,16 @@ class FittingArea : public QScrollArea {
     if (form_.size() != was) Forms::KeepOnScreen(form_);
     grownTo_ = form_.size();
     if (grown_ && grownTo_ == before_) grown_ = false;
+    ShowFocus();
+  }
+
+  void ShowFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !widget()->isAncestorOf(focus) || !focus->isVisible()) return;
+    QWidget* frame = focus->parentWidget();
+    while (frame && frame != widget() && !qobject_cast<QGroupBox*>(frame)) frame = frame->parentWidget();
+    if (frame && frame != widget() && frame->height() <= viewport()->height()) ensureWidgetVisible(frame, 0, 0);
+    ensureWidgetVisible(focus);
   }
 
   Form& form_;

@@ -166,8 +166,13 @@ void frmDelivery::Form_Load() {
   totals->addStretch(1);
   totals->addWidget(txtTotal);
   right->addLayout(totals);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {cmdRedo, cmdTemplate[2], cmdStore, cmdExit}) buttons->addWidget(b);
+  // Two by two, so that the window fits a small screen beside the set-up frame.
+  auto* buttons = new QGridLayout;
+  int place = 0;
+  for (QPushButton* b : {cmdRedo, cmdTemplate[2], cmdStore, cmdExit}) {
+    buttons->addWidget(b, place / 2, place % 2);
+    ++place;
+  }
   right->addLayout(buttons);
   top->addLayout(left);
   top->addLayout(right, 1);

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace M = OmbrelDeliveryMasterModule;
@@ -77,7 +78,8 @@ QStringList Faults(Form& w, const QString& state) {
                           .arg(w.frameGeometry().y())
                           .arg(w.frameGeometry().width())
                           .arg(w.frameGeometry().height());
-  for (const QSize size : {w.size(), w.minimumSize()}) {
+  const QSize shown = w.size();
+  for (const QSize size : {shown, w.minimumSize(), shown}) {
     if (size != w.size()) {
       w.resize(size);
       Settle();
@@ -189,6 +191,63 @@ TEST_F(DesktopFitTest, EveryRoutineWindowFitsTheDesktopInEveryStateOfItsFrames) 
   Form& dialer = Forms::Get<frmDialer>();
   Forms::ShowForm(dialer);
   faults << Sweep(dialer);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// True when the window's content is wider than the window shows: the operator
+// would have to scroll sideways.
+bool ScrollsSideways(Form& w) {
+  Settle();
+  const auto* area = w.findChild<QScrollArea*>(QStringLiteral("FittingArea"));
+  return area && area->horizontalScrollBar()->isVisible();
+}
+
+// The states the operator puts the customer and delivery windows in, through
+// their own menus and buttons: each fits, none needs scrolling sideways.
+TEST_F(DesktopFitTest, TheCustomerAndDeliveryWindowsFitInTheStatesTheOperatorGivesThem) {
+  QStringList faults;
+  auto check = [&](Form& w, const QString& state) {
+    faults << Faults(w, state);
+    if (ScrollsSideways(w)) faults << w.formName() + QStringLiteral(" [") + state + QStringLiteral("] scrolls sideways");
+  };
+  M::MenuChoice = 2;
+  frmCustomer& c = Forms::Get<frmCustomer>();
+  Forms::ShowForm(c);
+  check(c, QStringLiteral("opened"));
+  c.mnuAux_Click();
+  check(c, QStringLiteral("data screen"));
+  c.txtAux_DblClick(2);
+  check(c, QStringLiteral("data screen and large box"));
+  c.Command1_Click(0);
+  check(c, QStringLiteral("search and data screen"));
+  c.cmdSaveAux_Click(4);
+  c.cmdSaveAux_Click(2);
+  check(c, QStringLiteral("search"));
+  c.ShowCustomerList();
+  check(c, QStringLiteral("customer list"));
+  c.mnuAux_Click();
+  check(c, QStringLiteral("customer list and data screen"));
+  Forms::HideForm(c);
+
+  CustomerHandover customer;
+  customer.AcctNo = QStringLiteral("A1");
+  customer.Customer = QStringLiteral("Acme Fuel");
+  frmDelivery& d = static_cast<frmDelivery&>(frmDelivery::TakeCustomer(customer));
+  Forms::ShowForm(d);
+  check(d, QStringLiteral("set-up"));
+  d.optRecurring_Click(0);
+  d.lstFrequency->setCurrentRow(7);
+  check(d, QStringLiteral("set-up with the week days"));
+  d.mnuAccount_Click();
+  check(d, QStringLiteral("account"));
+  d.mnuItems_Click();
+  check(d, QStringLiteral("sales items"));
+  d.mnuNonInvoiced_Click();
+  check(d, QStringLiteral("non-priced item"));
+  d.mnuAccount_Click();
+  check(d, QStringLiteral("non-priced item and account"));
+  d.mnuSetup_Click();
+  check(d, QStringLiteral("set-up again"));
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
