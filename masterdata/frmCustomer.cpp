@@ -559,6 +559,7 @@ void frmCustomer::WriteCustomerRecord() {
   }
   touched_ = false;
   AddCityToList(record.City.trimmed());
+  SetAccountEntry(recPointer_, record);
   CustomerRecords::ResetContractCycleRecords(contractRec_, cycleRec_, Clock::Today());
 }
 
@@ -720,6 +721,21 @@ void frmCustomer::AddCityToList(const QString& city) {
   const QString text = cboCity->currentText();
   cityModel_->add(city);
   SetComboText(cboCity, text);
+}
+
+void frmCustomer::SetAccountEntry(int recordNo, const CustomerRecord& record) {
+  // A customer added or renamed during the visit is found by its name at
+  // once, as the file holds it (cut to its field, in the file's characters).
+  const auto& layout = CustomerRecords::CustomerLayout();
+  CustomerRecord stored;
+  layout.decode(layout.encode(record), stored);
+  const QString entry = CustomerRecords::AccountListEntry(stored);
+  const int row = accountModel_->rowOfData(recordNo);
+  if (row >= 0 && accountModel_->at(row).text == entry) return;
+  const QString text = cboAccounts->currentText();
+  if (row >= 0) accountModel_->remove(row);
+  accountModel_->add(entry, recordNo);
+  SetComboText(cboAccounts, text);
 }
 
 void frmCustomer::mnuDelete_Click() {
@@ -1167,7 +1183,9 @@ void frmCustomer::cmdClearSearch_Click() {
 
 void frmCustomer::optSearch_Click(int index) {
   txtSearchfor->setFocus();
-  if (index >= 6 && index <= 8) {
+  // Only a telephone number starts like the business's own; any other field
+  // would be searched for the number's first characters.
+  if (index == 6) {
     txtSearchfor->setText(LiveSettings().BusinessPhone.left(8));
     txtSearchfor->end(false);
   } else {
@@ -1186,11 +1204,17 @@ void frmCustomer::cmdStartSearch_Click() {
       field = i;
       break;
     }
-  SearchCustomers(field, txtSearchfor->text().toUpper().trimmed(), false, 0);
+  if (SearchCustomers(field, txtSearchfor->text().toUpper().trimmed(), false, 0) == 0) {
+    // Nothing found: the search stays open with its text ready to be typed
+    // over, so the next keys never land in the customer's boxes.
+    txtSearchfor->setFocus();
+    txtSearchfor->selectAll();
+    return;
+  }
   fraSearch->hide();
 }
 
-void frmCustomer::SearchCustomers(int field, const QString& text, bool listMode, int hitCount) {
+int frmCustomer::SearchCustomers(int field, const QString& text, bool listMode, int hitCount) {
   const std::vector<CustomerFiles::FoundCustomer> found = CustomerFiles::FindCustomers(field, text, recCount_);
   // Each search replaces the rows of the one before.
   fgCustomersFound->setRedraw(false);
@@ -1202,11 +1226,10 @@ void frmCustomer::SearchCustomers(int field, const QString& text, bool listMode,
     fgCustomersFound->setTextMatrix(hitCount, 2, QString::number(hit.recordNo));
   }
   fgCustomersFound->setRedraw(true);
-  if (listMode) return;
+  if (listMode) return hitCount;
   if (hitCount == 0) {
     MsgBox(QStringLiteral("No Customer Record meets this Criteria"), MsgButtons::Ok,
            QStringLiteral("Customer not Found"));
-    HideSearchFrame();
   } else if (hitCount == 1) {
     fraCustomersFound->hide();
     ShowChosen(fgCustomersFound->TextMatrix(1, 2).toInt());
@@ -1215,6 +1238,7 @@ void frmCustomer::SearchCustomers(int field, const QString& text, bool listMode,
     fraCustomersFound->show();
     Forms::KeepOnScreen(*this);
   }
+  return hitCount;
 }
 
 void frmCustomer::cmdRetry_Click() { fraCustomersFound->hide(); }

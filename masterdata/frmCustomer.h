@@ -50,6 +50,8 @@ class frmCustomer : public Form {
   void EnableFindButtons(bool on);
   void LoadCustomerLists();
   void AddCityToList(const QString& city);
+  // The account list's entry of record `recordNo` as the record now reads.
+  void SetAccountEntry(int recordNo, const CustomerRecord& record);
   // Shows record n: how every move to another customer ends.
   void ShowCustomer(int recordNo);
 
@@ -79,7 +81,8 @@ class frmCustomer : public Form {
   void cmdClearSearch_Click();
   void optSearch_Click(int index);
   void cmdStartSearch_Click();
-  void SearchCustomers(int field, const QString& text, bool listMode, int hitCount);
+  // The hit count after the search.
+  int SearchCustomers(int field, const QString& text, bool listMode, int hitCount);
   void cmdRetry_Click();
   // Button 2 is the right button; row is the grid row under the pointer (0 the heading, -1 none).
   void fgCustomersFound_MouseUp(int button, int row);

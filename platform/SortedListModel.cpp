@@ -43,6 +43,19 @@ int SortedListModel::add(const QString& text, int data) {
   return row;
 }
 
+int SortedListModel::rowOfData(int data) const {
+  const auto at = std::find_if(entries_.begin(), entries_.end(), [data](const Entry& e) { return e.data == data; });
+  return at == entries_.end() ? -1 : static_cast<int>(at - entries_.begin());
+}
+
+void SortedListModel::remove(int row) {
+  if (row < 0 || row >= size()) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  entries_.erase(entries_.begin() + row);
+  folded_.erase(folded_.begin() + row);
+  endRemoveRows();
+}
+
 void SortedListModel::clear() {
   beginResetModel();
   entries_.clear();

@@ -19,6 +19,9 @@ class SortedListModel : public QAbstractListModel {
   void setEntries(std::vector<Entry> entries);
   // Inserts at its place in the order; the row it took.
   int add(const QString& text, int data = 0);
+  // The first row whose number is `data`; -1 when none has it.
+  int rowOfData(int data) const;
+  void remove(int row);
   void clear();
 
   int size() const { return static_cast<int>(entries_.size()); }

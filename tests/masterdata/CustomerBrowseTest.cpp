@@ -109,6 +109,36 @@ TEST_F(CustomerBrowseTest, APendingNewCustomerIsWrittenByAMoveAndDroppedByAListC
   EXPECT_TRUE(w.mnuAux->isEnabled());
 }
 
+TEST_F(CustomerBrowseTest, TheNameListKnowsACustomerAddedOrRenamedDuringTheVisit) {
+  writeCustomers(2);
+  frmCustomer& w = open();
+  const auto entries = [&] {
+    QStringList out;
+    for (int i = 0; i < w.cboAccounts->count(); ++i)
+      out << w.cboAccounts->itemText(i) + u'=' + w.cboAccounts->itemData(i).toString();
+    return out;
+  };
+  // Added: written by a move, the next thing the operator does is look it up.
+  w.mnuAdd_Click();
+  typeIndividual("N3", "Zoe", "Adams");
+  w.cmdNav_Click(0);
+  ASSERT_EQ(w.RecCount(), 3);
+  EXPECT_EQ(entries(), (QStringList{"Adams, Zoe=3", "L1, F1=1", "L2, F2=2"}));
+  // Renamed: the old name goes, the new one takes its place in the order.
+  w.txtCustomer[10]->setText(QStringLiteral("Moss"));
+  w.cmdNav_Click(2);
+  EXPECT_EQ(entries(), (QStringList{"Adams, Zoe=3", "L2, F2=2", "Moss, F1=1"}));
+
+  w.Command1_Click(1);
+  QTest::keyClicks(w.cboAccounts->lineEdit(), QStringLiteral("ada"));
+  EXPECT_EQ(typed(w), QStringLiteral("adams, Zoe"));
+  w.cboAccounts->lineEdit()->setText(QStringLiteral("Adams, Zoe"));
+  w.cboAccounts_LostFocus();
+  EXPECT_TRUE(messages.prompts.empty());
+  EXPECT_EQ(w.RecPointer(), 3);
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("N3"));
+}
+
 TEST_F(CustomerBrowseTest, AutoAdvanceSwitchesAndARefusedTickStopsIt) {
   writeFile("/CustomerData.txt", Customers({Company("B1", "Acme Ltd"), Company("B2", "Bolt Co")}));
   frmCustomer& w = open();
@@ -245,22 +275,62 @@ TEST_F(CustomerBrowseTest, ASearchWithoutHitOrTextStaysWithTheCustomer) {
   w.cmdStartSearch_Click();
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("No Customer Record meets this Criteria"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Customer not Found"));
-  EXPECT_FALSE(w.fraSearch->isVisibleTo(&w));
+  // The search stays open with its text ready to be typed over; the account
+  // number, where the next key would change the customer, is left alone.
+  EXPECT_TRUE(w.fraSearch->isVisibleTo(&w));
+  ASSERT_EQ(w.focusWidget(), w.txtSearchfor);
+  EXPECT_EQ(w.txtSearchfor->selectedText(), QStringLiteral("nobody"));
   EXPECT_EQ(w.RecPointer(), 2);
   EXPECT_EQ(shownWindow(), QStringLiteral("frmCustomer"));
   EXPECT_EQ(Forms::Get<TakingWindow>().taken, 0);
+  QTest::keyClicks(w.focusWidget(), QStringLiteral("A1"));
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A2"));
+  EXPECT_EQ(w.txtSearchfor->text(), QStringLiteral("A1"));
+  w.cmdStartSearch_Click();
+  EXPECT_FALSE(w.fraSearch->isVisibleTo(&w));
+  EXPECT_EQ(w.RecPointer(), 1);
 }
 
-TEST_F(CustomerBrowseTest, TelephoneAndAccountSearchesStartFromTheBusinessPhone) {
+TEST_F(CustomerBrowseTest, OnlyATelephoneSearchStartsFromTheBusinessPhone) {
   writeCustomers(1);
   frmCustomer& w = open();
-  LiveSettings().BusinessPhone = QStringLiteral("555-123-4567");
+  LiveSettings().BusinessPhone = QStringLiteral("(217) 555-4567");
   w.Command1_Click(0);
-  w.optSearch_Click(7);
-  EXPECT_EQ(w.txtSearchfor->text(), QStringLiteral("555-123-"));
-  EXPECT_EQ(w.txtSearchfor->cursorPosition(), 8);
-  w.optSearch_Click(2);
-  EXPECT_EQ(w.txtSearchfor->text(), QString());
+  for (int option = 0; option <= 8; ++option) {
+    SCOPED_TRACE(option);
+    w.txtSearchfor->setText(QStringLiteral("left over"));
+    w.optSearch[option]->setChecked(true);
+    w.optSearch_Click(option);
+    const QString prefix = option == 6 ? QStringLiteral("(217) 55") : QString();
+    EXPECT_EQ(w.txtSearchfor->text(), prefix);
+    EXPECT_EQ(w.txtSearchfor->cursorPosition(), prefix.size());
+    EXPECT_EQ(w.focusWidget(), w.txtSearchfor);
+  }
+}
+
+TEST_F(CustomerBrowseTest, WhatTheOperatorTypesAfterPickingTheFieldFindsTheCustomer) {
+  std::vector<CustomerRecord> people = {Person("A1", "Ann", "One"), Person("G7", "Rosa", "Gonzalez")};
+  people[1].Phone = QStringLiteral("217-555-0199");
+  writeFile("/CustomerData.txt", Customers(people));
+  LiveSettings().BusinessPhone = QStringLiteral("217-555-4567");
+  const struct {
+    int option;
+    const char* typed;
+  } cases[] = {{7, "Gonzalez"}, {8, "G7"}, {0, "rosa"}, {6, "0199"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    messages.prompts.clear();
+    frmCustomer& w = open();
+    w.ShowCustomer(1);
+    w.Command1_Click(0);
+    w.optSearch[c.option]->setChecked(true);
+    w.optSearch_Click(c.option);
+    QTest::keyClicks(w.txtSearchfor, QLatin1String(c.typed));
+    w.cmdStartSearch_Click();
+    EXPECT_TRUE(messages.prompts.empty()) << messages.prompts.back().text.toStdString();
+    EXPECT_EQ(w.RecPointer(), 2);
+    Forms::HideForm(w);
+  }
 }
 
 TEST_F(CustomerBrowseTest, PrintCustomersListsEveryRecordOrBeepsWithoutAFile) {
