@@ -460,7 +460,7 @@ void frmPrintSchedules::fgSchedule_Click() {
   }
   const bool mark = !IsMarked(row) || othersMarked;
   SetMark(row, mark);
-  if (mark) {
+  if (IsMarked(row)) {
     cmdPrint[12]->setEnabled(true);
     cmdPrint[1]->setEnabled(true);
   }
@@ -468,6 +468,8 @@ void frmPrintSchedules::fgSchedule_Click() {
 
 void frmPrintSchedules::SetMark(int row, bool marked) {
   if (row < 1 || row >= fgSchedule->Rows()) return;
+  // Only a delivery can be marked: a row without a slip number has nothing to print.
+  if (marked && fgSchedule->TextMatrix(row, kSlipCol).isEmpty()) return;
   const QString mark = marked ? Mark() : QString();
   if (fgSchedule->TextMatrix(row, kMarkCol) != mark) fgSchedule->setTextMatrix(row, kMarkCol, mark);
 }

@@ -215,7 +215,10 @@ void frmPrintSchedules::SaveSlip() {
     fraSlip->setVisible(true);  // nothing was saved: the slip stays as it was
     return;
   }
-  // 3.
+  // 3. The grid and the rows behind it empty together: no row of the old
+  // grid can be marked or printed from behind the empty one.
+  rows_.clear();
+  slipRow_ = 0;
   ProgramUniqueRoutines::ClearGrid(*fgSchedule);
   DeliverySlipRoutines::LoadDeliveries(true);
   cmdPrint[8]->setEnabled(false);

@@ -425,6 +425,48 @@ TEST_F(PrintCycleTest, SaveSlipStoresTheSlipShownAndEmptiesTheGrid) {
   EXPECT_EQ(DeliverySlipRoutines::FindDelivery("20260003"), 1);
 }
 
+TEST_F(PrintCycleTest, AfterSaveSlipTheEmptyRowCannotBeMarkedAndPrintPrintsNothing) {
+  // Two deliveries: the one not saved must not print from behind the empty grid.
+  for (const bool selectAll : {false, true}) {
+    SCOPED_TRACE(selectAll ? "Select All" : "a click in the Select column");
+    for (const char* folder : {"/OmbrelDelivery/Deliveries", "/OmbrelDelivery/DeliveryItems"})
+      QDir(path(QLatin1String(folder))).removeRecursively();
+    ASSERT_TRUE(ProgramUniqueRoutines::CreateDataFolders().isEmpty());
+    messages.prompts.clear();
+    add("20260001", "Ann Lee", "08:00am");
+    add("20260002", "Bob Ray", "09:00am");
+    frmPrintSchedules& w = open();
+    w.ckPrintWorkSchedule->setChecked(true);
+    w.ckMInvoices->setChecked(true);
+    Click(w, 2, 1);  // shows Bob Ray's slip
+    w.cmdPrint[8]->setEnabled(true);
+    messages.expect(MsgAnswer::Ok);  // the source slip deleted
+    w.cmdPrint_Click(8);
+    ASSERT_EQ(w.fgSchedule->Rows(), 2);
+    ASSERT_TRUE(w.fgSchedule->TextMatrix(1, 3).isEmpty());
+
+    if (selectAll)
+      w.cmdPrint_Click(6);
+    else
+      Click(w, 1, 0);
+    EXPECT_FALSE(w.IsMarked(1));
+    EXPECT_TRUE(w.fgSchedule->TextMatrix(1, 0).isEmpty());
+    EXPECT_FALSE(w.cmdPrint[12]->isEnabled());
+    EXPECT_EQ(w.lstWorkSchedule->count(), 0);
+    EXPECT_TRUE(w.StemOfRow(1).isEmpty());
+
+    const size_t before = messages.prompts.size();
+    messages.expect(MsgAnswer::Ok);
+    w.cmdPrint_Click(3);
+    ASSERT_EQ(messages.prompts.size(), before + 1);
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("No Deliveries"));
+    EXPECT_EQ(canvas.documents, 0);
+    EXPECT_FALSE(exists("/InvoiceSalesJournal.txt"));
+    EXPECT_TRUE(exists(deliveryName("20260001")));
+    Forms::HideForm(w);
+  }
+}
+
 TEST_F(PrintCycleTest, AFailedItemsWriteLeavesNoNewSlip) {
   add("20260001", "Ann Lee", "08:00am");
   frmPrintSchedules& w = open();
