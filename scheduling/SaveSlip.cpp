@@ -75,6 +75,7 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
   // The new files, complete before the slip is touched.
   head[0] = newSlip;
   head[3] = QStringLiteral("False");
+  head[4].clear();  // a one-time slip has no frequency, in every view
   head[8] = QStringLiteral("Updated ") + RegionalText::FormatShortDate(Clock::Today());
   QByteArray tail;
   for (int i = kTableLines; i < kDeliveryLines; ++i) tail += raw[i];

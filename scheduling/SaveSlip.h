@@ -9,14 +9,14 @@ namespace DeliverySlipRoutines {
 
 // Saves the slip shown in the print window, with the items it now shows, as a
 // new one-time delivery under the first free slip number: lines 1 to 10 come
-// from the slip's own delivery file (the recurring flag "False", the reference
-// "Updated " and today's date), lines 11 to 22 are copied byte for byte, and
-// the items file takes the rows and the subtotal. Only once both new files are
-// complete is the slip it came from dealt with: a recurring one is offered for
-// deletion and otherwise moved on, a one-time one is deleted (the new slip
-// replaces it). Then the slip counter advances. A failure takes the new files
-// away again and leaves the slip as it was. The new slip number, or empty
-// when nothing was saved.
+// from the slip's own delivery file (the recurring flag "False", no frequency
+// code, the reference "Updated " and today's date), lines 11 to 22 are copied
+// byte for byte, and the items file takes the rows and the subtotal. Only once
+// both new files are complete is the slip it came from dealt with: a recurring
+// one is offered for deletion and otherwise moved on, a one-time one is
+// deleted (the new slip replaces it). Then the slip counter advances. A failure
+// takes the new files away again and leaves the slip as it was. The new slip
+// number, or empty when nothing was saved.
 QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows, const QString& subtotal);
 
 }  // namespace DeliverySlipRoutines

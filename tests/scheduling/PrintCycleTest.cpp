@@ -9,6 +9,7 @@
 #include "platform/RecordingCanvas.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/InvoiceCounter.h"
+#include "scheduling/WeeklySchedule.h"
 #include "scheduling/frmPrintSchedules.h"
 #include "tests/masterdata/ListsTest.h"
 #include "tests/scheduling/PrintWindowTestData.h"
@@ -465,6 +466,29 @@ TEST_F(PrintCycleTest, AfterSaveSlipTheEmptyRowCannotBeMarkedAndPrintPrintsNothi
     EXPECT_TRUE(exists(deliveryName("20260001")));
     Forms::HideForm(w);
   }
+}
+
+TEST_F(PrintCycleTest, ASavedSlipIsOneTimeInThePrintWindowAsInTheScheduledDeliveriesView) {
+  add("20260001", "Ann Lee", "08:00am", "True", "0000001");  // weekly
+  frmPrintSchedules& w = open();
+  ASSERT_EQ(w.fgSchedule->TextMatrix(1, 7), QStringLiteral("Weekly"));
+  Click(w, 1, 1);
+  w.cmdPrint[8]->setEnabled(true);
+  messages.expect(MsgAnswer::No);  // keep the recurring slip: it moves on a week
+  messages.expect(MsgAnswer::Ok);
+  w.cmdPrint_Click(8);
+  ASSERT_TRUE(exists(deliveryName("20260002")));
+  EXPECT_EQ(readFile(deliveryName("20260002")).split('\n').value(4), QByteArray("\r"));
+
+  w.lstVehicles_Click();  // the grid of the date again
+  ASSERT_EQ(w.ScheduleRowCount(), 1);
+  EXPECT_EQ(w.fgSchedule->TextMatrix(1, 3), QStringLiteral("20260002"));
+  EXPECT_EQ(w.fgSchedule->TextMatrix(1, 6), QStringLiteral("False"));
+  EXPECT_EQ(w.fgSchedule->TextMatrix(1, 7), QStringLiteral("One Time"));
+  const int entry = DeliverySlipRoutines::FindDelivery("20260002");
+  ASSERT_GE(entry, 0);
+  EXPECT_EQ(WeeklySchedule::FrequencyText(DeliverySlipRoutines::Scheduled()[static_cast<size_t>(entry)]),
+            w.fgSchedule->TextMatrix(1, 7));
 }
 
 TEST_F(PrintCycleTest, AFailedItemsWriteLeavesNoNewSlip) {

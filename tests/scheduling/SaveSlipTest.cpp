@@ -68,7 +68,8 @@ TEST_F(SaveSlipTest, ARecurringSlipIsOfferedForDeletionAndOtherwiseMovedOn) {
     messages.expect(MsgAnswer::Ok);
     EXPECT_EQ(SaveSlipAsOneTime(kSlip, kRows, kSubtotal), QStringLiteral("20260001"));
     const QByteArray fresh = deliveryOf("20260001");
-    EXPECT_TRUE(fresh.startsWith("20260001\r\n12/14/2026\r\n08.00am\r\nFalse\r\n0000001\r\n")) << fresh.constData();
+    // A one-time slip: no frequency code of its own, whatever the source had.
+    EXPECT_TRUE(fresh.startsWith("20260001\r\n12/14/2026\r\n08.00am\r\nFalse\r\n\r\nVan 1\r\n")) << fresh.constData();
     EXPECT_EQ(itemsOf("20260001"), NewItems("20260001"));
     ASSERT_EQ(messages.prompts.size(), 2u);
     EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Would you like to DELETE the Recurring Slip?"));
