@@ -11,6 +11,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
 #include "platform/MessageService.h"
+#include "scheduling/DateRules.h"
 #include "scheduling/DeliveryDates.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/WeeklyReport.h"
@@ -435,8 +436,13 @@ void frmWeekly::SaveDelivery() {
     return;
   }
 
+  // The picked date is kept off holidays and days off as every other date the
+  // operator picks, with the same messages; the frame shows where it moved.
+  QDate date = dtReschedule->Value();
+  ProgramUniqueRoutines::CheckHoliday(date);
+  dtReschedule->setValue(date);
+
   DeliveryChange change;
-  const QDate date = dtReschedule->Value();
   change.date = RegionalText::FormatShortDate(date);
   if (lstTime->currentIndex() >= 0) change.time = lstTime->currentText();
   if (lstRescheduleVehicles->currentIndex() >= 0) change.vehicle = lstRescheduleVehicles->currentText();

@@ -1,6 +1,7 @@
 #include "core/files/DataFolders.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
+#include "core/values/RegionalText.h"
 #include "masterdata/VehicleLists.h"
 #include "masterdata/frmVehicle.h"
 #include "platform/Clock.h"
@@ -432,12 +433,55 @@ TEST_F(WeeklyTest, ATimeOrVehicleTheListsCannotShowIsKept) {
   w.cmdweekly_Click(8);
   EXPECT_EQ(w.lstTime->currentIndex(), -1);
   EXPECT_EQ(w.lstRescheduleVehicles->currentIndex(), -1);
-  w.dtReschedule->setValue(QDate(2026, 6, 13));
+  w.dtReschedule->setValue(QDate(2026, 6, 15));
   w.cmdweekly_Click(9);
   const QStringList l = lines("1");
-  EXPECT_EQ(l[1], QStringLiteral("6/13/2026"));
+  EXPECT_EQ(l[1], QStringLiteral("6/15/2026"));
   EXPECT_EQ(l[2], QStringLiteral("12:00pm"));
   EXPECT_EQ(l[5], QStringLiteral("Old Truck"));
+}
+
+TEST_F(WeeklyTest, ThePickedDateIsKeptOffHolidaysAndDaysOffBeforeTheDoubleBookingQuestion) {
+  const QString holiday = QStringLiteral(" is  a Scheduled Holiday\nA day will be added, then re-checked");
+  const QString clash = QStringLiteral("Delivery Slip 2 is already scheduled for this Date, Time and Vehicle\n"
+                                       "Click Yes to Reschedule anyway");
+  struct Case {
+    const char* what;
+    QByteArray holidays;
+    QDate picked;
+    QDate stored;
+    QStringList prompts;
+  } cases[] = {
+      {"a work day", "", QDate(2026, 6, 17), QDate(2026, 6, 17), {}},
+      {"a holiday Friday, then the weekend", "#2026-06-12#\r\n", QDate(2026, 6, 12), QDate(2026, 6, 15),
+       {QStringLiteral("6/12/2026") + holiday}},
+      {"a Saturday", "", QDate(2026, 6, 13), QDate(2026, 6, 15), {}},
+      {"two holidays in a row", "#2026-06-17#\r\n#2026-06-16#\r\n", QDate(2026, 6, 16), QDate(2026, 6, 18),
+       {QStringLiteral("6/16/2026") + holiday, QStringLiteral("6/17/2026") + holiday}},
+      {"moved onto another slip's slot", "#2026-06-19#\r\n", QDate(2026, 6, 19), QDate(2026, 6, 22),
+       {QStringLiteral("6/19/2026") + holiday, clash}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    add("1", "6/11/2026", "08:00am", "Van A");
+    add("2", "6/22/2026", "08:00am", "Van A");
+    writeFile("/Holidays.txt", c.holidays);
+    messages.prompts.clear();
+    frmWeekly& w = open();
+    w.cmdweekly_Click(6);
+    ClickCell(w, 1, 0);
+    w.cmdweekly_Click(8);
+    ASSERT_EQ(w.lblDelivery->text(), QStringLiteral("1"));
+    w.dtReschedule->setValue(c.picked);
+    for (const QString& text : c.prompts) messages.expect(text == clash ? MsgAnswer::Yes : MsgAnswer::Ok);
+    w.cmdweekly_Click(9);
+    QStringList shown;
+    for (const MessagePrompt& p : messages.prompts) shown << p.text;
+    EXPECT_EQ(shown, c.prompts);
+    EXPECT_EQ(lines("1")[1], RegionalText::FormatShortDate(c.stored));
+    EXPECT_TRUE(w.fraReschedule->isHidden());
+    Forms::HideForm(w);
+  }
 }
 
 TEST_F(WeeklyTest, SaveAfterTheSlipWasRemovedSaysItNoLongerExists) {
