@@ -19,8 +19,7 @@ bool CheckPrevInstance();
 
 // Fills the time lists of the windows that have one (lstTime of the delivery
 // window and of the scheduled-deliveries view) through FillTimeList, loading
-// a window that is not loaded yet. The delivery window's is added here when
-// that window is built.
+// a window that is not loaded yet.
 void BuildTimeLists();
 
 // Empties a time list, adds the 44 delivery times in list order and selects

@@ -5,8 +5,8 @@
 class Form;
 
 // The windows the main menu opens, by routine. The hub's wiring registers each
-// routine's window at start-up (a placeholder for a routine not built yet), so
-// that the menu names no window of the rooms below it.
+// routine's own window at start-up, so that the menu names no window of the
+// rooms below it.
 namespace RoutineWindows {
 
 // The main menu's routine labels 0 to 9, and the set-up window.

@@ -1,6 +1,5 @@
 #include "app/Wiring.h"
 
-#include "app/RoutinePlaceholder.h"
 #include "app/RoutineWindows.h"
 #include "app/frmStartup.h"
 #include "core/hub/MainMenu.h"

@@ -5,9 +5,10 @@
 
 class Form;
 
-// What the customer window hands on, and to whom. The windows that take a
-// customer (delivery entry, the dialer) live in rooms above this one or are
-// not built yet; the hub fills these hand-over points at start-up.
+// What the customer window hands on, and to whom. The delivery window lives
+// in a room above this one, and the dialer is reached the same way so that
+// tests can stand in for both; the hub fills these hand-over points at
+// start-up.
 
 // The chosen customer as the delivery window takes it: the texts of the
 // customer window's boxes, not the file's fields.
