@@ -32,6 +32,31 @@ bool DialExchange::IsDiallable(const QString& number) {
 
 bool DialExchange::start(SerialLine* line, const QString& number) {
   cancel();
+  number_ = number;
+  asking_ = false;
+  line_ = line;
+  return dial();
+}
+
+bool DialExchange::startAfterAsking(SerialLine* line, const QString& number, int askMs) {
+  cancel();
+  number_ = number;
+  asking_ = true;
+  line_ = line;
+  return send(QByteArrayLiteral("AT\r"), askMs);
+}
+
+bool DialExchange::dial() {
+  asking_ = false;
+  if (!send(QByteArrayLiteral("ATDT") + number_.toLatin1() + QByteArrayLiteral(";\r"), timeoutMs_)) return false;
+  emit dialSent(number_);
+  take();  // bytes that came with the write
+  return true;
+}
+
+bool DialExchange::send(const QByteArray& command, int waitMs) {
+  SerialLine* line = line_;
+  cancel();
   reply_.clear();
   scanned_ = 0;
   if (!line || !line->isOpen()) {
@@ -39,14 +64,13 @@ bool DialExchange::start(SerialLine* line, const QString& number) {
     return false;
   }
   line->clearReceived();
-  if (!line->write(QByteArrayLiteral("ATDT") + number.toLatin1() + QByteArrayLiteral(";\r"))) {
+  if (!line->write(command)) {
     finish(Outcome::LineFailed, QString());
     return false;
   }
   line_ = line;
   connection_ = connect(line, &SerialLine::dataReady, this, [this] { take(); });
-  timer_.start(timeoutMs_);
-  take();  // bytes that came with the write
+  timer_.start(waitMs);
   return true;
 }
 
@@ -68,6 +92,19 @@ void DialExchange::take() {
     const QString line = QString::fromLatin1(reply_.mid(start, i - start)).trimmed();
     start = i + 1;
     scanned_ = start;
+    if (asking_) {
+      // A modem answers "AT" with "OK"; anything else that ends a command
+      // (an "ERROR" of a device that is no modem) is no modem to dial.
+      if (line == QLatin1String("OK")) {
+        dial();
+        return;
+      }
+      if (IsFinalFailure(line)) {
+        finish(Outcome::NoModem, line);
+        return;
+      }
+      continue;
+    }
     if (line == QLatin1String("OK")) {
       finish(Outcome::Answered, line);
       return;
@@ -81,6 +118,10 @@ void DialExchange::take() {
 
 void DialExchange::timedOut() {
   if (!line_) return;
+  if (asking_) {
+    finish(Outcome::NoModem, QString());
+    return;
+  }
   line_->write(QByteArrayLiteral("ATH\r"));
   finish(Outcome::NoAnswer, QString());
 }

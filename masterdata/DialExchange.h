@@ -19,6 +19,7 @@ class DialExchange : public QObject {
     NotPlaced,   // another final result code (BUSY, NO DIALTONE, ERROR, ...)
     NoAnswer,    // no final result code within the wait
     LineFailed,  // the command could not be sent
+    NoModem,     // asked first, nothing on the line answered "OK"
   };
 
   explicit DialExchange(QObject* parent = nullptr);
@@ -30,6 +31,9 @@ class DialExchange : public QObject {
   // Sends "ATDT" + number + ";" CR after emptying the receive buffer. False
   // (and `finished` with LineFailed) when the line cannot take it.
   bool start(SerialLine* line, const QString& number);
+  // The same, but first asks "AT" and dials only when a modem answers "OK"
+  // within `askMs`; otherwise `finished` with NoModem, and nothing is dialled.
+  bool startAfterAsking(SerialLine* line, const QString& number, int askMs);
   // Stops waiting; nothing more is reported for this call.
   void cancel();
   bool waiting() const { return line_ != nullptr; }
@@ -41,10 +45,14 @@ class DialExchange : public QObject {
   void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
 
  signals:
+  // The dial command for `number` has gone out.
+  void dialSent(const QString& number);
   // `code` is the final result code read (for NotPlaced).
   void finished(DialExchange::Outcome outcome, const QString& code);
 
  private:
+  bool send(const QByteArray& command, int waitMs);
+  bool dial();
   void take();
   void timedOut();
   void finish(Outcome outcome, const QString& code);
@@ -53,6 +61,8 @@ class DialExchange : public QObject {
   QMetaObject::Connection connection_;
   QByteArray reply_;
   qsizetype scanned_ = 0;  // bytes of reply_ already split into lines
+  bool asking_ = false;    // waiting for the answer to "AT", not yet dialled
+  QString number_;
   QTimer timer_;
   int timeoutMs_ = 60000;
 };

@@ -30,6 +30,10 @@ QPushButton* Button(const QString& caption, const QString& tip, QWidget* parent)
 frmDialer::frmDialer() : Form(QStringLiteral("frmDialer"), QStringLiteral("OmbrelDispatcher")) {
   connect(&exchange_, &DialExchange::finished, this,
           [this](DialExchange::Outcome outcome, const QString& code) { dialFinished(outcome, code); });
+  connect(&exchange_, &DialExchange::dialSent, this, [this](const QString& number) {
+    ModemLine::SetNoModemFound(false);  // something answered as a modem does
+    lblStatus->setText(QStringLiteral("Dialing..... ") + number);
+  });
 }
 
 void frmDialer::CallParty(const QString& name, const QString& number) {
@@ -232,9 +236,14 @@ void frmDialer::cmdNewDial_Click() {
     return;
   }
   cmdNewDial->hide();
-  lblStatus->setText(QStringLiteral("Dialing..... ") + number);
   ModemReply.clear();
-  exchange_.start(ModemLine::Line(), number);
+  // With no modem found at start, the port is asked first: a port where
+  // nothing answers is said to have no modem at once, not after the minute a
+  // dial may take.
+  if (ModemLine::NoModemFound())
+    exchange_.startAfterAsking(ModemLine::Line(), number, ModemLine::ProbeWait());
+  else
+    exchange_.start(ModemLine::Line(), number);
 }
 
 void frmDialer::dialFinished(DialExchange::Outcome outcome, const QString& code) {
@@ -254,6 +263,7 @@ void frmDialer::dialFinished(DialExchange::Outcome outcome, const QString& code)
       cmdNewDial->show();
       break;
     case DialExchange::Outcome::LineFailed:
+    case DialExchange::Outcome::NoModem:
       ModemLine::Close();
       showLineFailure();
       break;

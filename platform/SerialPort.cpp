@@ -5,6 +5,10 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +45,18 @@ class QtSerialLine : public SerialLine {
     port_.readAll();
   }
   void close() override { port_.close(); }
+  void abandon() override {
+    if (!port_.isOpen()) return;
+    // The port is closed through a second handle of the device, so closing
+    // the port's own handle never waits; the second is let go on a thread of
+    // its own, where the system's wait for unsent bytes (or a USB adapter's
+    // drain delay) may take its time, and which the end of the process cuts
+    // short.
+    const int spare = ::fcntl(static_cast<int>(port_.handle()), F_DUPFD_CLOEXEC, 0);
+    port_.clear(QSerialPort::Output);
+    port_.close();
+    if (spare >= 0) std::thread([spare] { ::close(spare); }).detach();
+  }
 
  private:
   QString device_;

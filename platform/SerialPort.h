@@ -22,7 +22,12 @@ class SerialLine : public QObject {
   virtual qint64 bytesWaiting() const = 0;
   // Drops every received byte not read yet.
   virtual void clearReceived() = 0;
+  // Closes the line once what was written has gone out: the system may wait
+  // for that (for a port whose bytes cannot leave, up to its own limit).
   virtual void close() = 0;
+  // Closes the line without waiting for anything: the caller goes on at once,
+  // and bytes not sent yet may be lost. For the end of the program.
+  virtual void abandon() = 0;
 
  signals:
   void dataReady();

@@ -17,6 +17,7 @@ struct State {
   QString status;
   QString portLabel;
   bool callerIdLabel = false;
+  bool noModemFound = false;
   int probeWait = 300;
 };
 State& S() {
@@ -41,9 +42,16 @@ void Close() {
   S().line.reset();
 }
 
+void LetGo() {
+  if (S().line) S().line->abandon();
+  S().line.reset();
+}
+
 QString StatusText() { return S().status; }
 QString PortLabel() { return S().portLabel; }
 bool CallerIdLabelShown() { return S().callerIdLabel; }
+bool NoModemFound() { return S().noModemFound; }
+void SetNoModemFound(bool none) { S().noModemFound = none; }
 int ProbeWait() { return S().probeWait; }
 void SetProbeWait(int milliseconds) { S().probeWait = milliseconds; }
 
@@ -177,6 +185,7 @@ void DetectModemPort() {
   s.ModemPort = static_cast<qint16>(port);
   s.txtModemPort = QString::number(port);
   ModemLine::SetTexts(status, QStringLiteral("COM Port # ") + QString::number(port), CallerIdOn);
+  ModemLine::SetNoModemFound(found < 0);
 }
 
 }  // namespace OmbrelDeliveryMasterModule

@@ -20,6 +20,8 @@ bool IsOpen();
 bool Open(int comNumber);
 // Closes the open line, if any.
 void Close();
+// Lets the open line go without waiting for the port: at the program's end.
+void LetGo();
 
 // What the dialer shows at its foot ("Your Modem Comm Port Is 3.") and in its
 // help frame ("COM Port # 3").
@@ -27,6 +29,11 @@ QString StatusText();
 QString PortLabel();
 // Whether the set-up window shows its caller-ID label.
 bool CallerIdLabelShown();
+
+// True when the start-up probe found no modem and none has answered since:
+// the dialer then asks the port before it dials.
+bool NoModemFound();
+void SetNoModemFound(bool none);
 
 // How long the probe waits for the ports' answers, in milliseconds.
 int ProbeWait();

@@ -2,6 +2,7 @@
 
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/ProgramLog.h"
+#include "core/modem/ModemLine.h"
 #include "platform/Forms.h"
 #include "platform/LayoutStore.h"
 #include "platform/SingleInstance.h"
@@ -66,6 +67,9 @@ void ExitApplication() {
   if (exiting) return;  // the unloads below never start a second exit
   exiting = true;
   Forms::UnloadAll();
+  // A modem line still open (the dialer's, or the modem the probe found) is
+  // let go without waiting on the port: the end never waits for a serial line.
+  ModemLine::LetGo();
   if (const int failed = BasicDiskRoutines::BackupDataFiles())
     ProgramLog::Line(QStringLiteral("%1 data file(s) could not be copied to the Backup folder at exit.").arg(failed));
   programEnd();

@@ -167,6 +167,46 @@ TEST_F(DialerTest, AMissingModemLeavesTheWindowUsableAndDialTriesAgain) {
   EXPECT_TRUE(d.cmdNewDial->isVisible());
 }
 
+TEST_F(DialerTest, WithNoModemFoundAtStartAPortThatDoesNotAnswerIsNotDialled) {
+  struct Case {
+    const char* what;
+    QList<FakePort::Chunk> answer;  // to "AT" when the dialer asks
+    QList<QByteArray> written;
+    QString status;
+  };
+  const Case cases[] = {
+      {"nothing on the port", {}, {"AT\r"}, QStringLiteral("Modem not available on COM Port # 1")},
+      {"a device that is no modem", {{"\r\nERROR\r\n", 0}}, {"AT\r"},
+       QStringLiteral("Modem not available on COM Port # 1")},
+      {"a modem plugged in since", {{"\r\nOK\r\n", 0}}, {"AT\r", "ATDT555-0100;\r"},
+       QStringLiteral("Pickup Receiver - Then Click Hangup")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The start-up probe: nothing answers on the machine's one port.
+    modem->replies.clear();
+    ModemLine::SetProbeWait(50);
+    OmbrelDeliveryMasterModule::DetectModemPort();
+    ASSERT_EQ(ModemLine::StatusText(), QStringLiteral("Modem Not Detected Or In Use."));
+    modem->written.clear();
+    modem->replies.insert("AT", c.answer);
+    modem->replies.insert("ATDT555-0100;", {{"\r\nOK\r\n", 0}});
+    frmDialer& d = open();
+    ASSERT_TRUE(ModemLine::IsOpen());  // the port itself opens
+    d.cmdNewDial_Click();
+    EXPECT_TRUE(d.cmdNewDial->isHidden());
+    EXPECT_FALSE(d.lblStatus->text().startsWith(QStringLiteral("Dialing")));
+    // Told within the probe's short wait, not the minute a dial may take.
+    ASSERT_TRUE(WaitUntil([&] { return !d.exchange().waiting(); }, 2000));
+    EXPECT_EQ(modem->written, c.written);
+    EXPECT_EQ(d.lblStatus->text(), c.status);
+    EXPECT_EQ(d.cmdNewDial->isVisible(), c.written.size() == 1);
+    ModemLine::SetProbeWait(300);
+    d.cmdHangup_Click();
+    ProcessDeletes();
+  }
+}
+
 TEST_F(DialerTest, ThePrefixIsAddedAndRemovedOnlyAsTyped) {
   frmDialer& d = open();
   d.ckDial1->click();

@@ -156,4 +156,25 @@ TEST_F(PtyModemTest, TheProbeFindsTheModemAndTheDialerCallsThroughIt) {
   EXPECT_FALSE(ModemLine::IsOpen());
 }
 
+TEST_F(PtyModemTest, AnAbandonedLineIsLetGoAtOnceAndTheDeviceReleased) {
+  Pty pty;
+  if (!pty.open()) GTEST_SKIP() << "no pseudo-terminal could be opened here";
+  QtSerialPorts real;
+  std::unique_ptr<SerialLine> line = real.open(pty.slave);
+  if (!line) GTEST_SKIP() << "the serial-port layer cannot open a pseudo-terminal here";
+  ::fcntl(pty.master, F_SETFL, ::fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+  ASSERT_TRUE(line->write("ATDT555-0100;\r"));  // never read at the other end
+  line->abandon();
+  EXPECT_FALSE(line->isOpen());
+  // No handle of the device is left: the other end reads the end of the line.
+  const bool released = WaitUntil(
+      [&] {
+        char buf[64];
+        const ssize_t n = ::read(pty.master, buf, sizeof buf);
+        return n < 0 && errno == EIO;
+      },
+      2000);
+  EXPECT_TRUE(released);
+}
+
 }  // namespace

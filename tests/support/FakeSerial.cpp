@@ -3,6 +3,7 @@
 #include "core/modem/ModemLine.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -41,6 +42,13 @@ class FakeLine : public SerialLine {
   void close() override {
     open_ = false;
     port_.open = false;
+    ++port_.closedWaiting;
+    if (port_.closeWaitsMs > 0) QThread::msleep(static_cast<unsigned long>(port_.closeWaitsMs));
+  }
+  void abandon() override {
+    open_ = false;
+    port_.open = false;
+    ++port_.abandoned;
   }
 
  private:

@@ -30,6 +30,9 @@ struct FakePort {
   QList<QByteArray> written;  // each write as written
   int opened = 0;
   bool open = false;
+  int closeWaitsMs = 0;   // how long close() waits, as a port whose bytes cannot leave
+  int closedWaiting = 0;  // closed by close(), which may wait for the port
+  int abandoned = 0;      // let go by abandon(), which never waits
 };
 
 class FakeSerialPorts : public SerialPorts {

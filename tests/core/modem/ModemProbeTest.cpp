@@ -211,4 +211,41 @@ TEST_F(ModemProbeTest, TheSetUpWindowShowsThePortAndTheDeviceItStandsFor) {
   EXPECT_EQ(setup.lblModemDevice->text(), QStringLiteral("no such port"));
 }
 
+TEST_F(ModemProbeTest, TheProgramsEndLetsAnOpenLineGoWithoutWaitingOnThePort) {
+  struct Case {
+    const char* what;
+    bool modem;       // the probe finds a modem on COM 1 and keeps it open
+    bool dialerOpen;  // no modem found, but the dialer opened COM 1 since
+  };
+  const Case cases[] = {
+      {"the modem the probe found", true, false},
+      {"the dialer's port with no modem", false, true},
+      {"no line open", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestSerialPorts().clear();
+    FakePort& com1 = port(1);
+    if (c.modem) AnswersOk(com1);
+    OmbrelDeliveryMasterModule::DetectModemPort();
+    if (c.dialerOpen) {
+      ASSERT_TRUE(ModemLine::Open(1));
+    }
+    const bool open = ModemLine::IsOpen();
+    ASSERT_EQ(open, c.modem || c.dialerOpen);
+    com1.closedWaiting = 0;
+    com1.closeWaitsMs = 3000;  // bytes that cannot leave: closing would wait
+    QElapsedTimer timer;
+    timer.start();
+    const int ends = programEnds;
+    OmbrelDeliveryMasterModule::ExitApplication();
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(programEnds, ends + 1);
+    EXPECT_EQ(com1.closedWaiting, 0);
+    EXPECT_EQ(com1.abandoned, open ? 1 : 0);
+    EXPECT_FALSE(com1.open);
+    EXPECT_FALSE(ModemLine::IsOpen());
+  }
+}
+
 }  // namespace
