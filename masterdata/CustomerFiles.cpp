@@ -8,8 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-#include <unistd.h>
 
 namespace CustomerFiles {
 namespace {
@@ -69,16 +67,7 @@ bool BuildInfo(const QString& name, const QString& which, const RecordLayout<R>&
   // The new file is complete before it takes the name; its old copy goes
   // first, as it would otherwise come back on the next look-up.
   if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + name)) return false;
-  QFile out(PathOf(name + QStringLiteral(".new")));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(all) != all.size() || !out.flush() ||
-      ::fsync(out.handle()) != 0) {
-    out.close();
-    out.remove();
-    return false;
-  }
-  out.close();
-  return std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(PathOf(name)).constData()) ==
-         0;
+  return BasicDiskRoutines::ReplaceFilesTogether({{name, {}, all}});
 }
 
 // What a record write may change in a file, kept so that it can be put back.

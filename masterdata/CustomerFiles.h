@@ -46,7 +46,8 @@ SaveResult SaveCustomerRecords(int n, const CustomerRecord& customer, const Cont
                                const CycleRecord& cycle);
 
 // Recreates the contract (cycle) file with `count` copies of the record. With
-// no customer file, says so and writes nothing.
+// no customer file, says so and writes nothing. The new file takes the name
+// only when complete: false, with the file left as it was, when a write fails.
 bool BuildContractInfo(int count, const ContractRecord& record);
 bool BuildCycleInfo(int count, const CycleRecord& record);
 

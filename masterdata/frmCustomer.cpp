@@ -349,10 +349,14 @@ void frmCustomer::Form_Activate() {
     EnableNavButtons(true);
     EnableFindButtons(true);
     LoadCustomerLists();
-    if (!BasicDiskRoutines::FileExists(CustomerFiles::kContractFile))
-      CustomerFiles::BuildContractInfo(recCount_, contractRec_);
-    if (!BasicDiskRoutines::FileExists(CustomerFiles::kCycleFile))
-      CustomerFiles::BuildCycleInfo(recCount_, cycleRec_);
+    // A file that cannot be rebuilt stays missing, its records reading as
+    // empty ones; the next opening tries again.
+    if (!BasicDiskRoutines::FileExists(CustomerFiles::kContractFile) &&
+        !CustomerFiles::BuildContractInfo(recCount_, contractRec_))
+      MsgBox(QStringLiteral("The Contract File could not be rebuilt"), MsgButtons::Ok, windowTitle());
+    if (!BasicDiskRoutines::FileExists(CustomerFiles::kCycleFile) &&
+        !CustomerFiles::BuildCycleInfo(recCount_, cycleRec_))
+      MsgBox(QStringLiteral("The Cycle File could not be rebuilt"), MsgButtons::Ok, windowTitle());
     // The customer last shown; a new one started by Add New waits after the last.
     if (addPending_)
       recPointer_ = recCount_ + 1;

@@ -657,4 +657,52 @@ TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere
   }
 }
 
+// A contract or cycle file found missing when the window opens is rebuilt
+// through a new file that takes the name only when complete: whichever write
+// fails, the file stays missing, nothing is left beside it, and the operator
+// is told which file was not rebuilt; the customers are shown all the same.
+TEST_F(CustomerWindowTest, ARebuildAtOpeningThatCannotBeWrittenIsToldAndLeavesNothingHalfMade) {
+  struct Case {
+    int fail;  // 0: none
+    bool contract, cycle;  // rebuilt
+    const char* message;
+  };
+  // Each rebuild writes its new file, then gives it the file's name.
+  const Case cases[] = {
+      {0, true, true, nullptr},
+      {1, false, true, "The Contract File could not be rebuilt"},
+      {2, false, true, "The Contract File could not be rebuilt"},
+      {3, true, false, "The Cycle File could not be rebuilt"},
+      {4, true, false, "The Cycle File could not be rebuilt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "write " << c.fail);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    ProcessDeletes();
+    writeFour();
+    writeFile("/StatesList.txt", "IL\r\n");
+    QFile::remove(path("/ContractInfo.txt"));
+    QFile::remove(path("/CycleInfo.txt"));
+    messages.prompts.clear();
+    if (c.message) messages.expect(MsgAnswer::Ok);
+    if (c.fail > 0) FileFaults::FailOperation(c.fail);
+    frmCustomer& w = open();
+    EXPECT_EQ(FileFaults::Tripped(), c.fail > 0);
+    FileFaults::Off();
+    if (c.message) {
+      ASSERT_EQ(messages.prompts.size(), 1u);
+      EXPECT_EQ(messages.prompts[0].text, QString::fromUtf8(c.message));
+      EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Customer Selection"));
+    } else {
+      EXPECT_TRUE(messages.prompts.empty());
+    }
+    EXPECT_EQ(exists("/ContractInfo.txt") ? readFile("/ContractInfo.txt").size() : -1, c.contract ? 4 * 386 : -1);
+    EXPECT_EQ(exists("/CycleInfo.txt") ? readFile("/CycleInfo.txt").size() : -1, c.cycle ? 4 * 69 : -1);
+    EXPECT_FALSE(exists("/ContractInfo.txt.new"));
+    EXPECT_FALSE(exists("/CycleInfo.txt.new"));
+    EXPECT_EQ(w.RecCount(), 4);
+    EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A1"));
+  }
+}
+
 }  // namespace
