@@ -4,6 +4,7 @@
 #include "app/frmSplash.h"
 #include "app/frmStartup.h"
 #include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
@@ -78,6 +79,9 @@ bool Main() {
   // 6a. An invoice posting that a stop of the program interrupted is undone
   //     or finished before any delivery is touched.
   InvoicePosting::RecoverInterruptedPosting();
+  //     So is a change of several files together (the customer files, an
+  //     account's aux boxes) before any window reads them.
+  BasicDiskRoutines::FinishInterruptedReplacement();
 
   // 7. The scheduled deliveries, with those dated before today handled.
   DeliverySlipRoutines::LoadDeliveries(true);

@@ -649,6 +649,33 @@ int StagedFolderRewrite::FinishInterrupted(const QString& folder, const QString&
 
 namespace {
 
+// The list of a replacement of several files under way: each file's name and
+// the name of its new self, one a line, then their count. It is on the disk
+// before the first file is replaced and goes once every file is in place, so
+// that a stop between finds every new file complete and named in it.
+const QString kReplacingList = QStringLiteral("/Replacing.lst");
+
+QByteArray ReplacingListPath() { return QFile::encodeName(PathOf(kReplacingList)); }
+
+// The pairs (file, new self) of a complete list; empty for a missing or torn one.
+std::vector<std::pair<QString, QString>> ReadReplacingList() {
+  QFile f(PathOf(kReplacingList));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > TextLimits::kDataFile) return {};
+  QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+  if (lines.size() < 2 || !lines.back().isEmpty()) return {};  // the count line ends in a line end
+  lines.removeLast();
+  bool ok = false;
+  const qsizetype count = lines.takeLast().toLongLong(&ok);
+  if (!ok || count < 1 || lines.size() != 2 * count) return {};
+  std::vector<std::pair<QString, QString>> pairs;
+  for (qsizetype i = 0; i < lines.size(); i += 2) pairs.emplace_back(lines[i], lines[i + 1]);
+  return pairs;
+}
+
+}  // namespace
+
+namespace {
+
 // Gives a file a second name: a hard link where the file system has them,
 // otherwise a complete copy on the disk.
 bool KeepSecondName(const QByteArray& path, const QByteArray& second) {
@@ -663,6 +690,10 @@ bool KeepSecondName(const QByteArray& path, const QByteArray& second) {
 
 bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   CloseAllFiles();
+  // A change that a stop interrupted is finished before another begins.
+  FinishInterruptedReplacement();
+  const QByteArray list = ReplacingListPath();
+  if (list.isEmpty() || QFileInfo::exists(QFile::decodeName(list))) return false;
   struct Step {
     QByteArray path, staged, old;
     bool hadOld = false, keptOld = false, placed = false;
@@ -682,6 +713,23 @@ bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!FileFaults::Allow() || !WriteNewFile(steps[i].staged, files[i].bytes, true)) {
       for (size_t j = 0; j < i; ++j) ::unlink(steps[j].staged.constData());
+      return false;
+    }
+  }
+
+  // Several files: their list on the disk before the first is replaced.
+  const bool listed = steps.size() > 1;
+  if (listed) {
+    QByteArray names;
+    for (const FileReplacement& f : files)
+      names += (f.name + QStringLiteral("\r\n") + (f.staged.isEmpty() ? f.name + QStringLiteral(".new") : f.staged) +
+                QStringLiteral("\r\n"))
+                   .toUtf8();
+    names += QByteArray::number(static_cast<qsizetype>(files.size())) + "\r\n";
+    if (!FileFaults::Allow() || !WriteNewFile(list, names, true) ||
+        !SyncFolder(QFile::encodeName(QFileInfo(QFile::decodeName(list)).absolutePath()))) {
+      ::unlink(list.constData());
+      for (const Step& s : steps) ::unlink(s.staged.constData());
       return false;
     }
   }
@@ -706,15 +754,19 @@ bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   if (ok) {
     for (const Step& s : steps)
       if (s.keptOld) ::unlink(s.old.constData());
+    if (listed) ::unlink(list.constData());
     return true;
   }
+  // The list goes before the way back, so that a stop on the way back is not
+  // taken for one on the way forward.
+  if (listed && (!FileFaults::Allow() || ::unlink(list.constData()) != 0)) return false;
 
   // The way back, last file first: each file replaced gets its old self again.
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
     const Step& s = *it;
     if (s.placed) {
-      const bool back = s.hadOld ? std::rename(s.old.constData(), s.path.constData()) == 0
-                                 : ::unlink(s.path.constData()) == 0;
+      const bool back = FileFaults::Allow() && (s.hadOld ? std::rename(s.old.constData(), s.path.constData()) == 0
+                                                         : ::unlink(s.path.constData()) == 0);
       if (!back && s.hadOld)
         ProgramLog::Line(QStringLiteral("%1 could not be put back as it was; its old self is %2")
                              .arg(QFile::decodeName(s.path), QFile::decodeName(s.old)));
@@ -726,6 +778,38 @@ bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
     }
   }
   return false;
+}
+
+int FinishInterruptedReplacement() {
+  const QByteArray list = ReplacingListPath();
+  if (list.isEmpty() || !QFileInfo::exists(QFile::decodeName(list))) return 0;
+  // Every new self named in a complete list was whole on the disk before the
+  // first file was replaced: those not yet in place take their files' names.
+  int finished = 0;
+  bool complete = true;
+  const auto pairs = ReadReplacingList();
+  for (const auto& [name, staged] : pairs) {
+    const QByteArray fresh = QFile::encodeName(PathOf(staged));
+    if (!fresh.isEmpty() && IsFile(QFile::decodeName(fresh))) {
+      if (std::rename(fresh.constData(), QFile::encodeName(PathOf(name)).constData()) == 0)
+        ++finished;
+      else
+        complete = false;
+    }
+  }
+  if (finished > 0)
+    ProgramLog::Line(QStringLiteral("%1 files of a change that a stop of the program interrupted were put in place")
+                         .arg(finished));
+  if (!complete) {
+    // The list stays, and no other change of several files begins, until it can be finished.
+    ProgramLog::Line(QStringLiteral("A change of several files that a stop of the program interrupted could not "
+                                    "be finished; it is left for the next start"));
+    return finished;
+  }
+  for (const auto& pair : pairs) ::unlink(QFile::encodeName(PathOf(pair.first) + QStringLiteral(".old")).constData());
+  ::unlink(list.constData());
+  SyncFolder(QFile::encodeName(QFileInfo(QFile::decodeName(list)).absolutePath()));
+  return finished;
 }
 
 }  // namespace BasicDiskRoutines

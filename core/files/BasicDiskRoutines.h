@@ -89,13 +89,20 @@ bool SaveTextFile(const QString& name, const std::function<void(TextWriter&)>& w
 // replaced; each file's old self keeps a second name ("<name>.old") until
 // every file is in place, and a failure on the way puts back every file
 // already replaced (a file that was missing is removed again). True when
-// every file holds its new bytes, false when every file is as it was.
+// every file holds its new bytes, false when every file is as it was. For
+// several files, their list ("/Replacing.lst") is on the disk before the
+// first is replaced, so that a stop of the program between the replacements
+// is finished at the next start (FinishInterruptedReplacement); while such a
+// list cannot be finished, no other replacement begins.
 struct FileReplacement {
   QString name;    // the file (a relative name)
   QString staged;  // where its new bytes are written first; "<name>.new" when empty
   QByteArray bytes;
 };
 bool ReplaceFilesTogether(const std::vector<FileReplacement>& files);
+// Finishes a replacement of several files that a stop of the program (a
+// crash, a power cut) interrupted: the result is the number of files put in place.
+int FinishInterruptedReplacement();
 
 // Deletes records from a fixed-length-record file by rewriting it with the
 // records `keep` accepts, in their order. The file is replaced in one step,

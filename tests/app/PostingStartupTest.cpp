@@ -1,5 +1,6 @@
 #include "app/ProgramUniqueRoutines.h"
 #include "core/files/FileFaults.h"
+#include "masterdata/CustomerFiles.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "tests/scheduling/PostingTestData.h"
 
@@ -44,6 +45,33 @@ TEST_F(PostingStartupTest, AnInterruptedPostingIsUndoneBeforeThePastDeliveriesAr
             QStringLiteral("Invoice 20260001 for delivery slip 20260005 was being posted when the program stopped. "
                            "Its posting has been undone: the books and the invoice number are as they were before "
                            "it, and the delivery is unchanged."));
+}
+
+// A customer delete that a stop interrupted between its renames (the customer
+// file compacted, the contract and cycle files not yet) is finished at the
+// next start, before any window reads the files: the records stay parallel.
+TEST_F(PostingStartupTest, ACustomerDeleteInterruptedBetweenItsRenamesIsFinishedAtTheNextStart) {
+  const auto records = [](int length, std::initializer_list<char> marks) {
+    QByteArray bytes;
+    for (char m : marks) bytes += QByteArray(length, m);
+    return bytes;
+  };
+  writeFile("/CustomerData.txt", records(328, {'a', 'b', 'c', 'd'}));
+  writeFile("/ContractInfo.txt", records(386, {'a', 'b', 'c', 'd'}));
+  writeFile("/CycleInfo.txt", records(69, {'a', 'b', 'c', 'd'}));
+  // Three new files and their list, then the customer file's second name and
+  // rename: the program stops at the cycle file's second name.
+  FileFaults::StopAtOperation(7);
+  EXPECT_FALSE(CustomerFiles::DeleteCustomer(2, 4));
+  FileFaults::Off();
+  ASSERT_EQ(readFile("/CustomerData.txt"), records(328, {'a', 'c', 'd'}));
+  ASSERT_EQ(readFile("/CycleInfo.txt"), records(69, {'a', 'b', 'c', 'd'}));
+
+  ASSERT_TRUE(ProgramUniqueRoutines::Main());
+  EXPECT_EQ(readFile("/CustomerData.txt"), records(328, {'a', 'c', 'd'}));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), records(69, {'a', 'c', 'd'}));
+  EXPECT_EQ(readFile("/ContractInfo.txt"), records(386, {'a', 'c', 'd'}));
+  EXPECT_FALSE(exists("/CustomerData.txt.old"));
 }
 
 }  // namespace

@@ -495,9 +495,9 @@ TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
 TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
   writeCustomers(2);
   const auto box = [](int n) { return QStringLiteral("/AuxFiles/A1/AuxFile%1/Data.txt").arg(n); };
-  // Six new files; then the old self of boxes 0 to 4 keeps a second name and
-  // each file takes its place (box 5 had none).
-  constexpr int kWrites = 6 + 5 * 2 + 1;
+  // Six new files and their list; then the old self of boxes 0 to 4 keeps a
+  // second name and each file takes its place (box 5 had none).
+  constexpr int kWrites = 6 + 1 + 5 * 2 + 1;
   for (int k = 1; k <= kWrites + 1; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());

@@ -608,10 +608,10 @@ TEST_F(CustomerWindowTest, ASaveThatFailsHalfWayLeavesAllThreeFilesAsTheyWere) {
 TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere) {
   const QStringList main = {"/CustomerData.txt", "/ContractInfo.txt", "/CycleInfo.txt"};
   std::map<QString, QByteArray> start, intended;
-  // Three new files, and each file's second name and rename; then the copies
-  // of the contract and cycle files, whose failure the delete survives (they
-  // stay behind, logged); write 12 is past the last of them.
-  constexpr int kWrites = 9;
+  // Three new files and their list, and each file's second name and rename;
+  // then the copies of the contract and cycle files, whose failure the delete
+  // survives (they stay behind, logged); write 13 is past the last of them.
+  constexpr int kWrites = 10;
   for (int k = 0; k <= kWrites + 3; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());

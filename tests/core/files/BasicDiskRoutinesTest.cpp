@@ -377,8 +377,8 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
   using BasicDiskRoutines::ReplaceFilesTogether;
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
       {"/A.txt", {}, "new a"}, {"/B.txt", "/B.fresh", "new b"}, {"/C.txt", {}, "new c"}};
-  // Three new files; the second names and renames of A and B; C's rename.
-  constexpr int kWrites = 3 + 2 + 2 + 1;
+  // Three new files and their list; the second names and renames of A and B; C's rename.
+  constexpr int kWrites = 3 + 1 + 2 + 2 + 1;
   for (int k = 1; k <= kWrites + 1; ++k) {
     SCOPED_TRACE(k);
     writeFile("/A.txt", "old a");
@@ -394,6 +394,40 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
     EXPECT_EQ(exists("/C.txt"), replaced);
     EXPECT_EQ(QDir(path("/")).entryList(QDir::Files).size(), replaced ? 3 : 2);
   }
+}
+
+// A stop of the program in the middle of a replacement of several files (a
+// crash, a power cut: nothing after the stop reaches the disk) is finished at
+// the next start: every file is its old or its new self, all of them alike,
+// and nothing of the step is left beside them.
+TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtTheNextStart) {
+  using BasicDiskRoutines::ReplaceFilesTogether;
+  const std::vector<BasicDiskRoutines::FileReplacement> files = {
+      {"/A.txt", {}, "new a"}, {"/B.txt", "/B.fresh", "new b"}, {"/C.txt", {}, "new c"}};
+  constexpr int kWrites = 3 + 1 + 2 + 2 + 1;  // new files, their list, second names and renames
+  for (int k = 1; k <= kWrites + 1; ++k) {
+    SCOPED_TRACE(k);
+    writeFile("/A.txt", "old a");
+    writeFile("/B.txt", "old b");
+    QFile::remove(path("/C.txt"));
+    FileFaults::StopAtOperation(k);
+    ReplaceFilesTogether(files);
+    FileFaults::Off();
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    // The files are new once their list reached the disk.
+    const bool replaced = k > 4;
+    EXPECT_EQ(readFile("/A.txt"), QByteArray(replaced ? "new a" : "old a"));
+    EXPECT_EQ(readFile("/B.txt"), QByteArray(replaced ? "new b" : "old b"));
+    EXPECT_EQ(exists("/C.txt"), replaced);
+    for (const char* left : {"/A.txt.old", "/B.txt.old", "/Replacing.lst"}) EXPECT_FALSE(exists(QLatin1String(left))) << left;
+    // New files written before the stop and never listed are written over by the next replacement.
+    if (replaced) {
+      for (const char* left : {"/A.txt.new", "/B.fresh", "/C.txt.new"}) EXPECT_FALSE(exists(QLatin1String(left))) << left;
+    }
+  }
+  // A start with nothing interrupted changes nothing.
+  EXPECT_EQ(BasicDiskRoutines::FinishInterruptedReplacement(), 0);
+  EXPECT_EQ(readFile("/A.txt"), QByteArray("new a"));
 }
 
 }  // namespace
