@@ -5,6 +5,7 @@
 #include "core/entry/VerifyDataRoutines.h"
 #include "core/files/AppFiles.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/ProgramLog.h"
 #include "core/hub/MainMenu.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
@@ -38,6 +39,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace M = OmbrelDeliveryMasterModule;
 using CustomerRecords::CustomerBoxes;
@@ -79,13 +81,18 @@ QComboBox* EditableCombo(QWidget* parent) {
 }
 
 // Puts the shipped list of state codes in the data folder when it is missing.
-void PlaceStatesList() {
-  if (BasicDiskRoutines::FileExists(kStatesList)) return;
+// The shipped list when it cannot be written there (logged), else nothing.
+std::optional<QByteArray> PlaceStatesList() {
+  if (BasicDiskRoutines::FileExists(kStatesList)) return std::nullopt;
   QFile shipped(QStringLiteral(":/data/StatesList.txt"));
-  if (!shipped.open(QIODevice::ReadOnly)) return;
-  const QString text = QString::fromLatin1(shipped.readAll());
-  BasicDiskRoutines::RewriteTextFile(kStatesList, [&](TextWriter& out) { out.print(text); },
-                                     BasicDiskRoutines::BackupCopy::Keep);
+  if (!shipped.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = shipped.readAll();
+  const QString text = QString::fromLatin1(bytes);
+  if (BasicDiskRoutines::RewriteTextFile(kStatesList, [&](TextWriter& out) { out.print(text); },
+                                         BasicDiskRoutines::BackupCopy::Keep))
+    return std::nullopt;
+  ProgramLog::Line(kStatesList + QStringLiteral(" could not be written; the shipped list is offered"));
+  return bytes;
 }
 
 }  // namespace
@@ -328,8 +335,12 @@ void frmCustomer::Form_Load() {
   cboTitle->clear();
   for (const char* title : {"Mr/Mrs", "Mr.", "Mrs", "Ms", "Miss"}) cboTitle->addItem(QLatin1String(title));
   cboTitle->setCurrentIndex(-1);
-  PlaceStatesList();
-  if (BasicDiskRoutines::FileExists(kStatesList)) LoadStatesList();
+  if (const std::optional<QByteArray> shipped = PlaceStatesList()) {
+    TextReader in(*shipped);
+    FillStatesList(in);
+  } else if (BasicDiskRoutines::FileExists(kStatesList)) {
+    LoadStatesList();
+  }
 }
 
 void frmCustomer::Form_Activate() {
@@ -678,14 +689,18 @@ void frmCustomer::Image1_Click(int index) {
 }
 
 void frmCustomer::LoadStatesList() {
-  cboStates->clear();
   TextInputFile in = BasicDiskRoutines::OpenForInput(kStatesList);
+  FillStatesList(in);
+  CloseAllFiles();
+}
+
+void frmCustomer::FillStatesList(TextReader& in) {
+  cboStates->clear();
   for (int i = 0; i < 50 && !in.atEnd(); ++i) {
     QString state;
     if (!in.input(state)) break;
     cboStates->addItem(state);
   }
-  CloseAllFiles();
   SetComboText(cboStates, QString());
 }
 

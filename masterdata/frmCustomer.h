@@ -6,6 +6,7 @@
 #include <QSet>
 
 class DataGrid;
+class TextReader;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -46,6 +47,8 @@ class frmCustomer : public Form {
   void StartFirstCustomer();
   bool AddNewCustomer();
   void LoadStatesList();
+  // Fills the states box with the first 50 entries of a list.
+  void FillStatesList(TextReader& in);
   void EnableNavButtons(bool on);
   void EnableFindButtons(bool on);
   void LoadCustomerLists();

@@ -523,6 +523,19 @@ TEST_F(CustomerWindowTest, TheListsAreSortedIgnoringCaseAndTheCitiesExact) {
   EXPECT_EQ(w.cboCity->currentText(), QStringLiteral("leeds"));  // the box keeps its text
 }
 
+// A folder that refuses the states list leaves it missing; the window offers
+// the shipped list all the same.
+TEST_F(CustomerWindowTest, AStatesListThatCannotBePlacedIsOfferedAsShipped) {
+  FileFaults::FailOperation(1);
+  frmCustomer& w = window();
+  EXPECT_TRUE(FileFaults::Tripped());
+  FileFaults::Off();
+  EXPECT_FALSE(exists("/StatesList.txt"));
+  EXPECT_EQ(w.cboStates->count(), 50);
+  EXPECT_EQ(w.cboStates->itemText(0), QStringLiteral("AL"));
+  EXPECT_EQ(w.cboStates->itemText(49), QStringLiteral("WY"));
+}
+
 TEST_F(CustomerWindowTest, TheStatesListIsPlacedWhenMissingAndReadUpToFifty) {
   frmCustomer& w = window();
   ASSERT_TRUE(exists("/StatesList.txt"));
