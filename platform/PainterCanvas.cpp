@@ -138,8 +138,9 @@ PrinterCanvas::PrinterCanvas(const QString& pdfFile)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), ownFile_(pdfFile) {
   printer_->setPageSize(QPageSize(QPageSize::Letter));
   if (pdfFile.isEmpty()) return;
+  shownFile_ = PrintDestination::FreeFileName(pdfFile);
   printer_->setOutputFormat(QPrinter::PdfFormat);
-  printer_->setOutputFileName(pdfFile);
+  printer_->setOutputFileName(shownFile_);
   printer_->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
   printer_->setCreator(QStringLiteral("OmbrelDeliveryScheduler"));
 }
@@ -156,12 +157,13 @@ bool PrinterCanvas::PrepareDevice() {
   reserved_ = false;
   if (printer_->outputFileName().isEmpty()) return true;  // paper
   if (base_.isEmpty()) base_ = printer_->outputFileName();
-  if (files_.isEmpty() && base_ != ownFile_) {
-    current_ = base_;  // the operator's own choice
+  const bool chosen = base_ != shownFile_;  // the operator's own file, from the dialog
+  if (files_.isEmpty() && chosen) {
+    current_ = base_;
     return true;
   }
   QString error;
-  current_ = PrintDestination::ReserveFreeFile(base_, &error);
+  current_ = PrintDestination::ReserveFreeFile(chosen ? base_ : ownFile_, &error);
   if (current_.isEmpty()) {
     Fail(error);
     return false;

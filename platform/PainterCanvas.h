@@ -54,7 +54,7 @@ class PainterCanvas : public PrintCanvas {
 // The printer of one print job, on Letter paper: the system's default
 // printer, or, given a file, a PDF file (quarter-inch margins) the first
 // document is written to under that name or, when it is taken, the next free
-// one ("<name> (2).pdf", ...). The printer dialog may change either; a file
+// one ("<name> (2).pdf", ...), which is also the file the printer dialog shows. The printer dialog may change either; a file
 // the operator chose there is written as chosen. Every later document of the
 // job takes a free name of its own, so no document overwrites another.
 class PrinterCanvas : public PainterCanvas {
@@ -75,6 +75,7 @@ class PrinterCanvas : public PainterCanvas {
  private:
   std::unique_ptr<QPrinter> printer_;
   QString ownFile_;   // the name the job was given, taken only when free
+  QString shownFile_;  // the free name the printer starts with (and its dialog shows)
   QString base_;      // the file of the job's first document
   QString current_;   // the file of the document under way; empty on paper
   bool reserved_ = false;  // current_ was created empty for the document

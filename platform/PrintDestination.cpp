@@ -15,6 +15,13 @@ QString printoutFolder;
 constexpr int kMostCopies = 9999;  // "(2)" to "(9999)" are tried before giving up
 constexpr qsizetype kLongestTitle = 120;
 
+// The n-th name for `file`: the name itself, then "<name> (n).<suffix>".
+QString NumberedName(const QFileInfo& file, int n) {
+  if (n == 1) return file.absoluteFilePath();
+  const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+  return file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral(" (%1)").arg(n) + suffix;
+}
+
 }  // namespace
 
 bool HasPrinter() {
@@ -52,6 +59,16 @@ QString PrintoutFile(const QString& title) {
   return PrintoutFolder() + u'/' + SafeFileName(title) + QStringLiteral(".pdf");
 }
 
+QString FreeFileName(const QString& file) {
+  const QFileInfo info(file);
+  QDir().mkpath(info.absolutePath());  // a folder that cannot be made is reported when the file is written
+  for (int n = 1; n <= kMostCopies; ++n) {
+    const QString candidate = NumberedName(info, n);
+    if (!QFileInfo::exists(candidate)) return candidate;
+  }
+  return info.absoluteFilePath();
+}
+
 QString ReserveFreeFile(const QString& file, QString* error) {
   const QFileInfo info(file);
   const QString folder = info.absolutePath();
@@ -59,10 +76,8 @@ QString ReserveFreeFile(const QString& file, QString* error) {
     if (error) *error = QStringLiteral("The folder could not be created: ") + QDir::toNativeSeparators(folder);
     return QString();
   }
-  const QString stem = folder + u'/' + info.completeBaseName();
-  const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
   for (int n = 1; n <= kMostCopies; ++n) {
-    const QString candidate = n == 1 ? info.absoluteFilePath() : stem + QStringLiteral(" (%1)").arg(n) + suffix;
+    const QString candidate = NumberedName(info, n);
     QFile f(candidate);
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return candidate;
     if (!f.exists()) {

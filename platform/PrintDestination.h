@@ -28,6 +28,12 @@ QString SafeFileName(const QString& title);
 // The file for a printout titled `title` in the printout folder ("<title>.pdf").
 QString PrintoutFile(const QString& title);
 
+// The name ReserveFreeFile would take now, without creating the file: the
+// folder is made when missing, so that the printer dialog, which refuses a
+// file in a missing folder and asks before replacing one, is shown a name it
+// takes as it is.
+QString FreeFileName(const QString& file);
+
 // Creates `file` empty when no file of that name exists, else the first free
 // one of "<name> (2).<suffix>", "<name> (3).<suffix>", ..., creating its
 // folder when missing, and returns the file created. Empty, with the reason

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -554,6 +555,38 @@ TEST_F(PrintJobTest, EveryDocumentOfAJobIsAFileOfItsOwn) {
             PrintOutcome::Printed);
   EXPECT_EQ(messages.prompts.back().text, Saved({chosen, printout(QStringLiteral("tally (2).pdf"))}));
   EXPECT_EQ(Printouts().size(), 4);
+}
+
+// The printer dialog shows the file the job will write. It refuses a file
+// whose folder does not exist ("is not writable") and asks before replacing
+// one that does ("already exists"), so the file it is shown must be a free
+// name in a folder that is there: on a first run, and on the day's second
+// printout of a kind.
+TEST_F(PrintJobTest, ThePrinterDialogIsShownAFreeFileInAFolderThatExists) {
+  const QString title = QStringLiteral("Customer List 2026-12-14");
+  ASSERT_FALSE(QFileInfo::exists(PrintDestination::PrintoutFolder()));
+  const QStringList expected{printout(title + QStringLiteral(".pdf")), printout(title + QStringLiteral(" (2).pdf"))};
+  for (const QString& file : expected) {
+    SCOPED_TRACE(file.toStdString());
+    {
+      PrintJob job(title);
+      auto* printer = dynamic_cast<PrinterCanvas*>(&job.canvas());
+      ASSERT_NE(printer, nullptr);
+      const QFileInfo shown(printer->printer().outputFileName());
+      EXPECT_EQ(shown.absoluteFilePath(), file);
+      EXPECT_FALSE(shown.exists());
+      EXPECT_TRUE(shown.dir().exists());
+    }
+    messages.expect(MsgAnswer::Ok);  // the dialog, its file kept
+    messages.expect(MsgAnswer::Ok);  // where the printout went
+    ASSERT_EQ(RunPrintJob(title, true,
+                          [](PrintCanvas& p) {
+                            SetupPrinter("Landscape", 1);
+                            p.PrintLine(QStringLiteral("Account Information"));
+                          }),
+              PrintOutcome::Printed);
+    EXPECT_EQ(messages.prompts.back().text, Saved({file}));
+  }
 }
 
 TEST_F(PrintJobTest, NothingOfOneJobCarriesIntoTheNextButTheFontAndLineWidth) {
