@@ -2,6 +2,7 @@
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "masterdata/CustomerListReport.h"
+#include "masterdata/InventoryReport.h"
 #include "platform/Forms.h"
 #include "platform/PainterCanvas.h"
 #include "reports/frmInvoiceReport.h"
@@ -55,6 +56,12 @@ TEST_F(PrintoutInkTest, EachPrintoutStartsInBlackAfterOneThatEndedInColour) {
          m.expect(MsgAnswer::Yes);  // print the report
          m.expect(MsgAnswer::Ok);   // the printer dialog
          CustomerListReport::PrintCustomers();
+       }},
+      {"inventory report without business data",  // its title is then its first text
+       [](ScriptedMessages& m) {
+         m.expect(MsgAnswer::Ok);  // the printer dialog
+         InventoryReport::PrintInventory(InventoryReport::kReportTitle,
+                                         {{"Bread", "Bakery", "$1.00", "$2.00", "10", "$10.00", "1", "2", "3", "1"}}, {});
        }},
       {"delivery schedule",
        [](ScriptedMessages&) {
