@@ -101,6 +101,11 @@ PrintOutcome RunPrintJob(const QString& title, bool offerPrinterDialog, const st
   reason[0] = reason[0].toUpper();
   canvas.AbortDoc();
   canvas.ClearError();
+  // Documents of the job finished before the error stay where they went.
+  const QStringList written = canvas.Files();
+  if (savedFiles) *savedFiles = written;
+  if (!written.isEmpty())
+    reason += QStringLiteral("\r\nSaved before the error: ") + written.join(QStringLiteral("\r\n"));
   MsgBox(QStringLiteral("A Print Error has occurred") + QStringLiteral("\r\n") + reason, MsgButtons::Ok,
          QStringLiteral("Print Error"));
   return PrintOutcome::Failed;

@@ -44,7 +44,8 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // and tells the operator itself, otherwise one short message names them.
 // Anything that goes wrong (no printer, a file that cannot be written, an
 // error while drawing) is shown as "A Print Error has occurred" with the
-// reason on a second line, and never ends the program.
+// reason on a second line (and the files of the job's documents finished
+// before it), and never ends the program.
 PrintOutcome RunPrintJob(const QString& title, bool offerPrinterDialog, const std::function<void(PrintCanvas&)>& draw,
                          QStringList* savedFiles = nullptr);
 

@@ -60,8 +60,8 @@ TEST_F(PrintoutInkTest, EachPrintoutStartsInBlackAfterOneThatEndedInColour) {
       {"inventory report without business data",  // its title is then its first text
        [](ScriptedMessages& m) {
          m.expect(MsgAnswer::Ok);  // the printer dialog
-         InventoryReport::PrintInventory(InventoryReport::kReportTitle,
-                                         {{"Bread", "Bakery", "$1.00", "$2.00", "10", "$10.00", "1", "2", "3", "1"}}, {});
+         const InventoryReport::Rows rows{{"Bread", "Bakery", "$1.00", "$2.00", "10", "$10.00", "1", "2", "3", "1"}};
+         InventoryReport::PrintInventory(InventoryReport::kReportTitle, rows, {});
        }},
       {"delivery schedule",
        [](ScriptedMessages&) {

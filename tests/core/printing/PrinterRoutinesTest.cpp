@@ -589,6 +589,26 @@ TEST_F(PrintJobTest, ThePrinterDialogIsShownAFreeFileInAFolderThatExists) {
   }
 }
 
+// A job of several documents that fails part-way keeps the files its
+// finished documents went to, and the error names them.
+TEST_F(PrintJobTest, AJobThatFailsAfterADocumentNamesTheFileItWrote) {
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(RunPrintJob(QStringLiteral("Inventory Tally Sheet 2026-12-14"), false,
+                        [](PrintCanvas& p) {
+                          SetupPrinter("Portrait", 2);
+                          p.PrintLine(QStringLiteral("Shop"));
+                          p.EndDoc();
+                          p.PrintLine(QStringLiteral("Store room"));
+                          throw std::runtime_error("out of paper");
+                        }),
+            PrintOutcome::Failed);
+  const QString first = printout(QStringLiteral("Inventory Tally Sheet 2026-12-14.pdf"));
+  EXPECT_EQ(Printouts(), QStringList{QFileInfo(first).fileName()});
+  EXPECT_EQ(messages.prompts.back().text,
+            QStringLiteral("A Print Error has occurred\r\nOut of paper\r\nSaved before the error: ") + first);
+  EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Print Error"));
+}
+
 TEST_F(PrintJobTest, NothingOfOneJobCarriesIntoTheNextButTheFontAndLineWidth) {
   messages.expect(MsgAnswer::Ok);
   ASSERT_EQ(RunPrintJob(QStringLiteral("Logo Sample"), false,
