@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -195,7 +194,7 @@ bool PrinterCanvas::FinishDocument() {
     Fail(QStringLiteral("The printer \"%1\" reported an error.").arg(name));
     return false;
   }
-  if (!ended || QFileInfo(current_).size() == 0) {
+  if (!ended || !PrintDestination::IsCompletePdf(current_)) {
     Fail(QStringLiteral("The file could not be written: ") + QDir::toNativeSeparators(current_));
     return false;
   }
@@ -235,7 +234,7 @@ QString PdfCanvas::CannotOpen() const {
 }
 
 bool PdfCanvas::FinishDocument() {
-  return PainterCanvas::FinishDocument() && QFile(fileName_).size() > 0;
+  return PainterCanvas::FinishDocument() && PrintDestination::IsCompletePdf(fileName_);
 }
 
 void PdfCanvas::DiscardDocument() {

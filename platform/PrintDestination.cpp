@@ -91,4 +91,12 @@ QString ReserveFreeFile(const QString& file, QString* error) {
   return QString();
 }
 
+bool IsCompletePdf(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const qint64 tail = 64;
+  if (f.size() > tail && !f.seek(f.size() - tail)) return false;
+  return f.read(tail).trimmed().endsWith("%%EOF");
+}
+
 }  // namespace PrintDestination

@@ -40,4 +40,8 @@ QString FreeFileName(const QString& file);
 // in `error`, when the folder cannot take a file.
 QString ReserveFreeFile(const QString& file, QString* error);
 
+// Whether `file` holds a PDF written to its end ("%%EOF"): a PDF writer
+// whose disk fills goes on without a word and leaves the file cut short.
+bool IsCompletePdf(const QString& file);
+
 }  // namespace PrintDestination

@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace PrinterRoutines;
 using Kind = RecordingCanvas::Kind;
 
@@ -607,6 +610,32 @@ TEST_F(PrintJobTest, AJobThatFailsAfterADocumentNamesTheFileItWrote) {
   EXPECT_EQ(messages.prompts.back().text,
             QStringLiteral("A Print Error has occurred\r\nOut of paper\r\nSaved before the error: ") + first);
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Print Error"));
+}
+
+// A disk that fills while a PDF is written: the writer goes on without a
+// word, so the file is checked for its end before the printout is called
+// saved. The file size limit stands in for a full disk.
+TEST_F(PrintJobTest, APdfCutShortByAFullDiskIsAPrintError) {
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  messages.expect(MsgAnswer::Ok);
+  const auto outcome = RunPrintJob(QStringLiteral("Invoice 20260001"), false, [](PrintCanvas& p) {
+    SetupPrinter("Portrait", 1);
+    for (int line = 0; line < 60; ++line) p.PrintLine(QStringLiteral("Line %1 of a long printout").arg(line));
+  });
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(outcome, PrintOutcome::Failed);
+  ASSERT_FALSE(messages.prompts.empty());
+  EXPECT_TRUE(messages.prompts.back().text.startsWith(
+      QStringLiteral("A Print Error has occurred\r\nThe file could not be written: ") +
+      printout(QStringLiteral("Invoice 20260001.pdf"))))
+      << messages.prompts.back().text.toStdString();
+  EXPECT_TRUE(Printouts().isEmpty());  // no half file left to be taken for the invoice
 }
 
 TEST_F(PrintJobTest, NothingOfOneJobCarriesIntoTheNextButTheFontAndLineWidth) {
