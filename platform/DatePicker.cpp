@@ -73,7 +73,23 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
     QCoreApplication::sendEvent(lineEdit(), event);
     return;
   }
+  if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) FollowCursor();
   QDateEdit::keyPressEvent(event);
+}
+
+void DatePicker::wheelEvent(QWheelEvent* event) {
+  FollowCursor();
+  QDateEdit::wheelEvent(event);
+}
+
+void DatePicker::FollowCursor() {
+  // The box picks the part a step changes from the cursor's moves, which it no
+  // longer follows as the cursor moves: the part is picked now, where the
+  // cursor (or the start of the selection) stands, as the box's own cursor
+  // handling would have picked it.
+  const QLineEdit* edit = lineEdit();
+  const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  QMetaObject::invokeMethod(this, "_q_editorCursorPositionChanged", Qt::DirectConnection, Q_ARG(int, at), Q_ARG(int, at));
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event) {

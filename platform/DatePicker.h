@@ -36,7 +36,10 @@ class DatePicker : public QDateEdit {
   // Tab and Backtab leave the picker, as in every other box; the arrow keys
   // move between its day, month and year.
   bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+  // Up, Down, Page Up, Page Down and the wheel step the day, month or year
+  // the cursor stands in.
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   QValidator::State validate(QString& input, int& pos) const override;
@@ -44,6 +47,7 @@ class DatePicker : public QDateEdit {
 
  private:
   void finishEdit();
+  void FollowCursor();
   QDate committed_;
   QDate typed_;  // the date the box held as typed when the edit ended
 };
