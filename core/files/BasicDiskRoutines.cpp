@@ -238,8 +238,8 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   // the file has taken its own. Should it not open, it is copied afterwards.
   std::unique_ptr<QSaveFile> copy;
   bool copyFailed = false;
+  const QString copyPath = backup == BackupCopy::Refresh ? PathOf(BackupName(name)) : QString();
   if (backup == BackupCopy::Refresh) {
-    const QString copyPath = PathOf(BackupName(name));
     copy = std::make_unique<QSaveFile>(copyPath);
     if (copyPath.isEmpty() || !FileFaults::AllowWriteOpen() || !copy->open(QIODevice::WriteOnly)) copy.reset();
   }
@@ -304,7 +304,7 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   if (const int fd = ::dup(in.handle()); fd >= 0) oldSelves.push_back(fd);
   in.close();
   if (copy) {
-    const int fd = ::open(QFile::encodeName(PathOf(BackupName(name))).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(copyPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) oldSelves.push_back(fd);
   }
   struct CloseLater {
@@ -313,12 +313,7 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   } closeLater{oldSelves};
 
   if (!FileFaults::Allow()) return fail();
-  if (!out.commit()) {
-    if (copy) copy->cancelWriting();
-    RecordRewrite failed;
-    failed.droppedPartialRecord = result.droppedPartialRecord;
-    return failed;
-  }
+  if (!out.commit()) return fail();
   result.replaced = true;
   if (!copy) {
     result.ok = ApplyBackupCopy(name, backup);
@@ -657,6 +652,16 @@ const QString kReplacingList = QStringLiteral("/Replacing.lst");
 
 QByteArray ReplacingListPath() { return QFile::encodeName(PathOf(kReplacingList)); }
 
+// Makes the list's coming or going reach the disk.
+bool SyncReplacingListFolder() {
+  return SyncFolder(QFile::encodeName(QFileInfo(PathOf(kReplacingList)).absolutePath()));
+}
+
+// Where a replacement's new self is written before it takes the file's name.
+QString StagedNameOf(const FileReplacement& f) {
+  return f.staged.isEmpty() ? f.name + QStringLiteral(".new") : f.staged;
+}
+
 // The pairs (file, new self) of a complete list; empty for a missing or torn one.
 std::vector<std::pair<QString, QString>> ReadReplacingList() {
   QFile f(PathOf(kReplacingList));
@@ -703,7 +708,7 @@ bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   for (const FileReplacement& f : files) {
     Step s;
     s.path = QFile::encodeName(PathOf(f.name));
-    s.staged = QFile::encodeName(PathOf(f.staged.isEmpty() ? f.name + QStringLiteral(".new") : f.staged));
+    s.staged = QFile::encodeName(PathOf(StagedNameOf(f)));
     if (s.path.isEmpty() || s.staged.isEmpty()) return false;
     s.old = s.path + ".old";
     steps.push_back(std::move(s));
@@ -722,12 +727,12 @@ bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   if (listed) {
     QByteArray names;
     for (const FileReplacement& f : files)
-      names += (f.name + QStringLiteral("\r\n") + (f.staged.isEmpty() ? f.name + QStringLiteral(".new") : f.staged) +
+      names += (f.name + QStringLiteral("\r\n") + StagedNameOf(f) +
                 QStringLiteral("\r\n"))
                    .toUtf8();
     names += QByteArray::number(static_cast<qsizetype>(files.size())) + "\r\n";
     if (!FileFaults::Allow() || !WriteNewFile(list, names, true) ||
-        !SyncFolder(QFile::encodeName(QFileInfo(QFile::decodeName(list)).absolutePath()))) {
+        !SyncReplacingListFolder()) {
       ::unlink(list.constData());
       for (const Step& s : steps) ::unlink(s.staged.constData());
       return false;
@@ -808,7 +813,7 @@ int FinishInterruptedReplacement() {
   }
   for (const auto& pair : pairs) ::unlink(QFile::encodeName(PathOf(pair.first) + QStringLiteral(".old")).constData());
   ::unlink(list.constData());
-  SyncFolder(QFile::encodeName(QFileInfo(QFile::decodeName(list)).absolutePath()));
+  SyncReplacingListFolder();
   return finished;
 }
 
