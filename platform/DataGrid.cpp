@@ -235,8 +235,6 @@ void DataGrid::Sort(int col, SortKind kind) {
 
 void DataGrid::SetNumberReader(NumberReader reader) { GridOrder::SetNumberReader(std::move(reader)); }
 
-std::optional<double> DataGrid::ReadNumber(const QString& text) { return GridOrder::ReadNumber(text); }
-
 void DataGrid::setRow(int row) {
   if (row < 0 || row >= model_->rows) return;
   row_ = row;

@@ -68,7 +68,6 @@ class DataGrid : public QTableView {
   // currency texts are read.
   using NumberReader = GridOrder::NumberReader;
   static void SetNumberReader(NumberReader reader);
-  static std::optional<double> ReadNumber(const QString& text);
 
   int Row() const { return row_; }
   int Col() const { return col_; }
