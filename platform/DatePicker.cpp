@@ -51,8 +51,9 @@ QDate DatePicker::ReadDate(const QString& text) {
 QValidator::State DatePicker::validate(QString& input, int&) const {
   if (ReadDate(input).isValid()) return QValidator::Acceptable;
   // Digits and the separators of the date format may still become a date.
+  const QString format = DisplayFormat();
   for (const QChar c : input)
-    if (!c.isDigit() && !c.isSpace() && (c.isLetter() || !DisplayFormat().contains(c)) && c != u'-')
+    if (!c.isDigit() && !c.isSpace() && (c.isLetter() || !format.contains(c)) && c != u'-')
       return QValidator::Invalid;
   return QValidator::Intermediate;
 }
