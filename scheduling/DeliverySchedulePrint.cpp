@@ -82,7 +82,7 @@ void PrintHeader(const QString& title, const QDate& date, const QString& vehicle
   p.PrintLine();
   PrintAt(kSoldToX, QStringLiteral("SOLD TO"));
   PrintAt(kShipToX, QStringLiteral("SHIP TO"));
-  LineAt(5.75f, QStringLiteral("DELIVERY CHARGE"));
+  LineAt(kChargeCaptionX, QStringLiteral("DELIVERY CHARGE"));
   Rule();
   p.PrintLine();
 }

@@ -40,11 +40,18 @@ void PrintCell(const QString& text, double limit, bool lineEnd) {
 
 void PrintRow(const std::vector<Cell>& cells, double rightLimit, bool lineEnd) {
   PrintCanvas& p = Printer();
-  const auto start = [&](const Cell& c) {
-    if (!c.rightAligned) return c.x;
+  // Where each cell starts, measured once: a right-aligned column starts at
+  // its heading or its figure, whichever is further left.
+  std::vector<double> starts(cells.size());
+  for (size_t j = 0; j < cells.size(); ++j) {
+    const Cell& c = cells[j];
+    if (!c.rightAligned) {
+      starts[j] = c.x;
+      continue;
+    }
     const double figure = c.x - p.TextWidth(c.text);
-    return c.heading >= 0 ? std::min(figure, c.heading) : figure;
-  };
+    starts[j] = c.heading >= 0 ? std::min(figure, c.heading) : figure;
+  }
   for (size_t i = 0; i < cells.size(); ++i) {
     const Cell& cell = cells[i];
     QString shown = cell.text;
@@ -54,8 +61,8 @@ void PrintRow(const std::vector<Cell>& cells, double rightLimit, bool lineEnd) {
       p.CurrentX = cell.x;
       if (!cell.whole) {
         double limit = rightLimit;
-        for (const Cell& other : cells)
-          if (const double s = start(other); s > cell.x) limit = std::min(limit, s);
+        for (const double s : starts)
+          if (s > cell.x) limit = std::min(limit, s);
         shown = CellText(cell.text, cell.x, limit);
       }
     }

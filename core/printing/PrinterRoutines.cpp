@@ -23,9 +23,8 @@ void SetupPrinter(const QString& orientation, qint16 colorFlag) {
 
 void SetPrintPosition(float x, float y) {
   PrintCanvas& p = Printer();
-  // Single precision, as the layouts were measured: 0.9 in is 1296 twips.
-  if (x > 0) p.CurrentX = static_cast<float>(x * 1440.0f);
-  if (y > 0) p.CurrentY = static_cast<float>(y * 1440.0f);
+  if (x > 0) p.CurrentX = PrintCells::Inches(x);
+  if (y > 0) p.CurrentY = PrintCells::Inches(y);
 }
 
 void SetPrintFont(qint16 size, bool bold, bool underline) {
