@@ -41,13 +41,8 @@ const char* Invoices::record(qint64 i) const { return records.constData() + i * 
 Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QString& account) {
   Invoices result;
   if (!BasicDiskRoutines::FileExists(kSalesJournalFile)) return result;
-  // Read only: a journal the program may read but not write is shown all the same.
-  RandomFile file = BasicDiskRoutines::OpenRandomFileForReading(kSalesJournalFile, kLength);
-  if (!file.isOpen()) {
-    result.unreadable = true;
-    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(kSalesJournalFile, file.errorString()));
-    return result;
-  }
+  RandomFile file = OpenJournalForReading(kSalesJournalFile, kLength, result.unreadable);
+  if (!file.isOpen()) return result;
   // The account compared as the file holds it: its bytes, blanks removed at both ends.
   const QByteArray wanted = Cp1252::Encode(account.trimmed());
   const qint64 count = file.wholeRecords();
@@ -109,13 +104,8 @@ AccountList ReadAccountNumbers() {
   const QString customers = QStringLiteral("/CustomerData.txt");
   if (!BasicDiskRoutines::FileExists(customers)) return list;
   const int count = BasicDiskRoutines::GetRecordCount(customers, CommonDiskRoutines::kCustomerRecordLength);
-  RandomFile file =
-      BasicDiskRoutines::OpenRandomFileForReading(customers, CommonDiskRoutines::kCustomerRecordLength);
-  if (!file.isOpen()) {
-    list.unreadable = true;
-    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(customers, file.errorString()));
-    return list;
-  }
+  RandomFile file = OpenJournalForReading(customers, CommonDiskRoutines::kCustomerRecordLength, list.unreadable);
+  if (!file.isOpen()) return list;
   list.present = true;
   const int whole = std::min(count, file.wholeRecords());  // never a torn last record
   constexpr int kBlock = 4096;

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "core/files/AppFiles.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <cstdint>
 #include <cstring>
+
+// Opens a journal (or the customer file) for reading only, so that a file the
+// program may read but not write is shown all the same. One that is there but
+// cannot be opened is logged and marks the load unreadable.
+RandomFile OpenJournalForReading(const QString& name, int length, bool& unreadable);
 
 // A text field of a journal record as bytes, without the blanks (and the NULs
 // of a never-written field, and the characters QString::trimmed drops) at

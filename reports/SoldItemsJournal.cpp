@@ -3,7 +3,6 @@
 #include "core/files/AppFiles.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/Cp1252.h"
-#include "core/files/ProgramLog.h"
 #include "core/files/RecordCodec.h"
 #include "core/values/RegionalText.h"
 #include "reports/JournalBytes.h"
@@ -90,13 +89,8 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
     sold.push_back(false);
   }
   if (index.empty() || !BasicDiskRoutines::FileExists(kSoldItemsFile)) return result;
-  // Read only: a journal the program may read but not write is shown all the same.
-  RandomFile file = BasicDiskRoutines::OpenRandomFileForReading(kSoldItemsFile, kLength);
-  if (!file.isOpen()) {
-    result.unreadable = true;
-    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(kSoldItemsFile, file.errorString()));
-    return result;
-  }
+  RandomFile file = OpenJournalForReading(kSoldItemsFile, kLength, result.unreadable);
+  if (!file.isOpen()) return result;
   const qint64 count = file.wholeRecords();
   ShownRecords shown(result.records, count, kLength);
   constexpr int kBlock = 8192;

@@ -153,13 +153,8 @@ Taxes Load(const QDate& start, const QDate& end, const QString& selection, const
            const QString& second) {
   Taxes result;
   if (!BasicDiskRoutines::FileExists(kTaxRecordsFile)) return result;
-  // Read only: a journal the program may read but not write is shown all the same.
-  RandomFile file = BasicDiskRoutines::OpenRandomFileForReading(kTaxRecordsFile, kLength);
-  if (!file.isOpen()) {
-    result.unreadable = true;
-    ProgramLog::Line(QStringLiteral("%1 could not be read: %2").arg(kTaxRecordsFile, file.errorString()));
-    return result;
-  }
+  RandomFile file = OpenJournalForReading(kTaxRecordsFile, kLength, result.unreadable);
+  if (!file.isOpen()) return result;
   const bool both = selection == u"Both";
   const QByteArray selected = StoredHeading(selection);
   DateReader dateOf;

@@ -280,7 +280,9 @@ void frmSalesReport::PrintItemSalesHeader() {
   // down past the headings' 2 in, the headings and the rows come down under it.
   const double shift = std::max(0.0, p.CurrentY - PrintCells::Inches(2));
   PrintItemSalesColumnHeadings(PrintCells::Inches(2) + shift);
-  rowsTop_ = PrintCells::Inches(2.5f) + shift;
+  // The rows start at 2.5 in, as far lower as the headings came down.
+  SetPrintPosition(1, 0);
+  p.CurrentY = PrintCells::Inches(2.5f) + shift;
 }
 
 void frmSalesReport::PrintItemSalesColumnHeadings(double y) {
@@ -307,8 +309,6 @@ void frmSalesReport::PrintItemSalesBody() {
   using PrintCells::Cell;
   using PrintCells::Inches;
   PrintCanvas& p = Printer();
-  SetPrintPosition(1, 0);
-  p.CurrentY = rowsTop_;
   // The item name ends before the invoice date.
   for (int r = 1; r < fgSalesItems->Rows(); ++r) {
     if (ReportPrinting::NeedsNewPage(fgSalesItems->TextMatrix(r, 1))) NewItemSalesPage();
@@ -345,6 +345,4 @@ void frmSalesReport::PrintItemSalesBody() {
 void frmSalesReport::NewItemSalesPage() {
   Printer().NewPage();
   PrintItemSalesHeader();
-  PrinterRoutines::SetPrintPosition(1, 0);
-  Printer().CurrentY = rowsTop_;
 }

@@ -62,5 +62,4 @@ class frmSalesReport : public ReportWindow {
   std::shared_ptr<const SoldItemsJournal::Sales> sales_;
   QDate loadedStart_;
   QDate loadedEnd_;
-  double rowsTop_ = 0;  // 2.5 in, lower under a long letterhead
 };
