@@ -210,8 +210,7 @@ bool DeleteCustomer(int n, int count) {
   }
   // The old copies would bring back uncompacted files should these go missing.
   for (const QString& name : {kCycleFile, kContractFile})
-    if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + name))
-      ProgramLog::Line(name + QStringLiteral(" lost a customer, but its copy under /Backup could not be removed"));
+    BasicDiskRoutines::DropBackupCopy(name, QStringLiteral("lost a customer"));
   return true;
 }
 

@@ -40,8 +40,7 @@ bool WriteVehicles(const std::vector<VehicleRecord>& vehicles) {
   if (oldSize % Layout().length() != 0)
     ProgramLog::Line(kVehiclesFile + QStringLiteral(": a part of a record at the end of the file was dropped"));
   // The vehicles are saved; a copy left behind only comes back should the file go missing.
-  if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + kVehiclesFile))
-    ProgramLog::Line(kVehiclesFile + QStringLiteral(" was saved, but its copy under /Backup could not be removed"));
+  BasicDiskRoutines::DropBackupCopy(kVehiclesFile, QStringLiteral("was saved"));
   return true;
 }
 

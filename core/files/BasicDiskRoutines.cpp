@@ -208,9 +208,13 @@ bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>
 
 bool SaveTextFile(const QString& name, const std::function<void(TextWriter&)>& write) {
   if (!RewriteTextFile(name, write, BackupCopy::Keep)) return false;
-  if (!DeleteAppFile(BackupName(name)))
-    ProgramLog::Line(QStringLiteral("%1 was saved, but its copy under /Backup could not be removed").arg(name));
+  DropBackupCopy(name, QStringLiteral("was saved"));
   return true;
+}
+
+void DropBackupCopy(const QString& name, const QString& done) {
+  if (!DeleteAppFile(BackupName(name)))
+    ProgramLog::Line(QStringLiteral("%1 %2, but its copy under /Backup could not be removed").arg(name, done));
 }
 
 RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,

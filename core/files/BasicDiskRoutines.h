@@ -83,6 +83,10 @@ bool RewriteTextFile(const QString& name, const std::function<void(TextWriter&)>
 // be removed afterwards is logged, not counted as a failure, since the file
 // itself is saved (the copy only comes back should the file go missing).
 bool SaveTextFile(const QString& name, const std::function<void(TextWriter&)>& write);
+// Removes the copy under "/Backup" of a file that was just changed as `done`
+// says ("was saved"); a copy that cannot be removed is logged, since the file
+// itself holds the change.
+void DropBackupCopy(const QString& name, const QString& done);
 
 // Replaces several files as one step that a failure undoes. Every new file is
 // written whole, and onto the disk, under its staged name before any file is
