@@ -230,7 +230,9 @@ void frmVehicle::LoadVehicles() {
   EnableEntry(false);
 }
 
-bool frmVehicle::SaveVehicles(int without) {
+bool frmVehicle::SaveVehicles(int without) { return SaveVehicleList(without) && SaveCapacityUnits(); }
+
+bool frmVehicle::SaveVehicleList(int without) {
   std::vector<VehicleRecord> vehicles;
   vehicles.reserve(static_cast<size_t>(std::max(fgItems->Rows() - 1, 0)));
   for (int r = 1; r < fgItems->Rows(); ++r) {
@@ -261,6 +263,10 @@ bool frmVehicle::SaveVehicles(int without) {
     // No vehicle is left to offer anywhere.
     HandOutVehicleList({});
   }
+  return true;
+}
+
+bool frmVehicle::SaveCapacityUnits() {
   QStringList units;
   for (int i = 0; i < cboCapacity->count(); ++i) units.append(cboCapacity->itemText(i));
   if (!VehicleFiles::WriteCapacityUnits(units)) {
@@ -426,7 +432,6 @@ void frmVehicle::saveVehicleData() {
 
 void frmVehicle::deleteVehicle() {
   const int row = fgItems->Row();
-  const int rowsBefore = fgItems->Rows() - 1;
   if (row < 1) return;
   if (MsgBox(QStringLiteral("This will DELETE the Selected Vehicle"), MsgButtons::YesNo,
              QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
@@ -439,9 +444,11 @@ void frmVehicle::deleteVehicle() {
     fgItems->setRows(1);
     fgItems->setRow(0);
     HandOutVehicleList({});
-  } else if (!SaveVehicles(row)) {
-    // Nothing of the delete happened unless the vehicle left the file.
-    if (fgItems->Rows() - 1 == rowsBefore) return;
+  } else {
+    // Nothing of the delete happened unless the vehicle left the file; a
+    // failure to save the units after it is told and the delete goes on.
+    if (!SaveVehicleList(row)) return;
+    SaveCapacityUnits();
   }
   // Whatever entry was open belonged to the grid as it stood.
   cmdServices_Click(14);

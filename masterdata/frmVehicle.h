@@ -57,6 +57,11 @@ class frmVehicle : public Form {
   // Writes the grid's vehicles, less the row `without` (none when 0), then
   // the units; false, with the operator told, when a file was not written.
   bool SaveVehicles(int without = 0);
+  // Vehicles.txt without the row `without` (0: every row), then the grid and
+  // the other windows' lists from it; false, told, when the file is unchanged.
+  bool SaveVehicleList(int without);
+  // Capacity.txt from the load-by list; false, told, when it could not be written.
+  bool SaveCapacityUnits();
   void SetEditMode(bool flag);
   void EnableEntry(bool flag);
   void ClearEntryFields();
