@@ -5,6 +5,7 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/Cp1252.h"
 #include "core/files/ProgramLog.h"
+#include "core/files/TextFiles.h"
 
 #include <QFile>
 
@@ -54,7 +55,9 @@ bool WriteBoxes(const QString& account, const Boxes& texts) {
     QString text = texts[static_cast<size_t>(n)];
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\n', QStringLiteral("\r\n"));
-    files.push_back({BoxFile(account, n), {}, Cp1252::Encode(text) + "\r\n"});
+    TextBuffer box;
+    box.printLine(text);
+    files.push_back({BoxFile(account, n), {}, box.bytes()});
   }
   // The six boxes are saved together or not at all.
   return ReplaceFilesTogether(files);

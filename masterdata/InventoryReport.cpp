@@ -115,14 +115,13 @@ void PrintReportColumnHeadings() {
   SetPrintFont(10, true, false);
   SetPrintPosition(1.0f, 2.0f);
   p.Print(QStringLiteral("Description"));
-  const std::pair<float, const char*> headings[] = {{3.5f, "Unit Cost"}, {4.5f, "Sell Price"}, {5.5f, "On-Hand"},
-                                                    {6.5f, "Disc Price"}, {7.75f, "Disc Qty"}, {8.5f, "Reorder Qty"}};
-  for (const auto& [x, text] : headings) {
-    SetPrintPosition(x, 0);
-    p.Print(QLatin1String(text));
+  const char* const names[7] = {"Unit Cost", "Sell Price", "On-Hand", "Disc Price", "Disc Qty", "Reorder Qty",
+                                 "When At"};
+  for (int i = 0; i < 7; ++i) {
+    SetPrintPosition(kReportHeadings[i], 0);
+    if (i < 6) p.Print(QLatin1String(names[i]));
+    else p.PrintLine(QLatin1String(names[i]));
   }
-  SetPrintPosition(9.75f, 0);
-  p.PrintLine(QStringLiteral("When At"));
   p.PrintLine();
 }
 
