@@ -98,15 +98,43 @@ void PrintItemHeadings() {
   SetPrintFont(0, false, false);
 }
 
-bool PageNearlyFull() {
-  const PrintCanvas& p = Printer();
-  return p.CurrentY + 3 * p.TextHeight(QStringLiteral("ABCD")) >= p.ScaleHeight();
+namespace {
+
+// The height of a line of the current font size, bold or not.
+double LineHeight(bool bold) {
+  PrintCanvas& p = Printer();
+  const bool was = p.font.bold;
+  p.font.bold = bold;
+  const double height = p.TextHeight(QStringLiteral("ABCD"));
+  p.font.bold = was;
+  return height;
 }
+
+// A page that goes on with an entry's items names the entry first.
+void PrintContinued(const Slip& slip) {
+  SetPrintFont(0, true, false);
+  TextLineAt(kSoldToX, slip.soldTo.name + QStringLiteral(" (continued)"));
+  SetPrintFont(0, false, false);
+  PrintItemHeadings();
+}
+
+}  // namespace
 
 void PrintEntry(const Slip& slip, const QString& deliveryCharge, const std::function<void()>& newPage) {
   PrintCanvas& p = Printer();
   const QString soldToTown = TownLine(slip.soldTo);
   const QString shipToTown = TownLine(slip.shipTo);
+  const bool apartment = !slip.soldTo.apartment.isEmpty() || !slip.shipTo.apartment.isEmpty();
+
+  // The heading lines (time, account and names bold, then the address lines),
+  // the item headings after their empty line and the first row start
+  // together; a single row, or none, keeps the empty line the rule is drawn
+  // under.
+  const double regular = LineHeight(false), bold = LineHeight(true);
+  const size_t items = slip.items.size();
+  const double opening = 3 * bold + (apartment ? 3 : 2) * regular + regular + bold +
+                         (items > 0 ? regular : 0) + (items <= 1 ? regular : 0);
+  if (!RoomFor(opening)) newPage();
 
   SetPrintFont(0, true, false);
   TextLineAt(kSoldToX, slip.time);
@@ -118,15 +146,17 @@ void PrintEntry(const Slip& slip, const QString& deliveryCharge, const std::func
 
   SetPrintFont(0, false, false);
   AddressLine(slip.soldTo.street, slip.shipTo.street);
-  if (!slip.soldTo.apartment.isEmpty() || !slip.shipTo.apartment.isEmpty())
-    AddressLine(slip.soldTo.apartment, slip.shipTo.apartment);
+  if (apartment) AddressLine(slip.soldTo.apartment, slip.shipTo.apartment);
   AddressLine(soldToTown, shipToTown);
-  if (PageNearlyFull()) newPage();
 
   PrintItemHeadings();
-  for (const Item& item : slip.items) {
-    // A long item list goes on under a new page header.
-    if (PageNearlyFull()) newPage();
+  for (size_t i = 0; i < items; ++i) {
+    // The last row keeps the empty line above the rule with it.
+    if (!RoomFor(regular + (i + 1 == items ? regular : 0))) {
+      newPage();
+      PrintContinued(slip);
+    }
+    const Item& item = slip.items[i];
     PrintCells::PrintRow({Cell::Figure(kUnitsRight, item.units), Cell::Text(Inches(kProductX), item.description),
                           Cell::Figure(kUnitCostRight, item.unitCost, Inches(kUnitCostX)),
                           Cell::Figure(kTotalRight, item.total, Inches(kExtensionX))},
@@ -137,7 +167,6 @@ void PrintEntry(const Slip& slip, const QString& deliveryCharge, const std::func
   Rule();
   p.PrintLine();
   SetPrintFont(0, false, false);
-  if (PageNearlyFull()) newPage();
 }
 
 }  // namespace DeliverySchedulePrint

@@ -43,12 +43,12 @@ void PrintHeader(const QString& title, const QDate& date, const QString& vehicle
 // The item column headings, after an empty line.
 void PrintItemHeadings();
 
-// Whether fewer than three lines remain on the page.
-bool PageNearlyFull();
-
-// One delivery's block. `newPage` starts a new page with its header; it is
-// called when the page fills before the item headings, before an item row
-// (the headings are not repeated) and after the block.
+// One delivery's block. `newPage` starts a new page with its header. The
+// block starts on a new page when its heading lines, the item headings and
+// the first item row do not fit on this one; an item row that does not fit
+// goes on to a new page, which first names the entry's customer, marked as
+// continued, and repeats the item headings. Nothing is drawn below the
+// bottom margin.
 void PrintEntry(const Slip& slip, const QString& deliveryCharge, const std::function<void()>& newPage);
 
 }  // namespace DeliverySchedulePrint

@@ -50,8 +50,8 @@ void frmPrintSchedules::PrintScheduleBody() {
     if (!IsMarked(row)) continue;
     // The row's own files: two deliveries may carry one slip number.
     if (!LoadSlipOfRow(row)) throw std::runtime_error("delivery slip " + SlipOfRow(row).toStdString() + " cannot be read");
+    // An entry that does not fit on the page starts the next one itself.
     PrintShownSlipEntry(fgSchedule->TextMatrix(row, PrintSchedule::kChargeCol));
-    if (DeliverySchedulePrint::PageNearlyFull()) NewSchedulePage();
   }
 }
 

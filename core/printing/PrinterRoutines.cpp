@@ -34,6 +34,11 @@ void SetPrintFont(qint16 size, bool bold, bool underline) {
   p.font.underline = underline;
 }
 
+bool RoomFor(double height) {
+  const PrintCanvas& p = Printer();
+  return p.CurrentY + height <= p.ScaleHeight();
+}
+
 void PrintWrapped(int x, int y, int width, int height, const QString& text, double clipAt) {
   PrintCanvas& p = Printer();
   p.CurrentY = y;

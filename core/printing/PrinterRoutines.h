@@ -24,6 +24,12 @@ void SetPrintPosition(float x, float y);
 // Sets the size (when above 0), bold and underline.
 void SetPrintFont(qint16 size, bool bold, bool underline);
 
+// Whether a block `height` twips high, drawn from the current y, ends on the
+// paper: at or above the bottom of the printable area (the paper less its
+// bottom margin). A list printout asks before each block it draws and starts
+// a new page when the answer is no.
+bool RoomFor(double height);
+
 // Prints the text word-wrapped into the box (twips), one line under the
 // other, and stops once a line ends at or below the bottom of the box. With
 // `clipAt` (the next column's x), a line too long for the box (a single long

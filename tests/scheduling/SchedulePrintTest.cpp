@@ -4,6 +4,7 @@
 #include "tests/masterdata/RecordingPrintTest.h"
 #include "tests/scheduling/PrintedTexts.h"
 
+#include <optional>
 #include <tuple>
 
 using namespace DeliverySchedulePrint;
@@ -200,48 +201,151 @@ TEST_F(SchedulePrintTest, NoItemsPrintTheHeadingsAndTheRule) {
   EXPECT_TRUE(all(QStringLiteral("Widget")).empty());
 }
 
-TEST_F(SchedulePrintTest, ALongItemListGoesOnUnderANewPageHeader) {
+TEST_F(SchedulePrintTest, ALongItemListGoesOnUnderItsCustomerAndTheHeadings) {
   header();
   entry(FirstSlip(70));
-  // Item rows from 4370 while y + 3 lines stays above the page height 15840.
+  // Item rows from 4370 while a row ends on the page (the last one with the
+  // empty line before the rule); the next page names the entry first and
+  // repeats the headings.
   for (int i = 1; i <= 70; ++i) {
     const auto ops = all(i == 1 ? QStringLiteral("Widget") : QStringLiteral("Item %1").arg(i));
     ASSERT_EQ(ops.size(), 1u) << i;
-    if (i <= 47) {
+    if (i <= 49) {
       EXPECT_EQ(ops[0].page, 1) << i;
       EXPECT_EQ(ops[0].y, 4370 + 230 * (i - 1)) << i;
     } else {
       EXPECT_EQ(ops[0].page, 2) << i;
-      EXPECT_EQ(ops[0].y, 2760 + 230 * (i - 48)) << i;
+      EXPECT_EQ(ops[0].y, 3450 + 230 * (i - 50)) << i;
     }
   }
   EXPECT_TRUE(at(QStringLiteral("SCHEDULED DELIVERIES"), 4620, 345, 2));
   EXPECT_TRUE(at(QStringLiteral("SOLD TO"), 1440, 2300, 2));
-  ASSERT_EQ(all(QStringLiteral("UNITS")).size(), 1u);  // the headings are not repeated
-  EXPECT_EQ(all(QStringLiteral("UNITS"))[0].page, 1);
-  for (const Op& op : canvas.ops)
-    if (op.kind == Kind::Text) {
-      EXPECT_LT(op.y + 3 * 230, 15840) << op.text.toStdString();
-    }
+  EXPECT_TRUE(at(QStringLiteral("Jane Smith (continued)"), 1440, 2760, 2));
+  EXPECT_TRUE(text(QStringLiteral("Jane Smith (continued)"))->font.bold);
+  for (const auto& [t, x] : {std::pair{"UNITS", 1440}, {"PRODUCT", 3600}, {"UNIT COST", 7200}, {"EXTENSION", 10080}}) {
+    EXPECT_TRUE(at(QString::fromLatin1(t), x, 4140, 1)) << t;
+    EXPECT_TRUE(at(QString::fromLatin1(t), x, 3220, 2)) << t;
+  }
+  EXPECT_EQ(all(QStringLiteral("Jane Smith")).size(), 1u);
+  EXPECT_EQ(BelowTheBottom(canvas), QStringList());
 }
 
-TEST_F(SchedulePrintTest, AnEntryEndingNearTheBottomStartsANewPage) {
-  // Nearly full before the item headings: the headings and items go to a new page.
-  canvas.CurrentY = 15840 - 230 * 7;  // the five lines of names and addresses end at 15380
-  entry(FirstSlip());
-  EXPECT_EQ(all(QStringLiteral("UNITS"))[0].page, 2);
-  EXPECT_TRUE(at(QStringLiteral("UNITS"), 1440, 2760 + 230, 2));
-  EXPECT_TRUE(at(QStringLiteral("Widget"), 3600, 2760 + 460, 2));
+TEST_F(SchedulePrintTest, AnEntryStartsOnTheNextPageWhenItsHeadingBlockDoesNotFit) {
+  // The heading block (five lines, six with an apartment), the item headings
+  // with their empty line and the first item row start together; a single
+  // row (or none) also keeps the empty line that the rule is drawn under.
+  constexpr double kLine = 230;
+  struct Case {
+    double room;  // twips left on the page when the entry starts
+    bool apartment;
+    int items;
+    int headingPage, lastItemPage;
+  };
+  const Case cases[] = {
+      {9 * kLine, false, 1, 1, 1},      {9 * kLine - 1, false, 1, 2, 2}, {10 * kLine, true, 1, 1, 1},
+      {10 * kLine - 1, true, 1, 2, 2},  {8 * kLine, false, 0, 1, 0},     {8 * kLine - 1, false, 0, 2, 0},
+      {8 * kLine, false, 3, 1, 2},      {3 * kLine, false, 1, 2, 2},     {6 * kLine, true, 2, 2, 2},
+  };
+  for (const Case& c : cases) {
+    const std::string what = "room " + std::to_string(c.room) + (c.apartment ? " apartment " : " ") +
+                             std::to_string(c.items) + " items";
+    canvas.ops.clear();
+    canvas.EndDoc();
+    canvas.CurrentY = 15840 - c.room;
+    Slip s = FirstSlip(c.items);
+    if (c.items == 0) s.items.clear();
+    if (c.apartment) s.soldTo.apartment = QStringLiteral("Apt 3");
+    entry(s);
+    EXPECT_EQ(BelowTheBottom(canvas), QStringList()) << what;
+    for (const char* t : {"08:00am", "1001", "Jane Smith", "12 Elm St", "Springfield, IL 62701", "UNITS"}) {
+      ASSERT_FALSE(all(QString::fromLatin1(t)).empty()) << what << t;
+      EXPECT_EQ(all(QString::fromLatin1(t))[0].page, c.headingPage) << what << " " << t;
+    }
+    if (c.items > 0) {
+      const QString first = QStringLiteral("Widget");
+      const QString last = c.items == 1 ? first : QStringLiteral("Item %1").arg(c.items);
+      EXPECT_EQ(all(first)[0].page, c.headingPage) << what;
+      EXPECT_EQ(all(last)[0].page, c.lastItemPage) << what;
+    }
+    // The entry's name comes once; the marker only where its items go on.
+    const bool goesOn = c.items > 0 && c.lastItemPage > c.headingPage;
+    EXPECT_EQ(all(QStringLiteral("Jane Smith")).size(), 1u) << what;
+    EXPECT_EQ(all(QStringLiteral("Jane Smith (continued)")).size(), goesOn ? 1u : 0u) << what;
+  }
+}
 
-  // Nearly full after the rule: a new page with its header.
+// A day of many deliveries: entries with long item lists, entries without
+// items and entries that start near the foot of a page.
+TEST_F(SchedulePrintTest, ADayOfManyDeliveriesStaysOnThePaperAndPrintsEveryRowOnce) {
+  const int itemCounts[] = {2, 0, 9, 61, 1, 4, 17, 3, 0, 30, 6, 1, 11, 45, 2, 5, 0, 8, 1, 23};
+  const int slips = 40;
+  const auto nameOf = [](int n) { return QStringLiteral("Customer %1").arg(n); };
+  const auto itemOf = [](int n, int m) { return QStringLiteral("Goods %1-%2").arg(n).arg(m); };
+  std::vector<int> counts;
+  header();
+  for (int n = 1; n <= slips; ++n) {
+    Slip s;
+    s.time = QStringLiteral("Time %1").arg(n);
+    s.account = QStringLiteral("Acct %1").arg(n);
+    s.soldTo = {nameOf(n), QStringLiteral("%1 Elm St").arg(n), n % 3 == 0 ? QStringLiteral("Apt %1").arg(n) : QString(),
+                QStringLiteral("Town %1").arg(n), QStringLiteral("IL"), QStringLiteral("62701")};
+    s.shipTo = {QStringLiteral("Shop %1").arg(n), QStringLiteral("%1 Oak Ave").arg(n), QString(),
+                QStringLiteral("Port %1").arg(n), QStringLiteral("IL"), QStringLiteral("62702")};
+    counts.push_back(itemCounts[(n - 1) % std::size(itemCounts)]);
+    for (int m = 1; m <= counts.back(); ++m)
+      s.items.push_back({QString::number(m), itemOf(n, m), QStringLiteral("$1.00"), QStringLiteral("$%1.00").arg(m)});
+    entry(s);
+  }
   canvas.EndDoc();
-  canvas.ops.clear();
-  canvas.CurrentY = 15840 - 230 * 13;  // the block's 10 lines and the rule end at 15150
-  entry(FirstSlip());
-  EXPECT_EQ(all(QStringLiteral("UNITS"))[0].page, 1);
-  EXPECT_EQ(all(QStringLiteral("SCHEDULED DELIVERIES")).size(), 1u);
-  EXPECT_EQ(all(QStringLiteral("SCHEDULED DELIVERIES"))[0].page, 2);
-  EXPECT_EQ(canvas.CurrentY, 2760);
+  EXPECT_EQ(BelowTheBottom(canvas), QStringList());
+
+  const auto once = [&](const QString& t) -> std::optional<Op> {
+    const auto ops = all(t);
+    EXPECT_EQ(ops.size(), 1u) << t.toStdString();
+    if (ops.empty()) return std::nullopt;
+    return ops.front();
+  };
+  int continued = 0;
+  for (int n = 1; n <= slips; ++n) {
+    const std::optional<Op> name = once(nameOf(n));
+    ASSERT_TRUE(name);
+    // The heading block stays together on the page of the name.
+    for (const QString& t : {QStringLiteral("Time %1").arg(n), QStringLiteral("Acct %1").arg(n),
+                             QStringLiteral("Shop %1").arg(n), QStringLiteral("%1 Elm St").arg(n),
+                             QStringLiteral("%1 Oak Ave").arg(n), QStringLiteral("Town %1, IL 62701").arg(n)}) {
+      if (const std::optional<Op> op = once(t)) {
+        EXPECT_EQ(op->page, name->page) << t.toStdString();
+      }
+    }
+    if (n % 3 == 0) once(QStringLiteral("Apt %1").arg(n));
+    // Every page an entry's items go on to names the entry and repeats the
+    // headings above its first row there.
+    int page = name->page;
+    for (int m = 1; m <= counts[n - 1]; ++m) {
+      const std::optional<Op> row = once(itemOf(n, m));
+      ASSERT_TRUE(row);
+      if (m == 1) {
+        EXPECT_EQ(row->page, name->page) << n;
+      }
+      if (row->page == page) continue;
+      page = row->page;
+      ++continued;
+      const QString mark = nameOf(n) + QStringLiteral(" (continued)");
+      bool named = false, headed = false;
+      for (const Op& op : all(mark)) named = named || (op.page == page && op.y < row->y);
+      for (const Op& op : all(QStringLiteral("PRODUCT"))) headed = headed || (op.page == page && op.y < row->y);
+      EXPECT_TRUE(named) << mark.toStdString() << " page " << page;
+      EXPECT_TRUE(headed) << n << " page " << page;
+    }
+  }
+  // The marker is printed only where an entry goes on.
+  int marks = 0;
+  for (const QString& t : canvas.texts()) marks += t.endsWith(QStringLiteral(" (continued)"));
+  EXPECT_EQ(marks, continued);
+  EXPECT_GE(continued, 3);
+  int pages = 0;
+  for (const Op& op : canvas.ops) pages = std::max(pages, op.page);
+  EXPECT_GE(pages, 8);
 }
 
 }  // namespace
