@@ -69,7 +69,8 @@ void PrintCustomerReportBody(const std::vector<CustomerRecord>& customers, bool 
     if (r + 1 == count) break;
     column = 1;
     y += 5 * p.TextHeight(kLineSample);
-    if (y + 5 * p.TextHeight(kLineSample) >= p.ScaleHeight()) {
+    p.CurrentY = y;
+    if (!PrinterRoutines::RoomFor(5 * p.TextHeight(kLineSample))) {
       p.NewPage();
       PrintCustomerReportHeader();
       y = p.CurrentY;

@@ -40,7 +40,7 @@ void PrintBody(const QString& title, const QString& location, const Rows& rows,
   p.PrintLine();
   int counter = 0;
   for (const QStringList& row : rows) {
-    if (p.CurrentY + 5 * p.TextHeight(row.value(0)) >= p.ScaleHeight()) {
+    if (!PrinterRoutines::RoomFor(5 * p.TextHeight(row.value(0)))) {
       p.NewPage();
       PrintInventoryHeader(title, location);
       counter = 0;

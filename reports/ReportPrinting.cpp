@@ -33,8 +33,7 @@ void PrintRightAligned(const QString& text, int rightEdgeTwips, bool lineEnd) {
 }
 
 bool NeedsNewPage(const QString& cellText) {
-  PrintCanvas& p = Printer();
-  return p.CurrentY + p.TextHeight(cellText) >= p.ScaleHeight();
+  return !RoomFor(Printer().TextHeight(cellText));
 }
 
 void PrintRule() {

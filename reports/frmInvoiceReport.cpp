@@ -366,7 +366,7 @@ void frmInvoiceReport::PrintSalesReportBody(const QString& title) {
   // The totals stay together on a page: when they would not fit below the
   // last row, they begin a new page.
   const double line = p.TextHeight(QStringLiteral("Sales Total"));
-  if (p.CurrentY + 6 * line + 100 > p.ScaleHeight()) {
+  if (!RoomFor(6 * line + 100)) {
     NewSalesReportPage(title);
     SetPrintFont(10, true, false);
   }

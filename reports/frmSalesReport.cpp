@@ -325,7 +325,7 @@ void frmSalesReport::PrintItemSalesBody() {
   SetPrintFont(10, true, false);
   const double bold = p.TextHeight(QString());
   SetPrintFont(10, false, false);
-  if (p.CurrentY + regular + big + big + bold > p.ScaleHeight()) NewItemSalesPage();
+  if (!RoomFor(regular + big + big + bold)) NewItemSalesPage();
   p.PrintLine();
   SetPrintFont(12, true, false);
   SetPrintPosition(1, 0);

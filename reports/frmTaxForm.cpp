@@ -253,7 +253,7 @@ void frmTaxForm::PrintTaxReportBody(const QString& title) {
   const bool second = sums_[1] > Money();
   // The total lines stay on the page: when they would not fit, they begin a new one.
   const double line = p.TextHeight(QStringLiteral("Total"));
-  if (p.CurrentY + (second ? 3 : 2) * line > p.ScaleHeight()) {
+  if (!RoomFor((second ? 3 : 2) * line)) {
     NewTaxReportPage(title);
     SetPrintFont(10, true, false);
   }

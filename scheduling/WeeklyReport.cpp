@@ -92,7 +92,7 @@ void PrintWeeklyRows(const Report& report, const QString& title) {
   PrintCanvas& p = Printer();
   int counter = 0;
   for (int r = 1; r <= report.rows; ++r) {
-    if (p.CurrentY + kBottomRoom >= p.ScaleHeight()) {
+    if (!RoomFor(kBottomRoom)) {
       NewWeeklyPage(report, title);
       counter = 0;
     }

@@ -69,6 +69,7 @@ TEST_F(CustomerListReportTest, BlocksThreeToARowAndANewPageUnderTheRepeatedHeade
     int titles = 0;
     for (const Op& op : canvas.ops) titles += op.text == QStringLiteral("Account Information");
     EXPECT_EQ(titles, c.lastPage) << c.count;
+    EXPECT_EQ(BelowTheBottom(canvas), QStringList()) << c.count;
   }
   EXPECT_EQ(canvas.orientation, PrintCanvas::Orientation::Landscape);
 }

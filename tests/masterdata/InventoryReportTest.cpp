@@ -56,6 +56,7 @@ TEST_F(InventoryReportTest, AnEmptyLineAfterEveryFifthRowAndAPageBreakThatRestar
   EXPECT_EQ(last->y, 3340);
   EXPECT_EQ(text("Item 28")->page, 1);
   EXPECT_EQ(text("Inventory Report", 1)->page, 2);  // the header again
+  EXPECT_EQ(BelowTheBottom(canvas), QStringList());
 }
 
 TEST_F(InventoryReportTest, AnEmptyGridAndNoBusinessDataPrintTheHeaderOnly) {

@@ -10,6 +10,7 @@
 #include "platform/LayoutStore.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/support/PaperBounds.h"
 #include "reports/frmInvoiceReport.h"
 #include "tests/reports/SalesJournalFixture.h"
 #include "tests/support/ProgramTest.h"
@@ -588,6 +589,7 @@ TEST_F(InvoicePrintTest, PageBreaksRepeatTheHeaderAndTotalsNeverFallOffThePage) 
     ASSERT_EQ(titles.size(), static_cast<size_t>(c.pageOfTotals));
     EXPECT_EQ(titles.back().page, c.pageOfTotals);
     EXPECT_EQ(texts("Account Name").size(), static_cast<size_t>(c.pageOfTotals));
+    EXPECT_EQ(BelowTheBottom(canvas), QStringList()) << c.rows;
     Forms::HideForm(w);
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/support/PaperBounds.h"
 #include "scheduling/WeeklyReport.h"
 #include "scheduling/frmWeekly.h"
 #include "tests/scheduling/WeeklyTestData.h"
@@ -190,6 +191,7 @@ TEST_F(WeeklyReportTest, AReportOfThreePagesRestartsItsRowsAndItsGroupsOfFiveOnE
     EXPECT_EQ(first, page == 1 ? 1 : 0) << page;
     EXPECT_EQ(later, page == 1 ? 0 : 1) << page;
   }
+  EXPECT_EQ(BelowTheBottom(canvas), QStringList());
 }
 
 TEST_F(WeeklyReportTest, ThePrintoutStatesTheRangeLastLoaded) {

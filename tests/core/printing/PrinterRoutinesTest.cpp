@@ -137,6 +137,25 @@ TEST_F(PrinterTest, PrintWrappedOfAnEmptyTextMovesDownOneLine) {
   EXPECT_EQ(canvas.CurrentX, 0);
 }
 
+TEST_F(PrinterTest, RoomForABlockEndsAtTheBottomOfThePrintableArea) {
+  struct Case {
+    PrintCanvas::Orientation orientation;
+    double y, height;
+    bool room;
+  };
+  // The recording canvas prints on 15840 twips down in portrait, 12240 in landscape.
+  const Case cases[] = {{PrintCanvas::Orientation::Portrait, 15840 - 230, 230, true},
+                        {PrintCanvas::Orientation::Portrait, 15840 - 229, 230, false},
+                        {PrintCanvas::Orientation::Portrait, 0, 15840, true},
+                        {PrintCanvas::Orientation::Landscape, 12240 - 1080, 1080, true},
+                        {PrintCanvas::Orientation::Landscape, 12240 - 1079, 1080, false}};
+  for (const Case& c : cases) {
+    canvas.orientation = c.orientation;
+    canvas.CurrentY = c.y;
+    EXPECT_EQ(PrinterRoutines::RoomFor(c.height), c.room) << c.y << " + " << c.height;
+  }
+}
+
 TEST_F(PrinterTest, InkFromTheColourOption) {
   LiveSettings().txtData = 0xFF0000;     // blue text
   LiveSettings().txtBorders = 0x00FF00;  // green borders
