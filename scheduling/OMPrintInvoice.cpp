@@ -109,8 +109,9 @@ void PrintInvoiceForm(const QString& title) {
   DrawInvoiceGrid();
   SetPrintColor(true);
   PrintTitle(title, 0.5f);
-  PrintLogo(720);
-  PrintBusinessHeader(0.75f, 0.5f, 12, PrintCells::Inches(kRightBlockX));
+  // The letterhead's lines beside the logo end before it.
+  const QRectF logo = PrintLogo(720);
+  PrintBusinessHeader(0.75f, 0.5f, 12, PrintCells::Inches(kRightBlockX), logo);
 }
 
 void DrawBorderBox() {

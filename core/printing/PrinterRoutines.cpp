@@ -5,6 +5,7 @@
 #include "core/settings/SetupSettings.h"
 #include "platform/MessageService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -121,20 +122,27 @@ QString TitleOn(const QString& kind, const QDate& date) { return kind + u' ' + d
 
 namespace OMPrint {
 
-void PrintBusinessHeader(float x, float y, qint16 size, double limit) {
+void PrintBusinessHeader(float x, float y, qint16 size, double limit, const QRectF& keepClearOf) {
   using namespace PrinterRoutines;
   const SetupSettings& s = LiveSettings();
   PrintCanvas& p = Printer();
   if (limit <= 0) limit = p.ScaleWidth();
+  // A line whose height meets the picture's ends before the picture.
+  const auto lineLimit = [&](const QString& text) {
+    const double top = p.CurrentY, bottom = top + p.TextHeight(text);
+    const bool beside = !keepClearOf.isEmpty() && top < keepClearOf.bottom() && bottom > keepClearOf.top() &&
+                        keepClearOf.right() > p.CurrentX;
+    return beside ? std::min(limit, keepClearOf.left()) : limit;
+  };
   SetPrintColor(true);
   SetPrintPosition(x, y);
   SetPrintFont(size, true, false);
-  PrintCells::PrintCell(s.BusinessName, limit, true);
+  PrintCells::PrintCell(s.BusinessName, lineLimit(s.BusinessName), true);
   SetPrintFont(10, false, false);
 
   const auto line = [&](const QString& text) {
     SetPrintPosition(x, 0);
-    PrintCells::PrintCell(text, limit, true);
+    PrintCells::PrintCell(text, lineLimit(text), true);
   };
   line(s.BusinessAddress1);
   if (!s.BusinessAddress2.isEmpty()) line(s.BusinessAddress2);
@@ -152,12 +160,14 @@ void PrintBusinessHeader(float x, float y, qint16 size, double limit) {
   if (!s.BusinessTaxId.isEmpty()) line(s.BusinessTaxId);
 }
 
-void PrintLogo(float y) {
+QRectF PrintLogo(float y) {
   const SetupSettings& s = LiveSettings();
-  if (s.Image3.isNull()) return;
+  if (s.Image3.isNull()) return QRectF();
   PrintCanvas& p = Printer();
   const double w = s.Image3Width, h = s.Image3Height;
-  p.PaintPicture(s.Image3, (p.ScaleWidth() - w) / 2, y, w, h);
+  const QRectF box((p.ScaleWidth() - w) / 2, y, w, h);
+  p.PaintPicture(s.Image3, box.x(), box.y(), box.width(), box.height());
+  return box;
 }
 
 }  // namespace OMPrint

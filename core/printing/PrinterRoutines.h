@@ -3,6 +3,7 @@
 #include "platform/PrintCanvas.h"
 
 #include <QDate>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -67,12 +68,14 @@ namespace OMPrint {
 // in `size` points bold, then the address, town, telephone, contact and tax
 // lines in 10 points, each ending before `limit` (what stands beside it; the
 // page's edge when 0). Leaves the font at 10 points regular and the position
-// at the start of the line after the last one.
-void PrintBusinessHeader(float x, float y, qint16 size, double limit = 0);
+// at the start of the line after the last one. A line beside `keepClearOf`
+// (a picture on the page, in the current units) ends before it.
+void PrintBusinessHeader(float x, float y, qint16 size, double limit = 0, const QRectF& keepClearOf = QRectF());
 
 // The company logo at its print size (the set-up's adjusted logo), centred
 // across the canvas's current width with its top edge at y twips; nothing
-// without a logo.
-void PrintLogo(float y);
+// without a logo. Answers where it was drawn, in the current units (empty
+// when nothing was).
+QRectF PrintLogo(float y);
 
 }  // namespace OMPrint

@@ -428,6 +428,84 @@ TEST_F(InvoicePrintTest, TheLogoCentredUnderTheTopEdge) {
   EXPECT_TRUE(at(QStringLiteral("INVOICE"), 7200, 720));  // nothing else moves
 }
 
+// The logo never stands over a text: a letterhead line that would reach it
+// ends with "..." before it; a short letterhead is printed as it always was.
+TEST_F(InvoicePrintTest, TheLogoAndTheLetterheadDoNotMeet) {
+  const QString longName = QStringLiteral("Harbour Bakery and Riverside Catering Company Ltd");
+  const QString longStreet = QStringLiteral("Unit 14, The Old Granary Buildings, 12 Quay Street");
+  const QString longContact = QStringLiteral("orders@harbour-bakery-and-riverside-catering.example");
+  struct Case {
+    bool longLetterhead;
+    bool populated;
+    bool remittance;
+    double logoSize;
+    int rows;  // 25 rows go on to a second page with the form again
+  };
+  const Case cases[] = {
+      {false, true, false, 1440, 1}, {true, true, false, 1440, 1},  {true, false, false, 1440, 1},
+      {true, true, true, 1440, 1},   {true, false, true, 1440, 1},  {false, false, true, 1440, 1},
+      {true, true, false, 1800, 25}, {false, true, false, 1800, 25}, {true, true, false, 360, 1},
+  };
+  QImage logo(40, 40, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.longLetterhead ? "long" : "short") + (c.populated ? " populated" : " blank") +
+                             (c.remittance ? " remittance" : " plain") + " logo " + std::to_string(c.logoSize);
+    SetupSettings& s = LiveSettings();
+    UseHarbourBakery();
+    if (c.longLetterhead) {
+      s.BusinessName = longName;
+      s.BusinessAddress1 = longStreet;
+      s.BusinessContact = longContact;
+    } else {
+      s.BusinessContact.clear();
+    }
+    s.optReturn = c.remittance;
+    s.optPlain = !c.remittance;
+    s.Image3 = logo;
+    s.Image3Width = c.logoSize;
+    s.Image3Height = c.logoSize;
+    canvas.ops.clear();
+    InvoiceDocument d = Invoice(c.rows);
+    d.populated = c.populated;
+    print(d);
+
+    std::vector<Op> pictures;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Picture) pictures.push_back(op);
+    ASSERT_EQ(pictures.size(), c.rows > 1 ? 2u : 1u) << what;
+    for (const Op& picture : pictures) {
+      EXPECT_EQ(picture.x, (12240 - c.logoSize) / 2) << what;  // the logo stays centred
+      EXPECT_EQ(picture.y, 720) << what;
+      const QRectF logoBox(picture.x, picture.y, picture.x2, picture.y2);
+      for (const Op& op : canvas.ops) {
+        if (op.kind != Kind::Text || op.page != picture.page) continue;
+        const QRectF textBox(op.x, op.y, op.text.size() * op.font.size * 10, op.font.size * 23);
+        EXPECT_FALSE(textBox.intersects(logoBox)) << what << ": " << op.text.toStdString() << " page " << op.page;
+      }
+    }
+    // The name in its place on every page; cut only when it would reach the logo.
+    std::vector<Op> names;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Text && op.y == 720 && op.x == 1080) names.push_back(op);
+    ASSERT_EQ(names.size(), pictures.size()) << what;
+    for (const Op& name : names) {
+      if (!c.longLetterhead) {
+        EXPECT_EQ(name.text, QStringLiteral("Harbour Bakery")) << what;
+      } else {
+        EXPECT_TRUE(name.text.endsWith(QStringLiteral("..."))) << what << " " << name.text.toStdString();
+        EXPECT_TRUE(longName.startsWith(name.text.chopped(3))) << what << " " << name.text.toStdString();
+      }
+    }
+    if (!c.longLetterhead) {
+      EXPECT_TRUE(at(QStringLiteral("12 Quay St"), 1080, 996)) << what;
+    } else {
+      // A line below a small logo is printed whole.
+      EXPECT_EQ(all(longContact).size(), c.logoSize == 360 ? 1u : 0u) << what;
+    }
+  }
+}
+
 TEST_F(InvoicePrintTest, NoItemRowsPrintNoRowsButTheTotals) {
   InvoiceDocument d = Invoice();
   d.items.clear();
