@@ -334,10 +334,13 @@ void frmPrintSchedules::Initform() {
   told_.clear();
   cmdPrint[8]->setEnabled(false);
 
-  // 1. No work list, no rows.
+  // 1. No work list, no rows; the table read again as the folder holds it
+  // now (a delivery stored a moment ago included), past deliveries left for
+  // the start-up to process.
   lstWorkSchedule->clear();
   rows_.clear();
   fgSchedule->setRows(1);
+  DeliverySlipRoutines::LoadDeliveries(false);
 
   // 2. The next work day from today.
   QDate start = Clock::Today();
