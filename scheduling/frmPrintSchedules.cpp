@@ -341,6 +341,9 @@ void frmPrintSchedules::Initform() {
   rows_.clear();
   fgSchedule->setRows(1);
   DeliverySlipRoutines::LoadDeliveries(false);
+  // The grid is rebuilt with no row clicked, so no slip is shown: the one
+  // shown before may have been posted and deleted since.
+  EmptySlip();
 
   // 2. The next work day from today.
   QDate start = Clock::Today();
