@@ -425,7 +425,20 @@ void frmPrintSchedules::LoadScheduleGrid() {
     rows_.clear();
   else
     rows_ = BuildRows(DeliverySlipRoutines::Scheduled(), PickedDate(), vehicle);
+  const QString charge = StartingCharge();
+  for (Row& row : rows_) row.cells[kChargeCol] = charge;
   ShowRows();
+}
+
+QString frmPrintSchedules::StartingCharge() {
+  // A fixed charge of the set-up is every delivery's charge; a charge that
+  // may vary (0) is entered row by row.
+  const SetupSettings& s = LiveSettings();
+  if (s.ckDeliveryCharge != 1) return Zero();
+  QStringList unreadable;
+  const Money charge = SlipMoney::ReadAmount(s.txtDeliveryCharge, &unreadable);
+  TellUnreadable(unreadable);
+  return charge.toCurrencyText();
 }
 
 void frmPrintSchedules::ShowRows() {
