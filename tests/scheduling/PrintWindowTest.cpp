@@ -50,7 +50,7 @@ class PrintWindowTest : public ListsTest {
     d.name = QStringLiteral("Customer ") + slip;
     add(d);
   }
-  // The window as the main menu shows it, the table as the last scan left it.
+  // The window as the main menu shows it (its activation reads the table again).
   frmPrintSchedules& open(const QStringList& vehicles = {QStringLiteral("Truck 1"), QStringLiteral("Van")}) {
     DeliverySlipRoutines::LoadDeliveries(false);
     HandOutVehicleList(vehicles);
