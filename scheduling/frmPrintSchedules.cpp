@@ -334,10 +334,16 @@ void frmPrintSchedules::Initform() {
   told_.clear();
   cmdPrint[8]->setEnabled(false);
 
-  // 1. No work list, no rows.
+  // 1. No work list, no rows; the table read again as the folder holds it
+  // now (a delivery stored a moment ago included), past deliveries left for
+  // the start-up to process.
   lstWorkSchedule->clear();
   rows_.clear();
   fgSchedule->setRows(1);
+  DeliverySlipRoutines::LoadDeliveries(false);
+  // The grid is rebuilt with no row clicked, so no slip is shown: the one
+  // shown before may have been posted and deleted since.
+  EmptySlip();
 
   // 2. The next work day from today.
   QDate start = Clock::Today();
@@ -351,8 +357,6 @@ void frmPrintSchedules::Initform() {
       lstVehicles->setCurrentRow(0);
     }
     lstVehicles_Click();
-  } else {
-    Label1[14]->clear();
   }
 
   // 4.
@@ -404,22 +408,33 @@ void frmPrintSchedules::UpDown1_DownClick() {
   DTPicker1_Change();
 }
 
-void frmPrintSchedules::lstVehicles_Click() {
-  const QString vehicle = PickedVehicle();
-  Label1[14]->setText(vehicle.isEmpty() ? QString()
-                                        : vehicle + QStringLiteral(" - ") + RegionalText::FormatShortDate(PickedDate()));
-  LoadScheduleGrid();
-}
+void frmPrintSchedules::lstVehicles_Click() { LoadScheduleGrid(); }
 
 void frmPrintSchedules::LoadScheduleGrid() {
   // A rebuilt grid has no marks, and no slip of it has been completed yet.
   cmdPrint[8]->setEnabled(false);
   const QString vehicle = PickedVehicle();
+  // The line names the vehicle and the date the grid shows, whichever of them changed.
+  Label1[14]->setText(vehicle.isEmpty() ? QString()
+                                        : vehicle + QStringLiteral(" - ") + RegionalText::FormatShortDate(PickedDate()));
   if (vehicle.isEmpty())
     rows_.clear();
   else
     rows_ = BuildRows(DeliverySlipRoutines::Scheduled(), PickedDate(), vehicle);
+  const QString charge = StartingCharge();
+  for (Row& row : rows_) row.cells[kChargeCol] = charge;
   ShowRows();
+}
+
+QString frmPrintSchedules::StartingCharge() {
+  // A fixed charge of the set-up is every delivery's charge; a charge that
+  // may vary (0) is entered row by row.
+  const SetupSettings& s = LiveSettings();
+  if (s.ckDeliveryCharge != 1) return Zero();
+  QStringList unreadable;
+  const Money charge = SlipMoney::ReadAmount(s.txtDeliveryCharge, &unreadable);
+  TellUnreadable(unreadable);
+  return charge.toCurrencyText();
 }
 
 void frmPrintSchedules::ShowRows() {
@@ -432,6 +447,8 @@ void frmPrintSchedules::ShowRows() {
   fgSchedule->setRow(rows_.empty() ? 0 : 1);
   fgSchedule->setCol(0);
   slipRow_ = 0;
+  // The marks went with the old rows, and so do their customers.
+  lstWorkSchedule->clear();
 }
 
 void frmPrintSchedules::fgSchedule_Click() {
@@ -464,6 +481,8 @@ void frmPrintSchedules::fgSchedule_Click() {
     cmdPrint[12]->setEnabled(true);
     cmdPrint[1]->setEnabled(true);
   }
+  // The work list names the deliveries marked now.
+  FillWorkScheduleList();
 }
 
 void frmPrintSchedules::SetMark(int row, bool marked) {
@@ -519,8 +538,7 @@ void frmPrintSchedules::cmdPrint_Click(int index) {
       break;
     case 12:
       fraSlip->setVisible(!fraSlip->isVisible());
-      fraInvoiceNo->setVisible(true);
-      fraSlip->setTitle(QStringLiteral("Delivery Slip ") + SlipOfRow(fgSchedule->Row()));
+      fraInvoiceNo->setVisible(true);  // the frame's title names the slip it shows
       break;
     case 13:
       fgAddItems_Click();
@@ -584,6 +602,7 @@ void frmPrintSchedules::EmptySlip() {
   lblTax2->setText(Zero());
   lblGrandtotal->setText(Zero());
   fraSlip->setVisible(false);
+  fraSlip->setTitle(QStringLiteral("Delivery Slip"));
   slipRow_ = 0;
   slipStem_.clear();
 }
@@ -614,6 +633,7 @@ bool frmPrintSchedules::LoadSlipAt(int row, const QString& slip) {
   }
   slipRow_ = row;
   slipStem_ = stem;
+  fraSlip->setTitle(QStringLiteral("Delivery Slip ") + slip);
   lblTime->setText(row > 0 ? fgSchedule->TextMatrix(row, kTimeCol) : QString());
   lblAcctNo->setText(row > 0 ? fgSchedule->TextMatrix(row, kAccountCol) : QString());
   lblCharge->setText(row > 0 ? fgSchedule->TextMatrix(row, kChargeCol) : Zero());

@@ -184,6 +184,9 @@ class frmPrintSchedules : public Form {
  private:
   void ShowRows();
   void SetMark(int row, bool marked);
+  // The charge every delivery row starts with: the set-up's fixed delivery
+  // charge when it adds one, else 0.
+  QString StartingCharge();
   void EmptySlip();
   int RowOfSlip(const QString& slip) const;
   bool LoadSlipAt(int row, const QString& slip);

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,48 +61,60 @@ class PostingEndToEndTest : public ListsTest {
     ListsTest::TearDown();
   }
 
+  // The delivery window stores Ann Baker's delivery of the golden items on
+  // `date`, weekly or one-time, as slip 20260001.
+  void storeDelivery(const QDate& date, bool weekly) {
+    frmDelivery& d = Forms::Get<frmDelivery>();
+    d.lstTime->addItems(ProgramUniqueRoutines::DeliveryTimeTexts());
+    d.lstTime->setCurrentRow(ProgramUniqueRoutines::kDefaultTimeIndex);
+    CustomerHandover ann;
+    ann.AcctNo = QStringLiteral("A100");
+    ann.Customer = QStringLiteral("Ann Baker");
+    ann.Street = QStringLiteral("12 Quay St");
+    ann.Address3 = QStringLiteral("Springfield");
+    ann.State = QStringLiteral("IL");
+    ann.Address4 = QStringLiteral("62701");
+    frmDelivery::TakeCustomer(ann);
+    Forms::ShowForm(d);
+    ASSERT_EQ(d.DTShip->Value(), QDate(2026, 12, 14));
+    d.DTShip->setValue(date);
+    d.DTShip_Change();
+    if (weekly) {
+      messages.expect(MsgAnswer::Ok);  // the recurrence message
+      d.optRecurring_Click(0);
+    }
+    ASSERT_TRUE(d.Continue());
+    d.lstItems->setCurrentRow(0);
+    d.lstItems_Click();
+    d.txtUnits->setText(QStringLiteral("2.5"));
+    d.cmdPost_Click(1);
+    d.mnuNonInvoiced_Click();
+    d.cboNonPricedDescription->setEditText(QStringLiteral("Gift card"));
+    d.txtNonPriced->setText(QStringLiteral("1"));
+    d.cmdPost_Click(0);
+    d.cmdStore_Click();
+    ASSERT_FALSE(readFile(kSlipFile).isEmpty());
+  }
+  // The print window as the main menu opens it.
+  frmPrintSchedules& openFromMenu() {
+    frmStartup& menu = Forms::Get<frmStartup>();
+    Forms::ShowForm(menu);
+    menu.lblSub_Click(0);
+    return Forms::Get<frmPrintSchedules>();
+  }
+
+  static inline const QString kSlipFile = QStringLiteral("/OmbrelDelivery/Deliveries/20260001.txt");
+
   RecordingCanvas canvas;
 };
 
 TEST_F(PostingEndToEndTest, AStoredWeeklyDeliveryIsInvoicedPostedAndMovedOn) {
-  // The delivery window stores the weekly delivery of the golden items.
-  frmDelivery& d = Forms::Get<frmDelivery>();
-  d.lstTime->addItems(ProgramUniqueRoutines::DeliveryTimeTexts());
-  d.lstTime->setCurrentRow(ProgramUniqueRoutines::kDefaultTimeIndex);
-  CustomerHandover ann;
-  ann.AcctNo = QStringLiteral("A100");
-  ann.Customer = QStringLiteral("Ann Baker");
-  ann.Street = QStringLiteral("12 Quay St");
-  ann.Address3 = QStringLiteral("Springfield");
-  ann.State = QStringLiteral("IL");
-  ann.Address4 = QStringLiteral("62701");
-  frmDelivery::TakeCustomer(ann);
-  Forms::ShowForm(d);
-  ASSERT_EQ(d.DTShip->Value(), QDate(2026, 12, 14));
-  messages.expect(MsgAnswer::Ok);  // the recurrence message
-  d.optRecurring_Click(0);
-  ASSERT_TRUE(d.Continue());
-  d.lstItems->setCurrentRow(0);
-  d.lstItems_Click();
-  d.txtUnits->setText(QStringLiteral("2.5"));
-  d.cmdPost_Click(1);
-  d.mnuNonInvoiced_Click();
-  d.cboNonPricedDescription->setEditText(QStringLiteral("Gift card"));
-  d.txtNonPriced->setText(QStringLiteral("1"));
-  d.cmdPost_Click(0);
-  d.cmdStore_Click();
-  const QString file = QStringLiteral("/OmbrelDelivery/Deliveries/20260001.txt");
+  storeDelivery(QDate(2026, 12, 14), true);
+  const QString file = kSlipFile;
   const QByteArray stored = readFile(file);
-  ASSERT_FALSE(stored.isEmpty());
 
-  // The table is rescanned, as opening the scheduled-deliveries view or a restart does.
-  DeliverySlipRoutines::LoadDeliveries(false);
-
-  // From the menu, the print window.
-  frmStartup& menu = Forms::Get<frmStartup>();
-  Forms::ShowForm(menu);
-  menu.lblSub_Click(0);
-  frmPrintSchedules& w = Forms::Get<frmPrintSchedules>();
+  // From the menu, the print window: the delivery just stored is there.
+  frmPrintSchedules& w = openFromMenu();
   ASSERT_TRUE(w.isVisible());
   ASSERT_EQ(w.lblInvoice->text(), QStringLiteral("20260001"));
   ASSERT_EQ(w.ScheduleRowCount(), 1);
@@ -144,6 +157,66 @@ TEST_F(PostingEndToEndTest, AStoredWeeklyDeliveryIsInvoicedPostedAndMovedOn) {
   // The next activation shows the next number.
   Forms::ShowForm(w);
   EXPECT_EQ(w.lblInvoice->text(), QStringLiteral("20260002"));
+}
+
+// The menu's own order: a delivery scheduled, then Print Delivery Schedules.
+// The delivery stored a moment ago is in the print window, though the window
+// was opened before it was stored and no other window rescanned the folder.
+TEST_F(PostingEndToEndTest, ADeliveryStoredAMomentAgoIsInThePrintWindowAndPrints) {
+  DeliverySlipRoutines::LoadDeliveries(true);  // the start-up's scan: nothing scheduled yet
+  frmPrintSchedules& w = openFromMenu();
+  ASSERT_EQ(w.ScheduleRowCount(), 0);
+  w.cmdPrint_Click(0);  // back to the menu
+  ASSERT_NO_FATAL_FAILURE(storeDelivery(QDate(2026, 12, 15), false));
+
+  openFromMenu();
+  w.DTPicker1->setValue(QDate(2026, 12, 15));
+  w.DTPicker1_Change();
+  ASSERT_EQ(w.ScheduleRowCount(), 1);
+  EXPECT_EQ(w.SlipOfRow(1), QStringLiteral("20260001"));
+  EXPECT_EQ(w.fgSchedule->TextMatrix(1, 1), QStringLiteral("Ann Baker"));
+  w.cmdPrint_Click(6);  // select all
+  w.ckPrintWorkSchedule->setChecked(true);
+  w.ckMInvoices->setChecked(false);
+  messages.prompts.clear();
+  w.cmdPrint_Click(3);
+  EXPECT_TRUE(messages.prompts.empty());  // no "No Deliveries ... have been Selected"
+  EXPECT_EQ(canvas.documents, 1);
+  EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Ann Baker")));
+}
+
+// A one-time delivery whose invoice was posted is deleted: the slip the window
+// showed during the cycle is not shown again when the window opens next.
+TEST_F(PostingEndToEndTest, TheSlipOfAPostedAndDeletedDeliveryIsNotShownAgain) {
+  LiveSettings().ckDelete = 1;
+  ASSERT_NO_FATAL_FAILURE(storeDelivery(QDate(2026, 12, 14), false));
+  frmPrintSchedules& w = openFromMenu();
+  ASSERT_EQ(w.ScheduleRowCount(), 1);
+  w.fgSchedule->setRow(1);
+  w.fgSchedule->setCol(0);
+  w.fgSchedule_Click();
+  w.cmdPrint_Click(12);  // the slip shown
+  ASSERT_FALSE(w.fraSlip->isHidden());
+  ASSERT_EQ(w.lblCustomer[0]->text(), QStringLiteral("Ann Baker"));
+  ASSERT_EQ(w.lblGrandtotal->text(), QStringLiteral("$107.50"));
+  w.ckPrintWorkSchedule->setChecked(false);
+  w.ckMInvoices->setChecked(true);
+  messages.prompts.clear();
+  messages.expect(MsgAnswer::Yes);  // printed correctly
+  messages.expect(MsgAnswer::Ok);   // the one-time delivery deleted
+  messages.expect(MsgAnswer::No);   // keep the rows in the grid
+  w.cmdPrint_Click(3);
+  ASSERT_EQ(messages.prompts.size(), 3u);
+  ASSERT_FALSE(exists(kSlipFile));
+
+  openFromMenu();
+  EXPECT_EQ(w.ScheduleRowCount(), 0);
+  EXPECT_TRUE(w.fraSlip->isHidden());
+  EXPECT_TRUE(w.lblCustomer[0]->text().isEmpty());
+  EXPECT_EQ(w.fgItems->Rows(), 1);
+  EXPECT_EQ(w.lblTotal->text(), QStringLiteral("$0.00"));
+  EXPECT_EQ(w.lblTax1->text(), QStringLiteral("$0.00"));
+  EXPECT_EQ(w.lblGrandtotal->text(), QStringLiteral("$0.00"));
 }
 
 }  // namespace

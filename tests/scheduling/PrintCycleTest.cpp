@@ -9,6 +9,7 @@
 #include "platform/RecordingCanvas.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/InvoiceCounter.h"
+#include "scheduling/PostingRecords.h"
 #include "scheduling/WeeklySchedule.h"
 #include "scheduling/frmPrintSchedules.h"
 #include "tests/masterdata/ListsTest.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -145,6 +147,63 @@ TEST_F(PrintCycleTest, TwoConfirmedInvoicesArePostedEachWithItsOwnNumberAndDeliv
   EXPECT_FALSE(exists(deliveryName("20260001")));
   EXPECT_FALSE(exists(deliveryName("20260002")));
   EXPECT_FALSE(w.isVisible());  // hidden after each invoice
+}
+
+// The set-up's fixed delivery charge is every row's charge from the start and
+// is posted with each invoice; a row's charge can still be changed. A charge
+// that may vary (0) or an unticked box leaves the rows without a charge.
+TEST_F(PrintCycleTest, TheFixedDeliveryChargeStartsEveryRowAndIsPostedWithEachInvoice) {
+  struct Case {
+    const char* name;
+    quint8 ticked;
+    const char* fixed;
+    const char* startingCharge;
+    const char* totals[2];  // each invoice's posted total; the second row's charge is changed to $7.50 when ticked
+  };
+  const Case cases[] = {
+      {"ticked, always $5.00", 1, "$5.00", "$5.00", {"$85.00", "$87.50"}},
+      {"ticked, may vary", 1, "$0.00", "$0.00", {"$80.00", "$87.50"}},
+      {"unticked", 0, "$5.00", "$0.00", {"$80.00", "$80.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path("/InvoiceSalesJournal.txt"));
+    messages.prompts.clear();
+    LiveSettings().ckDeliveryCharge = c.ticked;
+    LiveSettings().txtDeliveryCharge = QString::fromLatin1(c.fixed);
+    add("20260001", "Ann Lee", "08:00am");
+    add("20260002", "Bob Ray", "09:00am");
+    frmPrintSchedules& w = open();
+    ASSERT_EQ(w.ScheduleRowCount(), 2);
+    EXPECT_EQ(w.fgSchedule->TextMatrix(1, 5), QString::fromLatin1(c.startingCharge));
+    EXPECT_EQ(w.fgSchedule->TextMatrix(2, 5), QString::fromLatin1(c.startingCharge));
+    Click(w, 2, 0);
+    EXPECT_EQ(w.lblCharge->text(), QString::fromLatin1(c.startingCharge));
+    if (c.ticked) {
+      w.txtDeliveryCharge->setText(QStringLiteral("7.50"));
+      w.cmdPrint_Click(1);  // Enter to Grid
+      ASSERT_EQ(w.fgSchedule->TextMatrix(2, 5), QStringLiteral("$7.50"));
+    }
+    InvoicesOnly(w);
+    w.cmdPrint_Click(6);  // select all
+    for (int i = 0; i < 2; ++i) {
+      messages.expect(MsgAnswer::Yes);  // printed correctly
+      messages.expect(MsgAnswer::Ok);   // the one-time delivery deleted
+    }
+    messages.expect(MsgAnswer::No);  // keep the rows
+    w.cmdPrint_Click(3);
+    ASSERT_EQ(titles(), (QStringList{"Printing Confirmation", ProgramTitle(), "Printing Confirmation", ProgramTitle(),
+                                     "Remove Items"}));
+    const QByteArray journal = readFile("/InvoiceSalesJournal.txt");
+    ASSERT_EQ(journal.size(), 250);
+    for (int i = 0; i < 2; ++i) {
+      PostingRecords::SalesJournalRecord r;
+      ASSERT_TRUE(PostingRecords::SalesJournalLayout().decode(journal.mid(125 * i, 125), r));
+      EXPECT_EQ(r.SubTotal.toCurrencyText(), QStringLiteral("$80.00")) << i;
+      EXPECT_EQ(r.Total.toCurrencyText(), QString::fromLatin1(c.totals[i])) << i;
+    }
+    Forms::HideForm(w);
+  }
 }
 
 TEST_F(PrintCycleTest, TwoFilesOfOneSlipNumberEachPrintAndPostTheirOwnInvoice) {

@@ -50,7 +50,7 @@ class PrintWindowTest : public ListsTest {
     d.name = QStringLiteral("Customer ") + slip;
     add(d);
   }
-  // The window as the main menu shows it, the table as the last scan left it.
+  // The window as the main menu shows it (its activation reads the table again).
   frmPrintSchedules& open(const QStringList& vehicles = {QStringLiteral("Truck 1"), QStringLiteral("Van")}) {
     DeliverySlipRoutines::LoadDeliveries(false);
     HandOutVehicleList(vehicles);
@@ -130,17 +130,28 @@ TEST_F(PrintWindowTest, ADeliveryMovedOrDeletedSinceTheScanIsLeftOutSilently) {
   EXPECT_TRUE(messages.prompts.empty());
 }
 
-TEST_F(PrintWindowTest, AVehicleClickShowsItsLineAndADateChangeLeavesTheLine) {
+TEST_F(PrintWindowTest, TheVehicleAndDateLineNamesTheVehicleAndTheDateShown) {
   add(QStringLiteral("1"), QStringLiteral("08:15am"));
   add(QStringLiteral("2"), QStringLiteral("09:15am"), QStringLiteral("Van"));
   frmPrintSchedules& w = open();
   SelectVehicle(w, 1);
   EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Van - 12/14/2026"));
   EXPECT_EQ(Column(w, kSlipCol), QStringList{"2"});
+  w.cmdPrint_Click(6);  // select all
+  ASSERT_EQ(w.lstWorkSchedule->count(), 1);
   PickDate(w, QDate(2026, 12, 16));
   EXPECT_EQ(w.fgSchedule->Rows(), 1);
-  EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Van - 12/14/2026"));
+  EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Van - 12/16/2026"));
+  EXPECT_EQ(w.lstWorkSchedule->count(), 0);  // the marks of the other date are gone with its rows
   EXPECT_EQ(w.lblWeekday->text(), QStringLiteral("Wednesday"));
+  w.UpDown1_UpClick();
+  EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Van - 12/17/2026"));
+  w.UpDown1_DownClick();
+  EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Van - 12/16/2026"));
+  // A date moved on past a non-work day is named as moved.
+  PickDate(w, QDate(2026, 12, 19));
+  EXPECT_EQ(w.PickedDate(), QDate(2026, 12, 21));
+  EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Van - 12/21/2026"));
 }
 
 TEST_F(PrintWindowTest, WithoutVehiclesTheGridHasOnlyItsHeadingAndNothingIsSaid) {
@@ -159,7 +170,7 @@ TEST_F(PrintWindowTest, TheArrowsStepToTheNextAndTheLastWorkDay) {
   w.UpDown1_UpClick();
   EXPECT_EQ(w.PickedDate(), QDate(2026, 12, 21));
   EXPECT_EQ(w.lblWeekday->text(), QStringLiteral("Monday"));
-  EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Truck 1 - 12/14/2026"));
+  EXPECT_EQ(w.Label1[14]->text(), QStringLiteral("Truck 1 - 12/21/2026"));
   w.UpDown1_DownClick();
   EXPECT_EQ(w.PickedDate(), QDate(2026, 12, 18));
   EXPECT_EQ(w.lblWeekday->text(), QStringLiteral("Friday"));
@@ -231,6 +242,9 @@ TEST_F(PrintWindowTest, ThreeHundredDeliveriesAreAllListedAndAColumnClickStillLe
   EXPECT_EQ(w.lstWorkSchedule->count(), 300);
   Click(w, 300, 0);
   EXPECT_EQ(MarkedRows(w), QList<int>{300});
+  // The work list names the one delivery marked now.
+  ASSERT_EQ(w.lstWorkSchedule->count(), 1);
+  EXPECT_EQ(w.lstWorkSchedule->item(0)->text(), w.fgSchedule->TextMatrix(300, 1));
   w.cmdPrint_Click(7);
   EXPECT_TRUE(MarkedRows(w).isEmpty());
   EXPECT_EQ(w.lstWorkSchedule->count(), 0);
@@ -354,6 +368,31 @@ TEST_F(PrintWindowTest, TheSlipButtonsHideAndToggleTheSlip) {
   w.cmdPrint_Click(12);
   w.cmdPrint_Click(5);
   EXPECT_TRUE(w.fraSlip->isHidden());
+}
+
+TEST_F(PrintWindowTest, TheSlipFramesTitleNamesTheSlipItShows) {
+  add(QStringLiteral("7"), QStringLiteral("08:15am"));
+  add(QStringLiteral("8"), QStringLiteral("09:15am"));
+  add(QStringLiteral("9"), QStringLiteral("10:15am"));
+  frmPrintSchedules& w = open();
+  Click(w, 1, 0);
+  w.cmdPrint_Click(12);
+  ASSERT_FALSE(w.fraSlip->isHidden());
+  EXPECT_EQ(w.fraSlip->title(), QStringLiteral("Delivery Slip 7"));
+  // Another row clicked: its slip and its number.
+  Click(w, 2, 1);
+  EXPECT_EQ(w.lblTime->text(), QStringLiteral("09:15am"));
+  EXPECT_EQ(w.fraSlip->title(), QStringLiteral("Delivery Slip 8"));
+  // Keys move the current row without loading its slip: the title stays with the slip shown.
+  w.fgSchedule->setRow(3);
+  w.cmdPrint_Click(12);
+  w.cmdPrint_Click(12);
+  EXPECT_EQ(w.fraSlip->title(), QStringLiteral("Delivery Slip 8"));
+  // A slip that cannot be read leaves no number behind.
+  QFile::remove(path(deliveryName(QStringLiteral("9"))));
+  messages.expect(MsgAnswer::Ok);
+  Click(w, 3, 1);
+  EXPECT_EQ(w.fraSlip->title(), QStringLiteral("Delivery Slip"));
 }
 
 // ---- The window ----
