@@ -263,6 +263,14 @@ void frmSalesReport::mnuDelete_Click() {
 }
 
 void frmSalesReport::PrintItemSalesHeader() {
+  const double headingsY = PrintItemSalesPageTop();
+  PrintItemSalesColumnHeadings(headingsY);
+  // The rows start half an inch below where the headings began.
+  PrinterRoutines::SetPrintPosition(1, 0);
+  Printer().CurrentY = headingsY + PrintCells::Inches(0.5f);
+}
+
+double frmSalesReport::PrintItemSalesPageTop() {
   using namespace PrinterRoutines;
   PrintCanvas& p = Printer();
   p.PrintLine();
@@ -278,11 +286,7 @@ void frmSalesReport::PrintItemSalesHeader() {
                                QStringLiteral(" to ") + RegionalText::FormatShortDate(loadedEnd_));
   // The range line follows the letterhead: when a long letterhead brings it
   // down past the headings' 2 in, the headings and the rows come down under it.
-  const double shift = std::max(0.0, p.CurrentY - PrintCells::Inches(2));
-  PrintItemSalesColumnHeadings(PrintCells::Inches(2) + shift);
-  // The rows start at 2.5 in, as far lower as the headings came down.
-  SetPrintPosition(1, 0);
-  p.CurrentY = PrintCells::Inches(2.5f) + shift;
+  return std::max(p.CurrentY, PrintCells::Inches(2));
 }
 
 void frmSalesReport::PrintItemSalesColumnHeadings(double y) {
@@ -304,29 +308,9 @@ void frmSalesReport::PrintItemSalesColumnHeadings(double y) {
   SetPrintFont(10, false, false);
 }
 
-void frmSalesReport::PrintItemSalesBody() {
+void frmSalesReport::PrintItemTotalsHeadings() {
   using namespace PrinterRoutines;
-  using PrintCells::Cell;
-  using PrintCells::Inches;
   PrintCanvas& p = Printer();
-  // The item name ends before the invoice date.
-  for (int r = 1; r < fgSalesItems->Rows(); ++r) {
-    if (ReportPrinting::NeedsNewPage(fgSalesItems->TextMatrix(r, 1))) NewItemSalesPage();
-    PrintCells::PrintRow({Cell::Text(Inches(1), fgSalesItems->TextMatrix(r, 0)),
-                          Cell::Whole(Inches(3), fgSalesItems->TextMatrix(r, 1)),
-                          Cell::Whole(Inches(4.5f), fgSalesItems->TextMatrix(r, 2)),
-                          Cell::Figure(9360, fgSalesItems->TextMatrix(r, 3))},
-                         p.ScaleWidth());
-  }
-  // The lines up to "Item Name" stay together on a page.
-  const double regular = p.TextHeight(QString());
-  SetPrintFont(12, true, false);
-  const double big = p.TextHeight(QString());
-  SetPrintFont(10, true, false);
-  const double bold = p.TextHeight(QString());
-  SetPrintFont(10, false, false);
-  if (!RoomFor(regular + big + big + bold)) NewItemSalesPage();
-  p.PrintLine();
   SetPrintFont(12, true, false);
   SetPrintPosition(1, 0);
   p.PrintLine(QStringLiteral("Total Items Sold (This Date Range)"));
@@ -335,14 +319,60 @@ void frmSalesReport::PrintItemSalesBody() {
   SetPrintPosition(1, 0);
   p.PrintLine(QStringLiteral("Item Name"));
   SetPrintFont(10, false, false);
+}
+
+void frmSalesReport::PrintItemSalesBody() {
+  using namespace PrinterRoutines;
+  using PrintCells::Cell;
+  using PrintCells::Inches;
+  PrintCanvas& p = Printer();
+  // The item name ends before the invoice date.
+  for (int r = 1; r < fgSalesItems->Rows(); ++r) {
+    if (ReportPrinting::NeedsNewPage(fgSalesItems->TextMatrix(r, 1))) {
+      // An empty row at the foot of a page is left out: a page of the sales
+      // list's headings over nothing would follow.
+      bool empty = true;
+      for (int c = 0; c < 4; ++c) empty = empty && fgSalesItems->TextMatrix(r, c).isEmpty();
+      if (empty) continue;
+      NewItemSalesPage(ItemSalesList::Sales);
+    }
+    PrintCells::PrintRow({Cell::Text(Inches(1), fgSalesItems->TextMatrix(r, 0)),
+                          Cell::Whole(Inches(3), fgSalesItems->TextMatrix(r, 1)),
+                          Cell::Whole(Inches(4.5f), fgSalesItems->TextMatrix(r, 2)),
+                          Cell::Figure(9360, fgSalesItems->TextMatrix(r, 3))},
+                         p.ScaleWidth());
+  }
+  // The totals list's name and heading stay together with its first row;
+  // when they do not fit, the list begins the next page.
+  const double regular = p.TextHeight(QString());
+  SetPrintFont(12, true, false);
+  const double big = p.TextHeight(QString());
+  SetPrintFont(10, true, false);
+  const double bold = p.TextHeight(QString());
+  SetPrintFont(10, false, false);
+  const double firstRow = fgTotals->Rows() > 1 ? p.TextHeight(fgTotals->TextMatrix(1, 1)) : 0;
+  if (RoomFor(regular + big + big + bold + firstRow)) {
+    p.PrintLine();
+    PrintItemTotalsHeadings();
+  } else {
+    NewItemSalesPage(ItemSalesList::Totals);
+  }
   for (int r = 1; r < fgTotals->Rows(); ++r) {
-    if (ReportPrinting::NeedsNewPage(fgTotals->TextMatrix(r, 1))) NewItemSalesPage();
+    if (ReportPrinting::NeedsNewPage(fgTotals->TextMatrix(r, 1))) NewItemSalesPage(ItemSalesList::Totals);
     PrintCells::PrintRow({Cell::Text(Inches(1), fgTotals->TextMatrix(r, 0)), Cell::Figure(9360, fgTotals->TextMatrix(r, 1))},
                          p.ScaleWidth());
   }
 }
 
-void frmSalesReport::NewItemSalesPage() {
+// A page that goes on with a list names it and repeats its headings.
+void frmSalesReport::NewItemSalesPage(ItemSalesList list) {
   Printer().NewPage();
-  PrintItemSalesHeader();
+  if (list == ItemSalesList::Sales) {
+    PrintItemSalesHeader();
+    return;
+  }
+  const double headingsY = PrintItemSalesPageTop();
+  PrinterRoutines::SetPrintPosition(1, 0);
+  Printer().CurrentY = headingsY;
+  PrintItemTotalsHeadings();
 }

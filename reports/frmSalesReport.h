@@ -53,11 +53,18 @@ class frmSalesReport : public ReportWindow {
   void LoadSoldItems();
   void ClearItemSalesGrids();
   void ComputeItemTotals();
-  // The page header; sets where the rows begin.
+  // The page header with the sales list's headings; sets where the rows begin.
   void PrintItemSalesHeader();
+  // The top of a page, down to the range line; returns the y where the
+  // headings of a list stand.
+  double PrintItemSalesPageTop();
   void PrintItemSalesColumnHeadings(double y);
+  // The totals list's name and heading, from the current position.
+  void PrintItemTotalsHeadings();
   void PrintItemSalesBody();
-  void NewItemSalesPage();
+  // A new page that goes on with the sales list, or with the totals list.
+  enum class ItemSalesList { Sales, Totals };
+  void NewItemSalesPage(ItemSalesList list);
 
   std::shared_ptr<const SoldItemsJournal::Sales> sales_;
   QDate loadedStart_;

@@ -10,6 +10,7 @@
 #include "platform/RecordingCanvas.h"
 #include "reports/frmSalesReport.h"
 #include "scheduling/PostingRecords.h"
+#include "tests/support/PaperBounds.h"
 #include "tests/support/ProgramTest.h"
 
 #include <QAction>
@@ -251,7 +252,8 @@ TEST_F(ItemSalesReportTest, ThePrintoutAndItsPageBreaks) {
   EXPECT_DOUBLE_EQ(heading[0].y, pear[0].y + 230 * 3);  // the empty row, then one empty line
   EXPECT_EQ(texts("4").back().x, 9360 - 100);
 
-  // Many ticked items: the break among the totals repeats the detail headings.
+  // Many ticked items: the break among the totals names the totals list and
+  // repeats its heading, not the sales list's headings.
   canvas.ops.clear();
   QStringList items;
   QByteArray journal;
@@ -265,13 +267,19 @@ TEST_F(ItemSalesReportTest, ThePrintoutAndItsPageBreaks) {
   w.cmdSales[3]->click();
   w.cmdSales[4]->click();
   const auto total = texts("Total Items Sold (This Date Range)");
-  ASSERT_EQ(total.size(), 1u);
+  ASSERT_EQ(total.size(), 2u);
   EXPECT_EQ(total[0].page, 2);
+  EXPECT_EQ(total[1].page, 3);
+  EXPECT_DOUBLE_EQ(total[1].y, 2880);  // where the sales list's headings stand on its pages
   const auto last = texts("Item 69");
   ASSERT_EQ(last.size(), 2u);
   EXPECT_EQ(last[1].page, 3);
-  EXPECT_EQ(texts("Item Sales by Invoice").size(), 3u);
-  EXPECT_EQ(texts("Item Sales by Invoice")[2].page, 3);
+  const auto itemName = texts("Item Name");
+  ASSERT_EQ(itemName.size(), 2u);
+  EXPECT_EQ(itemName[1].page, 3);
+  EXPECT_DOUBLE_EQ(itemName[1].y, 2880 + 276 * 2);
+  EXPECT_EQ(texts("Item Sales by Invoice").size(), 2u);
+  EXPECT_EQ(texts("Item Sales by Invoice")[1].page, 2);
 }
 
 TEST_F(ItemSalesReportTest, TheTotalsHeadingNeverStandsAloneAtThePageFoot) {
@@ -284,9 +292,40 @@ TEST_F(ItemSalesReportTest, TheTotalsHeadingNeverStandsAloneAtThePageFoot) {
   const auto heading = texts("Total Items Sold (This Date Range)");
   ASSERT_EQ(heading.size(), 1u);
   EXPECT_EQ(heading[0].page, 2);
-  EXPECT_EQ(texts("Item Sales by Invoice").size(), 2u);
+  // The page the totals begin on carries no headings of the sales list.
+  EXPECT_EQ(texts("Item Sales by Invoice").size(), 1u);
+  EXPECT_EQ(texts("Units Sold").size(), 1u);
+  EXPECT_DOUBLE_EQ(heading[0].y, 2880);
   EXPECT_EQ(texts("Item Name")[0].page, 2);
   for (const auto& op : canvas.ops) EXPECT_LE(op.y + op.font.size * 23, 15840) << op.text.toStdString();
+}
+
+// However many sales rows come before them, the totals list's name and
+// heading stand on the page of its first row, and a page carries the sales
+// list's headings only over sales rows (the empty row after them included).
+TEST_F(ItemSalesReportTest, TheTotalsBeginWithTheirHeadingAndFirstRowOnOnePage) {
+  frmSalesReport& w = window({"Apple"}, {"Apple"});
+  Forms::ShowForm(w);
+  for (int n = 44; n <= 56; ++n) {
+    QByteArray journal;
+    for (int i = 0; i < n; ++i) journal += Sold("Apple", {2026, 12, 1}, 1, QStringLiteral("I%1").arg(i));
+    writeFile(kSold, journal);
+    w.cmdSales[3]->click();
+    canvas.ops.clear();
+    w.cmdSales[4]->click();
+    const auto heading = texts("Total Items Sold (This Date Range)");
+    const auto itemName = texts("Item Name");
+    const auto apple = texts("Apple");  // the sales rows, then the total
+    ASSERT_EQ(heading.size(), 1u) << n;
+    ASSERT_EQ(itemName.size(), 1u) << n;
+    ASSERT_EQ(apple.size(), static_cast<size_t>(n + 1)) << n;
+    EXPECT_EQ(heading[0].page, apple.back().page) << n;
+    EXPECT_EQ(itemName[0].page, apple.back().page) << n;
+    const int lastSalesPage = apple[n - 1].page;
+    const auto salesHeadings = texts("Item Sales by Invoice");
+    ASSERT_EQ(salesHeadings.size(), static_cast<size_t>(lastSalesPage)) << n;
+    EXPECT_TRUE(BelowTheBottom(canvas).isEmpty()) << n << ": " << BelowTheBottom(canvas).join(u'\n').toStdString();
+  }
 }
 
 // A PDF canvas that tells how many pages its document had.

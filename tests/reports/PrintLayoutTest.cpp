@@ -457,3 +457,150 @@ TEST_F(PrintLayoutTest, TheItemSalesRangeLineAndItsHeadingsDoNotMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list as it stands on paper: the texts that head it (its rows come after
+// the first of them is printed) and a text of each row found nowhere else in
+// its part of the printout.
+struct ListOnPaper {
+  QStringList headings;
+  QStringList rows;
+};
+
+// Rows numbered from 1 to n, as `prefix` and four digits.
+QStringList Numbered(const QString& prefix, int n) {
+  QStringList out;
+  for (int i = 1; i <= n; ++i) out << prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+  return out;
+}
+
+}  // namespace
+
+// The list printouts run onto further pages: every row is printed once and
+// nothing below the bottom margin, and a page that goes on with a list shows,
+// above its first row, the headings of that list and of no other.
+TEST_F(PrintLayoutTest, AContinuedPageRepeatsTheHeadingsOfTheListItContinues) {
+  const QStringList invoices = Numbered(QStringLiteral("N"), 80);
+  const QStringList items = Numbered(QStringLiteral("Item "), 80);
+  const QStringList references = Numbered(QStringLiteral("R"), 80);
+  const QStringList slips = Numbered(QStringLiteral("S"), 80);
+  const struct {
+    const char* printout;
+    std::function<void()> print;
+    std::vector<ListOnPaper> lists;
+  } cases[] = {
+      {"item sales report",
+       [&] {
+         auto& w = Forms::Get<frmSalesReport>();
+         Forms::ShowForm(w);
+         w.fgSalesItems->setRows(invoices.size() + 2);
+         w.fgTotals->setRows(items.size() + 1);
+         for (int r = 1; r <= invoices.size(); ++r) {
+           const QString row[4] = {items[r - 1], kToday, invoices[r - 1], "1"};
+           for (int c = 0; c < 4; ++c) w.fgSalesItems->setTextMatrix(r, c, row[c]);
+           w.fgTotals->setTextMatrix(r, 0, items[r - 1]);
+           w.fgTotals->setTextMatrix(r, 1, QStringLiteral("1"));
+         }
+         w.cmdSales_Click(4);
+       },
+       {{{"Item Sales by Invoice", "Inventoried Item Name", "Invoice Date", "Invoice No.", "Units Sold"}, invoices},
+        {{"Total Items Sold (This Date Range)", "Item Name"}, items}}},
+      {"invoice report",
+       [&] {
+         auto& w = Forms::Get<frmInvoiceReport>();
+         Forms::ShowForm(w);
+         w.fgSales->setRows(invoices.size() + 1);
+         for (int r = 1; r <= invoices.size(); ++r) {
+           const QString row[8] = {invoices[r - 1], kToday, "A1", "Jane Smith", "$10.00", "$0.00", "$0.70", "$10.70"};
+           for (int c = 0; c < 8; ++c) w.fgSales->setTextMatrix(r, c, row[c]);
+         }
+         w.cmdSales_Click(3);
+       },
+       {{{"General Sales Report", "Invoice", "Account No", "Account Name", "SubTotal", "Discount", "Tax", "Total"},
+         invoices}}},
+      {"tax report",
+       [&] {
+         auto& w = Forms::Get<frmTaxForm>();
+         Forms::ShowForm(w);
+         w.fgTax->setRows(references.size() + 1);
+         for (int r = 1; r <= references.size(); ++r) {
+           const QString row[4] = {"GST", references[r - 1], kToday, "$0.70"};
+           for (int c = 0; c < 4; ++c) w.fgTax->setTextMatrix(r, c, row[c]);
+         }
+         w.txtTotal[0]->setText(QStringLiteral("$56.00"));
+         w.cmdTax_Click(2);
+       },
+       {{{"Tax Collection Report", "Tax", "Date", "Reference", "Amount Collected"}, references}}},
+      {"scheduled deliveries by date range",
+       [&] {
+         WeeklyReport::Report r;
+         r.start = QDate(2026, 12, 1);
+         r.end = QDate(2026, 12, 31);
+         r.rows = slips.size();
+         r.cell = [&](int row, int col) {
+           const QString cells[6] = {slips[row - 1], "A1", "Jane Smith", kToday, "08:00am", "Van 1"};
+           return cells[col];
+         };
+         WeeklyReport::PrintWeeklySchedule(r);
+       },
+       {{{WeeklyReport::kContinuationTitle, "Delivery No.", "Account No", "Account Name", "Delivery Date",
+          "Time Scheduled", "Vehicle"},
+         slips}}},
+  };
+
+  for (const auto& c : cases) {
+    canvas.ops.clear();
+    c.print();
+    EXPECT_TRUE(BelowTheBottom(canvas).isEmpty()) << c.printout << ": " << BelowTheBottom(canvas).join(u'\n').toStdString();
+
+    // Each printed row, with the list it belongs to.
+    struct Row {
+      Op op;
+      size_t list;
+    };
+    std::vector<Row> rows;
+    std::vector<bool> begun(c.lists.size(), false);
+    for (const Op& op : canvas.ops) {
+      if (op.kind != Kind::Text) continue;
+      for (size_t l = 0; l < c.lists.size(); ++l) {
+        if (c.lists[l].headings.contains(op.text)) begun[l] = true;
+        if (begun[l] && c.lists[l].rows.contains(op.text)) rows.push_back({op, l});
+      }
+    }
+    for (size_t l = 0; l < c.lists.size(); ++l)
+      for (const QString& key : c.lists[l].rows) {
+        const auto n = std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return r.list == l && r.op.text == key; });
+        EXPECT_EQ(n, 1) << c.printout << ": " << key.toStdString();
+      }
+
+    std::vector<bool> continued(c.lists.size(), false);
+    const int pages = rows.empty() ? 0 : rows.back().op.page;
+    for (int page = 2; page <= pages; ++page) {
+      const Row* top = nullptr;
+      for (const Row& r : rows)
+        if (r.op.page == page && (!top || r.op.y < top->op.y)) top = &r;
+      if (!top) continue;
+      continued[top->list] = true;
+      // The headings printed on this page above its first row.
+      QStringList above;
+      for (const Op& op : textOps())
+        if (op.page == page && op.y < top->op.y) above << op.text;
+      for (size_t l = 0; l < c.lists.size(); ++l)
+        for (const QString& heading : c.lists[l].headings) {
+          if (l == top->list) {
+            EXPECT_TRUE(above.contains(heading))
+                << c.printout << " page " << page << " goes on with " << top->op.text.toStdString() << " without \""
+                << heading.toStdString() << "\"";
+          } else if (!c.lists[top->list].headings.contains(heading)) {
+            EXPECT_FALSE(above.contains(heading))
+                << c.printout << " page " << page << " goes on with " << top->op.text.toStdString() << " under \""
+                << heading.toStdString() << "\"";
+          }
+        }
+    }
+    // Every list of the case does run over a page.
+    for (size_t l = 0; l < c.lists.size(); ++l)
+      EXPECT_TRUE(continued[l]) << c.printout << ": " << c.lists[l].headings.first().toStdString() << " never goes on";
+  }
+}
