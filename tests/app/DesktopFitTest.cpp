@@ -21,8 +21,10 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -334,6 +336,28 @@ TEST_F(DesktopFitTest, NoTwoControlsOfAWindowShareAnAltLetter) {
   sweep(dialer);
   faults.removeDuplicates();
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A frame opened below what the window shows is scrolled into view with its
+// buttons, without the operator scrolling.
+TEST_F(DesktopFitTest, AFrameThatOpensIsScrolledIntoView) {
+  M::MenuChoice = 2;
+  frmCustomer& c = Forms::Get<frmCustomer>();
+  Forms::ShowForm(c);
+  c.mnuAux_Click();  // the data screen takes room above the list
+  Settle();
+  c.txtCustomer[0]->setFocus();
+  Settle();
+  c.mnuPrint_Click();
+  Settle();
+  auto* area = c.findChild<QScrollArea*>(QStringLiteral("FittingArea"));
+  ASSERT_NE(area, nullptr);
+  for (QWidget* shown : std::initializer_list<QWidget*>{c.fraCustomersFound, c.cmdPrintCustomers}) {
+    const QRect r(shown->mapTo(area->viewport(), QPoint(0, 0)), shown->size());
+    EXPECT_TRUE(area->viewport()->rect().intersects(r)) << shown->objectName().toStdString();
+  }
+  const QRect button(c.cmdPrintCustomers->mapTo(area->viewport(), QPoint(0, 0)), c.cmdPrintCustomers->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(button));
 }
 
 TEST_F(DesktopFitTest, ClosingAFrameGivesTheRoomItTookBack) {
