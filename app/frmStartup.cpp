@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using ApplicationRoutines::Link;
@@ -51,10 +52,11 @@ void frmStartup::Form_Load() {
 
   menuBar = new QMenuBar(this);
   layout->setMenuBar(menuBar);
-  QMenu* mnuFiles = menuBar->addMenu(QStringLiteral(" Files"));
+  // Each menu answers an Alt letter that no routine of the window uses.
+  QMenu* mnuFiles = menuBar->addMenu(QStringLiteral(" &Files"));
   mnuCreate = mnuFiles->addAction(QStringLiteral("Create/Modify"));
   mnuExit = mnuFiles->addAction(QStringLiteral("Exit"));
-  QMenu* mnuOrder = menuBar->addMenu(QStringLiteral("Order Forms"));
+  QMenu* mnuOrder = menuBar->addMenu(QStringLiteral("&Order Forms"));
   QMenu* mnuDeluxeForms = mnuOrder->addMenu(QStringLiteral("Deluxe Business Forms"));
   mnuDeluxe = mnuDeluxeForms->addAction(QStringLiteral("Checks, Envelopes"));
   mnuDepositSlips = mnuDeluxeForms->addAction(QStringLiteral("Deposit Slips"));
@@ -63,7 +65,10 @@ void frmStartup::Form_Load() {
   mnuGraytex = mnuOrder->addAction(QStringLiteral("Proposal Sets"));
   mnuAddress = mnuOrder->addAction(QStringLiteral("Mailing Labels"));
   mnuLabels = mnuOrder->addAction(QStringLiteral("Shipping Labels"));
-  mnuHelp = menuBar->addAction(QStringLiteral("Help"));
+  mnuHelp = menuBar->addAction(QStringLiteral("H&elp"));
+  // F10 opens the menu bar on its first menu, as on the desktop.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, [this] { menuBar->setActiveAction(menuBar->actions().constFirst()); });
   const std::pair<QAction*, void (frmStartup::*)()> actions[] = {
       {mnuCreate, &frmStartup::mnuCreate_Click},     {mnuExit, &frmStartup::mnuExit_Click},
       {mnuDeluxe, &frmStartup::mnuDeluxe_Click},     {mnuDepositSlips, &frmStartup::mnuDepositSlips_Click},

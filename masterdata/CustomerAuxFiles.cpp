@@ -19,8 +19,10 @@ QString BoxFolder(const QString& account, int box) {
 
 bool IsSafeAccount(const QString& account) {
   if (!AppFolder::IsSafeNamePart(account)) return false;
+  // Only what the record holds and shows: the account read back from it
+  // then names the same folder.
   for (QChar c : account)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    if (!c.isPrint() || !Cp1252::Holds(c)) return false;
   return true;
 }
 

@@ -17,7 +17,8 @@ using Boxes = std::array<QString, kBoxes>;
 inline const QString kHeadingsFile = QStringLiteral("/AuxHeadings.txt");
 
 // Whether a trimmed account number can name the account's folder: not empty,
-// "." or "..", without "/", "\", NUL or another control character.
+// "." or "..", without "/" or "\", and only printable characters the
+// single-byte record holds.
 bool IsSafeAccount(const QString& account);
 
 // The relative name of a box's file; empty for an unsafe account.

@@ -213,7 +213,7 @@ void frmCustomer::Form_Load() {
 
   const std::tuple<int, const char*, const char*> hand[] = {
       {0, "&Menu", "Returns to the Main Menu"},
-      {1, "&Select this Account Start Routine", "Selects this acct for action"},
+      {1, "Select &this Account Start Routine", "Selects this acct for action"},
       {13, "Cancel Add &New", "Cancels the Current New Account"}};
   for (const auto& [index, caption, tip] : hand) {
     cmdCustomer[index] = new QPushButton(QString::fromLatin1(caption), this);
@@ -1353,7 +1353,7 @@ void frmCustomer::BuildAuxScreen() {
       {0, "Save &Headings", "Saves the Aux Headings"},
       {2, "&Close Window", "Closes the Aux Data Screen"},
       {3, "&Reload This Acct", "Reload Aux Data for this Account"},
-      {7, "&Show Next Account", "Save the aux data for this Account"},
+      {7, "Show Ne&xt Account", "Save the aux data for this Account"},
       {8, "Show &Previous Account", "Save the aux data for this Account"},
       {4, "Hi&de", "Closes the Aux Data Screen"},
       {5, "Clear", "Clear Data Box"},

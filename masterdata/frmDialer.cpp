@@ -113,7 +113,7 @@ void frmDialer::Form_Load() {
   }
   add->addWidget(new QLabel(QStringLiteral("Click Save"), fraSpeedDial), 3, 0);
   cmdSpeedDialer[0] = Button(QStringLiteral("&Save"), QStringLiteral("Saves this Data to the selected Speed dial"), fraSpeedDial);
-  cmdSpeedDialer[1] = Button(QStringLiteral("Ca&ncel"), QStringLiteral("Do not add to speed dial"), fraSpeedDial);
+  cmdSpeedDialer[1] = Button(QStringLiteral("C&ancel"), QStringLiteral("Do not add to speed dial"), fraSpeedDial);
   cmdSpeedDialer[4] = Button(QStringLiteral("&Load Current Player"), QStringLiteral("Load Current Player to Above"), fraSpeedDial);
   add->addWidget(cmdSpeedDialer[0], 4, 0);
   add->addWidget(cmdSpeedDialer[1], 4, 1);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -105,7 +106,9 @@ class FittingArea : public QScrollArea {
     // The control that takes the focus is scrolled into view, with its frame
     // when the frame fits.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-      if (now && widget()->isAncestorOf(now)) QMetaObject::invokeMethod(this, [this] { ShowFocus(); }, Qt::QueuedConnection);
+      if (!now || !widget()->isAncestorOf(now)) return;
+      opened_ = nullptr;
+      QMetaObject::invokeMethod(this, [this] { ShowFocus(); }, Qt::QueuedConnection);
     });
   }
 
@@ -125,6 +128,9 @@ class FittingArea : public QScrollArea {
     const bool handled = QScrollArea::eventFilter(watched, event);
     // The content's layout has taken the change in by now.
     if (watched == widget() && event->type() == QEvent::LayoutRequest) Refit();
+    // A frame just opened that grows as it fills is kept in view.
+    if (opened_ && watched == opened_ && event->type() == QEvent::Resize)
+      QMetaObject::invokeMethod(this, [this] { ShowOpenedFrame(); }, Qt::QueuedConnection);
     return handled;
   }
 
@@ -178,7 +184,36 @@ class FittingArea : public QScrollArea {
     if (form_.size() != was) Forms::KeepOnScreen(form_);
     grownTo_ = form_.size();
     if (grown_ && grownTo_ == before_) grown_ = false;
-    ShowFocus();
+    if (!ShowOpenedFrame()) ShowFocus();
+  }
+
+  // A frame that has opened since the last look is scrolled into view, whole
+  // when it fits, else from its top, so that its buttons are not left below
+  // what the window shows; it stays in view as its content settles, until
+  // the focus moves. True when a frame was shown.
+  bool ShowOpenedFrame() {
+    QList<QPointer<QGroupBox>> open;
+    for (QGroupBox* frame : widget()->findChildren<QGroupBox*>()) {
+      if (!frame->isVisibleTo(widget())) continue;
+      open << frame;
+      if (looked_ && !open_.contains(frame) && !opened_) {
+        opened_ = frame;
+        frame->installEventFilter(this);  // its later growth is followed
+      }
+    }
+    open_ = open;
+    looked_ = true;
+    if (!opened_ || !opened_->isVisibleTo(widget())) {
+      opened_ = nullptr;
+      return false;
+    }
+    if (opened_->height() <= viewport()->height()) {
+      ensureWidgetVisible(opened_, 0, 0);
+    } else {
+      const QPoint top = opened_->mapTo(widget(), QPoint(0, 0));
+      ensureVisible(top.x(), top.y(), 0, 0);
+    }
+    return true;
   }
 
   void ShowFocus() {
@@ -194,6 +229,9 @@ class FittingArea : public QScrollArea {
   bool grown_ = false;
   QSize before_;   // the window's size before frames made it grow
   QSize grownTo_;  // the size the growth gave it
+  QList<QPointer<QGroupBox>> open_;  // the frames open at the last look
+  bool looked_ = false;
+  QPointer<QGroupBox> opened_;  // the frame opened last, kept in view until the focus moves
 };
 
 FittingArea* AreaOf(const Form& form) { return form.findChild<FittingArea*>(QStringLiteral("FittingArea"), Qt::FindDirectChildrenOnly); }

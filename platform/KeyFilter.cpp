@@ -1,5 +1,7 @@
 #include "platform/KeyFilter.h"
 
+#include "platform/MessageService.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -30,11 +32,19 @@ class KeyFilterWatcher : public QObject {
     const QString head = textBeforeSelection();
     const QString tail = textAfterSelection();
     QString accepted;
+    bool unprintable = false;
     for (QChar c : text) {
       if (c == u'\r' || c == u'\n') continue;
+      // Half of a surrogate pair, a format or control character: no box of
+      // ours can show or store it, and no filter is asked about it.
+      if (!c.isPrint()) {
+        unprintable = true;
+        continue;
+      }
       const int code = filter_(c.unicode(), head + accepted + tail);
       if (code != 0) accepted += QChar(static_cast<char16_t>(code));
     }
+    if (unprintable) Beep();
     if (!accepted.isEmpty()) box_->insert(accepted);
   }
 
@@ -68,11 +78,21 @@ class KeyFilterWatcher : public QObject {
     }
     if (e->key() == Qt::Key_Backspace) return filter_(8, box_->text()) == 0;
     const QString t = e->text();
-    if (t.size() != 1 || !t[0].isPrint()) return false;  // arrows, Delete, Tab
+    // Arrows, Delete, Tab, Return, Escape and Ctrl+letter are the box's own keys.
+    if (t.isEmpty() || (t.size() == 1 && (t[0].unicode() < 0x20 || t[0].unicode() == 0x7F))) return false;
     // Shortcuts (Ctrl, Ctrl+Shift) insert nothing; any other key with a
     // printable character does, AltGr and Option characters included.
     const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    if (t.size() == 1 && t[0].isPrint() &&
+        (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)))
+      return false;
+    // A key that brings several units (a surrogate pair, a composed sequence)
+    // or a character that is not printable goes in as a paste does: one unit
+    // at a time through the filter, the unprintable ones refused.
+    if (t.size() != 1 || !t[0].isPrint()) {
+      paste(t);
+      return true;
+    }
     // A typed character replaces the selection: it is judged against the text
     // without it ("5.5" selected, a "." is a first point, not a second).
     const int code = filter_(t[0].unicode(), textBeforeSelection() + textAfterSelection());

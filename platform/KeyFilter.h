@@ -12,7 +12,9 @@ using KeyFilterFunction = std::function<int(int code, const QString& text)>;
 // Puts a filter on an entry box. Every character typed or pasted (keyboard,
 // context menu, middle button) goes through it, one character at a time,
 // with the text as it stands before that character; a refused key changes
-// nothing (a selection stays). Backspace is offered to the filter as code 8;
+// nothing (a selection stays). A character that is not printable (half of a
+// surrogate pair, a format or control character) never reaches the filter:
+// it is refused with a beep, whether typed or pasted. Backspace is offered to the filter as code 8;
 // arrows, Delete, Tab and shortcuts pass. Dropping text on the box is off.
 // Text set by the program is not filtered.
 void InstallKeyFilter(QLineEdit* box, KeyFilterFunction filter);

@@ -17,7 +17,7 @@ const char* const kPresetTips[3] = {"Generates a Report for last Month", "Genera
 
 ReportWindow::ReportWindow(const QString& name, const QString& layoutKey) : Form(name, layoutKey) {}
 
-void ReportWindow::MakeRangeControls(QWidget* parent, const QString& eternityTip) {
+void ReportWindow::MakeRangeControls(QWidget* parent, const QString& eternityTip, bool loadTakesL) {
   for (int i = 0; i < 2; ++i) {
     DTPicker1[i] = new DatePicker(parent);
     DTPicker1[i]->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
@@ -25,7 +25,9 @@ void ReportWindow::MakeRangeControls(QWidget* parent, const QString& eternityTip
     QObject::connect(DTPicker1[i], &DatePicker::Change, this, [this, i] { DTPicker1_Change(i); });
   }
   for (int i = 0; i < 4; ++i) {
-    cmdIncome[i] = new QPushButton(QString::fromLatin1(kPresetCaptions[i]), parent);
+    QString caption = QString::fromLatin1(kPresetCaptions[i]);
+    if (i == ReportRange::LastMonth && loadTakesL) caption.remove(u'&');
+    cmdIncome[i] = new QPushButton(caption, parent);
     cmdIncome[i]->setObjectName(QStringLiteral("cmdIncome_%1").arg(i));
     cmdIncome[i]->setToolTip(i < 3 ? QString::fromLatin1(kPresetTips[i]) : eternityTip);
     QObject::connect(cmdIncome[i], &QPushButton::clicked, this, [this, i] { cmdIncome_Click(i); });

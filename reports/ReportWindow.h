@@ -34,8 +34,10 @@ class ReportWindow : public Form {
 
  protected:
   // Makes the pickers and the preset buttons (captions and tips; the Eternity
-  // tip as the window gives it) as children of `parent`.
-  void MakeRangeControls(QWidget* parent, const QString& eternityTip);
+  // tip as the window gives it) as children of `parent`. In a window whose
+  // Load Grid answers Alt+L (`loadTakesL`), last month's preset offers no Alt
+  // letter: both letters of "L M" belong to other buttons there.
+  void MakeRangeControls(QWidget* parent, const QString& eternityTip, bool loadTakesL);
 
   // The window's grid load (the click of its Load Grid button).
   virtual void LoadGrid() = 0;

@@ -67,7 +67,7 @@ frmInvoiceReport::frmInvoiceReport() : ReportWindow(QStringLiteral("frmInvoiceRe
 
 void frmInvoiceReport::Form_Load() {
   setWindowTitle(QStringLiteral("Invoice Report"));
-  MakeRangeControls(this, QStringLiteral("Generates a Report for Current Year"));
+  MakeRangeControls(this, QStringLiteral("Generates a Report for Current Year"), true);
 
   Label1[0] = new QLabel(QStringLiteral("Start Date"), this);
   Label1[1] = new QLabel(QStringLiteral("End Date"), this);

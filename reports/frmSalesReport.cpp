@@ -61,7 +61,7 @@ frmSalesReport::frmSalesReport() : ReportWindow(QStringLiteral("frmSalesReport")
 }
 
 void frmSalesReport::Form_Load() {
-  MakeRangeControls(this, QStringLiteral("Generates a Report for all time"));
+  MakeRangeControls(this, QStringLiteral("Generates a Report for all time"), false);
   lstSalesItems = new QListWidget(this);
   lstSalesItems->setObjectName(QStringLiteral("lstSalesItems"));
 

@@ -57,7 +57,7 @@ frmTaxForm::frmTaxForm() : ReportWindow(QStringLiteral("frmTaxForm"), QStringLit
 
 void frmTaxForm::Form_Load() {
   setWindowTitle(QStringLiteral("Tax Report"));
-  MakeRangeControls(this, QStringLiteral("Generates a Report for all time"));
+  MakeRangeControls(this, QStringLiteral("Generates a Report for all time"), true);
   Label1[0] = new QLabel(QStringLiteral("Starting Date"), this);
   Label1[1] = new QLabel(QStringLiteral("Ending Date"), this);
   for (int i = 0; i < 4; ++i) {

@@ -118,7 +118,7 @@ void frmDelivery::Form_Load() {
   }
 
   cmdRedo = MakeButton(QStringLiteral("&ReDo"), this, QStringLiteral("cmdRedo"));
-  cmdExit = MakeButton(QStringLiteral("Return to &Menu"), this, QStringLiteral("cmdExit"));
+  cmdExit = MakeButton(QStringLiteral("Re&turn to Menu"), this, QStringLiteral("cmdExit"));
   cmdStore = MakeButton(QStringLiteral("Store Delivery..........."), this, QStringLiteral("cmdStore"));
   cmdTemplate[2] = MakeButton(QStringLiteral("Save as Template"), this, QStringLiteral("cmdTemplate_2"));
   connect(cmdRedo, &QPushButton::clicked, this, [this] { cmdRedo_Click(); });

@@ -322,8 +322,22 @@ void frmWeekly::InvalidDateReset(DatePicker* picker) {
 void frmWeekly::fgWeekly_Click() {
   const int row = fgWeekly->Row();
   if (row < 1 || fgWeekly->Col() != 0 || fgWeekly->TextMatrix(row, 0).isEmpty()) return;
+  chosen_ = fgWeekly->TextMatrix(row, 9);
   cmdweekly[2]->setEnabled(true);
   cmdweekly[8]->setEnabled(true);
+}
+
+void frmWeekly::ForgetChoice() {
+  chosen_.clear();
+  cmdweekly[2]->setEnabled(false);
+  cmdweekly[8]->setEnabled(false);
+}
+
+int frmWeekly::ChosenRow() const {
+  if (chosen_.isEmpty()) return -1;
+  for (int row = 1; row < fgWeekly->Rows(); ++row)
+    if (fgWeekly->TextMatrix(row, 9) == chosen_ && !fgWeekly->TextMatrix(row, 0).isEmpty()) return row;
+  return -1;
 }
 
 void frmWeekly::TakeVehicleList(const QStringList& names) {
@@ -338,6 +352,8 @@ void frmWeekly::TakeVehicleList(const QStringList& names) {
 }
 
 void frmWeekly::ClearWeeklyGrid() {
+  // The rows go, and with them the delivery the operator had chosen.
+  ForgetChoice();
   listing_.Clear();
   ProgramUniqueRoutines::ClearGrid(*fgWeekly);
 }
@@ -375,8 +391,8 @@ void frmWeekly::ShowListing() {
 
 void frmWeekly::RemoveDelivery() {
   cmdweekly[2]->setEnabled(false);
-  const int row = fgWeekly->Row();
-  if (row < 1 || row >= fgWeekly->Rows() || fgWeekly->TextMatrix(row, 0).isEmpty()) return;
+  const int row = ChosenRow();
+  if (row < 1) return;
   // The row names its delivery by file stem: whatever the grid's order, the
   // delivery acted on is the one the row shows.
   const QString stem = fgWeekly->TextMatrix(row, 9);
@@ -402,13 +418,15 @@ void frmWeekly::RemoveDelivery() {
     RescheduleOrDeleteDelivery(stem, e.Date, e.Recurring, e.Frequency);
   }
   // Only this delivery is read again: the table and the grid follow its file.
+  // Its row may have gone or moved: nothing is chosen until the next click.
   listing_.Update(stem, RefreshDelivery(stem), row - 1);
+  ForgetChoice();
   ShowListing();
 }
 
 void frmWeekly::OpenReschedule() {
-  const int row = fgWeekly->Row();
-  if (row < 1 || row >= fgWeekly->Rows() || fgWeekly->TextMatrix(row, 0).isEmpty()) return;
+  const int row = ChosenRow();
+  if (row < 1) return;
   fraReschedule->setVisible(true);
   rescheduling_ = fgWeekly->TextMatrix(row, 9);
   lblDelivery->setText(fgWeekly->TextMatrix(row, 0));
@@ -438,7 +456,8 @@ void frmWeekly::SaveDelivery() {
 
   // The picked date is kept off holidays and days off as every other date the
   // operator picks, with the same messages; the frame shows where it moved.
-  QDate date = dtReschedule->Value();
+  const QDate picked = dtReschedule->Value();
+  QDate date = picked;
   ProgramUniqueRoutines::CheckHoliday(date);
   dtReschedule->setValue(date);
 
@@ -461,6 +480,8 @@ void frmWeekly::SaveDelivery() {
 
   if (RewriteDeliveryFile(stem, change)) {
     ActivationSteps();
+    // A date moved off a holiday or a day off is not the one picked: say which was stored.
+    if (date != picked) MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has been Rescheduled for ") + change.date);
   } else {
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
   }

@@ -79,10 +79,15 @@ class frmWeekly : public Form {
   void SetRange(const QDate& end);
   void RemoveDelivery();
   void OpenReschedule();
+  // Drops the clicked delivery and turns Remove and Reschedule off.
+  void ForgetChoice();
+  // The grid row of the clicked delivery, or -1 when none is chosen.
+  int ChosenRow() const;
   void SaveDelivery();
   void CloseReschedule();
 
   WeeklySchedule::Listing listing_;
   bool loaded_ = false;   // a grid load since the window was last shown
   QString rescheduling_;  // file stem of the delivery the reschedule frame shows
+  QString chosen_;        // file stem of the delivery whose number was clicked
 };

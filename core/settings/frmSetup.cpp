@@ -479,7 +479,7 @@ void frmSetup::Form_Load() {
   Image2->setToolTip(QStringLiteral("Displays your Selected Logo"));
   lg->addWidget(new QLabel(QStringLiteral("File on Disk"), logo), 2, 0);
   lg->addWidget(Image2, 3, 0, 4, 1, Qt::AlignTop | Qt::AlignLeft);
-  const char* const logoCaptions[7] = {"Find", "&Store", "&Clear", "Make Square (Height)", "Make Square (Width)",
+  const char* const logoCaptions[7] = {"Find", "S&tore", "&Clear", "Make Square (Height)", "Make Square (Width)",
                                        "Print Sample", "Restore"};
   const char* const logoTips[7] = {"Opens up your disk files for locating a Logo File (Image)",
                                    "Saves your Logo (no need to Click our logo)",

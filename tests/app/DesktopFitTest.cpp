@@ -20,7 +20,12 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -249,6 +254,110 @@ TEST_F(DesktopFitTest, TheCustomerAndDeliveryWindowsFitInTheStatesTheOperatorGiv
   d.mnuSetup_Click();
   check(d, QStringLiteral("set-up again"));
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The Alt letters a window offers in its present state, each with the
+// controls that claim it: visible buttons, check boxes, labels that lead to a
+// control, checkable frames, tab pages and the menu bar's menus.
+QMap<QString, QStringList> AltLetters(Form& w) {
+  QMap<QString, QStringList> letters;
+  auto claim = [&](const QString& text, const QString& what) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (!key.isEmpty()) letters[key.toString()] << what + QStringLiteral(" \"") + text + u'"';
+  };
+  for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(&w)) claim(b->text(), QStringLiteral("button"));
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (l->isVisibleTo(&w) && l->buddy()) claim(l->text(), QStringLiteral("label"));
+  for (QGroupBox* g : w.findChildren<QGroupBox*>())
+    if (g->isVisibleTo(&w) && g->isCheckable()) claim(g->title(), QStringLiteral("frame"));
+  for (QTabBar* t : w.findChildren<QTabBar*>())
+    if (t->isVisibleTo(&w))
+      for (int i = 0; i < t->count(); ++i) claim(t->tabText(i), QStringLiteral("tab"));
+  for (QMenuBar* bar : w.findChildren<QMenuBar*>())
+    if (bar->isVisibleTo(&w))
+      for (QAction* a : bar->actions())
+        if (a->isVisible()) claim(a->text(), QStringLiteral("menu"));
+  return letters;
+}
+
+// Letters claimed twice in the window's present state: Alt and that letter
+// would only move the focus between the two.
+QStringList SharedLetters(Form& w, const QString& state) {
+  Settle();
+  QStringList faults;
+  const QMap<QString, QStringList> letters = AltLetters(w);
+  for (auto it = letters.begin(); it != letters.end(); ++it)
+    if (it.value().size() > 1)
+      faults << w.formName() + QStringLiteral(" [") + state + QStringLiteral("] ") + it.key() + QStringLiteral(": ") +
+                    it.value().join(QStringLiteral(", "));
+  return faults;
+}
+
+// Every window, as it opens, on each tab page and with each of its frames
+// shown: no Alt letter belongs to two controls.
+TEST_F(DesktopFitTest, NoTwoControlsOfAWindowShareAnAltLetter) {
+  QStringList faults;
+  auto sweep = [&](Form& w) {
+    faults << SharedLetters(w, QStringLiteral("as opened"));
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+      EachTab(t, [&](const QString& page) { faults << SharedLetters(w, QStringLiteral("tab ") + page); });
+    QList<QGroupBox*> hidden;
+    for (QGroupBox* f : w.findChildren<QGroupBox*>())
+      if (f->isHidden()) hidden << f;
+    for (QGroupBox* f : hidden) {
+      f->show();
+      faults << SharedLetters(w, (f->objectName().isEmpty() ? f->title() : f->objectName()) + QStringLiteral(" shown"));
+      f->hide();
+    }
+  };
+  for (int routine = 0; routine <= RoutineWindows::Setup; ++routine) {
+    M::MenuChoice = static_cast<qint16>(routine);
+    Form& w = RoutineWindows::Window(routine);
+    Forms::ShowForm(w);
+    sweep(w);
+    Forms::HideForm(w);
+  }
+  Form& splash = Forms::Get<frmSplash>();
+  Forms::ShowForm(splash);
+  sweep(splash);
+  Forms::Unload(splash);
+  Form& menu = Forms::Get<frmStartup>();
+  Forms::ShowForm(menu);
+  sweep(menu);
+  CustomerHandover customer;
+  customer.AcctNo = QStringLiteral("A1");
+  customer.Customer = QStringLiteral("Acme Fuel");
+  Form& delivery = frmDelivery::TakeCustomer(customer);
+  Forms::ShowForm(delivery);
+  sweep(delivery);
+  Form& dialer = Forms::Get<frmDialer>();
+  Forms::ShowForm(dialer);
+  sweep(dialer);
+  faults.removeDuplicates();
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A frame opened below what the window shows is scrolled into view with its
+// buttons, without the operator scrolling.
+TEST_F(DesktopFitTest, AFrameThatOpensIsScrolledIntoView) {
+  M::MenuChoice = 2;
+  frmCustomer& c = Forms::Get<frmCustomer>();
+  Forms::ShowForm(c);
+  c.mnuAux_Click();  // the data screen takes room above the list
+  Settle();
+  c.txtCustomer[0]->setFocus();
+  Settle();
+  c.mnuPrint_Click();
+  Settle();
+  auto* area = c.findChild<QScrollArea*>(QStringLiteral("FittingArea"));
+  ASSERT_NE(area, nullptr);
+  for (QWidget* shown : std::initializer_list<QWidget*>{c.fraCustomersFound, c.cmdPrintCustomers}) {
+    const QRect r(shown->mapTo(area->viewport(), QPoint(0, 0)), shown->size());
+    EXPECT_TRUE(area->viewport()->rect().intersects(r)) << shown->objectName().toStdString();
+  }
+  const QRect button(c.cmdPrintCustomers->mapTo(area->viewport(), QPoint(0, 0)), c.cmdPrintCustomers->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(button));
 }
 
 TEST_F(DesktopFitTest, ClosingAFrameGivesTheRoomItTookBack) {

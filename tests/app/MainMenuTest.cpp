@@ -19,6 +19,12 @@
 #include <QTimer>
 #include "platform/UrlOpener.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
 namespace M = OmbrelDeliveryMasterModule;
 
 namespace {
@@ -154,6 +160,43 @@ TEST_F(MainMenuTest, OrderFormsAskFirstAndOpenOnlyAddressesTheBusinessSet) {
   menu().mnuHelp->trigger();
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_TRUE(opened[2].isLocalFile());
+}
+
+// Files, Order Forms and Help open from the keyboard, each by an Alt letter
+// of its own, and F10 opens the menu bar on its first menu.
+TEST_F(MainMenuTest, TheMenusOpenFromTheKeyboard) {
+  writeFile("/OMInventoriedItems.txt", QByteArray(104, ' '));
+  writeFile("/Vehicles.txt", QByteArray(137, ' '));
+  writeFile("/CustomerData.txt", QByteArray(328, ' '));
+  frmStartup& w = menu();
+  Forms::ShowForm(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const QList<QAction*> bar = w.menuBar->actions();
+  ASSERT_EQ(bar.size(), 3);
+  // Escape closes the menu, a second Escape leaves the menu bar.
+  auto closeMenus = [&] {
+    while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    if (w.menuBar->activeAction()) QTest::keyClick(w.menuBar, Qt::Key_Escape);
+    // The offscreen screen hands the activation back to no window by itself.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  };
+  const std::pair<QKeyCombination, QMenu*> opens[] = {
+      {Qt::AltModifier | Qt::Key_F, bar[0]->menu()},
+      {Qt::AltModifier | Qt::Key_O, bar[1]->menu()},
+      {QKeyCombination(Qt::Key_F10), bar[0]->menu()},
+  };
+  for (const auto& [key, expected] : opens) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key.key(), key.keyboardModifiers());
+    QTest::qWaitFor([&] { return QApplication::activePopupWidget() == expected; }, 1000);
+    EXPECT_EQ(QApplication::activePopupWidget(), expected) << QKeySequence(key).toString().toStdString();
+    closeMenus();
+  }
+  QSignalSpy help(w.mnuHelp, &QAction::triggered);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_E, Qt::AltModifier);
+  QTest::qWaitFor([&] { return help.count() == 1; }, 1000);
+  EXPECT_EQ(help.count(), 1);
+  EXPECT_EQ(Forms::ActiveForm(), &w);
 }
 
 TEST_F(MainMenuTest, AddressesAreTakenAsTheyStand) {

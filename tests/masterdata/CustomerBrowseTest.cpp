@@ -4,7 +4,9 @@
 #include "platform/DataGrid.h"
 #include "tests/masterdata/CustomerWindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -474,6 +476,54 @@ TEST_F(CustomerBrowseTest, AddNewHidesTheAuxScreen) {
   EXPECT_FALSE(w.mnuAux->isEnabled());
 }
 
+// Keys whose text is a surrogate pair or a character that cannot be shown
+// enter nothing into any filtered box of the window: the record stores what
+// was typed, the aux notes go under that account and are found again.
+TEST_F(CustomerBrowseTest, KeysTheRecordCannotHoldEnterNothingAndTheAuxNotesStayFound) {
+  writeCustomers(1);
+  frmCustomer& w = open();
+  auto typeText = [](QLineEdit* box, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &release);
+  };
+  struct Box {
+    const char* what;
+    QLineEdit* box;
+    QString CustomerRecord::*field;
+  } boxes[] = {
+      {"account", w.txtCustomer[0], &CustomerRecord::AcctNo},
+      {"telephone", w.txtCustomer[6], &CustomerRecord::Phone},
+      {"street", w.txtCustomer[2], &CustomerRecord::Address1},
+      {"first name", w.txtCustomer[8], &CustomerRecord::FirstName},
+      {"last name", w.txtCustomer[10], &CustomerRecord::LastName},
+      {"title", w.cboTitle->lineEdit(), &CustomerRecord::Title},
+      {"city", w.cboCity->lineEdit(), &CustomerRecord::City},
+  };
+  for (const Box& b : boxes) {
+    b.box->setFocus();
+    b.box->selectAll();
+    for (const QString& key : {QStringLiteral("K"), QStringLiteral("\U0001F600"), QStringLiteral("\u200B"),
+                               QStringLiteral("\u2060"), QStringLiteral("\u0085"), QStringLiteral("7")})
+      typeText(b.box, key);
+    EXPECT_EQ(b.box->text(), QStringLiteral("K7")) << b.what;
+  }
+  EXPECT_TRUE(messages.prompts.empty());
+  w.SaveCustomer();
+  const CustomerRecord saved = record(1);
+  for (const Box& b : boxes) EXPECT_EQ(saved.*b.field, QStringLiteral("K7")) << b.what;
+
+  w.mnuAux_Click();
+  w.txtAux[0]->setPlainText(QStringLiteral("gate"));
+  w.cmdSaveAux_Click(2);
+  EXPECT_EQ(QDir(path("/AuxFiles")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"K7"});
+  w.txtAux[0]->clear();
+  w.ShowCustomer(1);
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("K7"));
+  EXPECT_EQ(w.txtAux[0]->toPlainText(), QStringLiteral("gate"));
+}
+
 }  // namespace
 
 namespace {
@@ -482,6 +532,12 @@ TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
   for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\tb", "\x7f"})
     EXPECT_FALSE(CustomerAuxFiles::IsSafeAccount(QLatin1String(bad))) << bad;
   EXPECT_FALSE(CustomerAuxFiles::IsSafeAccount(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+  // A character the record stores as "?", or one that cannot be shown, never
+  // names a folder: the account read back would not find it.
+  for (const QString& bad : {QStringLiteral("A\U0001F600"), QStringLiteral("A\u200B1"), QStringLiteral("A\u00AD1"),
+                             QStringLiteral("A\u00851"), QStringLiteral("A\u03A91"), QStringLiteral("A\uE0001")})
+    EXPECT_FALSE(CustomerAuxFiles::IsSafeAccount(bad)) << bad.toStdString();
+  EXPECT_TRUE(CustomerAuxFiles::IsSafeAccount(QStringLiteral("Zo\u00EB 7")));
   for (const char* good : {"A100", "555-123-4567", "a b", "...."})
     EXPECT_TRUE(CustomerAuxFiles::IsSafeAccount(QLatin1String(good))) << good;
   EXPECT_EQ(CustomerAuxFiles::BoxFile(QStringLiteral("A100"), 2), QStringLiteral("/AuxFiles/A100/AuxFile2/Data.txt"));

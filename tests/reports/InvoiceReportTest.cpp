@@ -99,7 +99,7 @@ TEST_F(InvoiceReportTest, ControlsAndTheirTexts) {
     EXPECT_EQ(w.cmdSales[i]->text(), QLatin1String(captions[i][0]));
     EXPECT_EQ(w.cmdSales[i]->toolTip(), QLatin1String(captions[i][1]));
   }
-  const char* const presets[4][2] = {{"&L M", "Generates a Report for last Month"},
+  const char* const presets[4][2] = {{"L M", "Generates a Report for last Month"},
                                      {"M&TD", "Generates a Report for this Month"},
                                      {"&YTD", "Generates a Report for Current Year"},
                                      {"&Eternity", "Generates a Report for Current Year"}};

@@ -246,16 +246,53 @@ TEST_F(WeeklyTest, OnlyAClickOnASlipNumberEnablesRemoveAndReschedule) {
   EXPECT_TRUE(w.cmdweekly[2]->isEnabled());
   EXPECT_TRUE(w.cmdweekly[8]->isEnabled());
 
-  // Shown again with an empty grid: the buttons act on nothing.
+  // Shown again with an empty grid: nothing is chosen, the buttons are off
+  // and act on nothing.
   Forms::HideForm(w);
   Forms::ShowForm(w);
-  EXPECT_TRUE(w.cmdweekly[2]->isEnabled());
+  EXPECT_FALSE(w.cmdweekly[2]->isEnabled());
+  EXPECT_FALSE(w.cmdweekly[8]->isEnabled());
   w.cmdweekly_Click(2);
   EXPECT_FALSE(w.cmdweekly[2]->isEnabled());
   w.cmdweekly_Click(8);
   EXPECT_TRUE(w.fraReschedule->isHidden());
   EXPECT_TRUE(messages.prompts.empty());
   EXPECT_TRUE(exists(fileName("1")));
+}
+
+// Remove and Reschedule act on the delivery whose number was clicked, and
+// only while it is chosen: a removal, a grid load or a preset leaves nothing
+// chosen.
+TEST_F(WeeklyTest, RemoveAndRescheduleActOnlyOnTheChosenDelivery) {
+  add("1", "6/11/2026");
+  add("2", "6/12/2026");
+  add("3", "6/13/2026");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  w.fgWeekly->setRow(3);  // the current row moves on without a click
+  w.cmdweekly_Click(8);
+  EXPECT_EQ(w.lblDelivery->text(), QStringLiteral("1"));
+  w.cmdweekly_Click(10);
+
+  ClickCell(w, 2, 0);
+  w.fgWeekly->setRow(1);
+  for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Ok}) messages.expect(a);
+  w.cmdweekly_Click(2);
+  EXPECT_FALSE(exists(fileName("2")));
+  EXPECT_TRUE(exists(fileName("1")));
+  EXPECT_FALSE(w.cmdweekly[2]->isEnabled());
+  EXPECT_FALSE(w.cmdweekly[8]->isEnabled());
+  w.cmdweekly_Click(8);
+  EXPECT_TRUE(w.fraReschedule->isHidden());
+
+  for (int refill : {3, 6, 1}) {
+    ClickCell(w, 1, 0);
+    ASSERT_TRUE(w.cmdweekly[8]->isEnabled());
+    w.cmdweekly_Click(refill);
+    EXPECT_FALSE(w.cmdweekly[2]->isEnabled()) << refill;
+    EXPECT_FALSE(w.cmdweekly[8]->isEnabled()) << refill;
+  }
 }
 
 TEST_F(WeeklyTest, RemoveActsOnTheSlipOfTheRowAndAsksTwice) {
@@ -445,6 +482,8 @@ TEST_F(WeeklyTest, ThePickedDateIsKeptOffHolidaysAndDaysOffBeforeTheDoubleBookin
   const QString holiday = QStringLiteral(" is  a Scheduled Holiday\nA day will be added, then re-checked");
   const QString clash = QStringLiteral("Delivery Slip 2 is already scheduled for this Date, Time and Vehicle\n"
                                        "Click Yes to Reschedule anyway");
+  // A date moved on is named once it is stored.
+  const auto stored = [](const char* date) { return QStringLiteral("Delivery Slip 1 has been Rescheduled for ") + date; };
   struct Case {
     const char* what;
     QByteArray holidays;
@@ -454,12 +493,12 @@ TEST_F(WeeklyTest, ThePickedDateIsKeptOffHolidaysAndDaysOffBeforeTheDoubleBookin
   } cases[] = {
       {"a work day", "", QDate(2026, 6, 17), QDate(2026, 6, 17), {}},
       {"a holiday Friday, then the weekend", "#2026-06-12#\r\n", QDate(2026, 6, 12), QDate(2026, 6, 15),
-       {QStringLiteral("6/12/2026") + holiday}},
-      {"a Saturday", "", QDate(2026, 6, 13), QDate(2026, 6, 15), {}},
+       {QStringLiteral("6/12/2026") + holiday, stored("6/15/2026")}},
+      {"a Saturday", "", QDate(2026, 6, 13), QDate(2026, 6, 15), {stored("6/15/2026")}},
       {"two holidays in a row", "#2026-06-17#\r\n#2026-06-16#\r\n", QDate(2026, 6, 16), QDate(2026, 6, 18),
-       {QStringLiteral("6/16/2026") + holiday, QStringLiteral("6/17/2026") + holiday}},
+       {QStringLiteral("6/16/2026") + holiday, QStringLiteral("6/17/2026") + holiday, stored("6/18/2026")}},
       {"moved onto another slip's slot", "#2026-06-19#\r\n", QDate(2026, 6, 19), QDate(2026, 6, 22),
-       {QStringLiteral("6/19/2026") + holiday, clash}},
+       {QStringLiteral("6/19/2026") + holiday, clash, stored("6/22/2026")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
