@@ -188,13 +188,13 @@ TEST_F(MainMenuTest, TheMenusOpenFromTheKeyboard) {
   };
   for (const auto& [key, expected] : opens) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key.key(), key.keyboardModifiers());
-    QTest::qWaitFor([&] { return QApplication::activePopupWidget() == expected; }, 1000);
+    (void)QTest::qWaitFor([&] { return QApplication::activePopupWidget() == expected; }, 1000);
     EXPECT_EQ(QApplication::activePopupWidget(), expected) << QKeySequence(key).toString().toStdString();
     closeMenus();
   }
   QSignalSpy help(w.mnuHelp, &QAction::triggered);
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_E, Qt::AltModifier);
-  QTest::qWaitFor([&] { return help.count() == 1; }, 1000);
+  (void)QTest::qWaitFor([&] { return help.count() == 1; }, 1000);
   EXPECT_EQ(help.count(), 1);
   EXPECT_EQ(Forms::ActiveForm(), &w);
 }
