@@ -621,11 +621,12 @@ TEST_F(CustomerWindowTest, ASaveThatFailsHalfWayLeavesAllThreeFilesAsTheyWere) {
 TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere) {
   const QStringList main = {"/CustomerData.txt", "/ContractInfo.txt", "/CycleInfo.txt"};
   std::map<QString, QByteArray> start, intended;
-  // Three new files and their list, and each file's second name and rename;
-  // then the copies of the contract and cycle files, whose failure the delete
-  // survives (they stay behind, logged); write 13 is past the last of them.
-  constexpr int kWrites = 10;
-  for (int k = 0; k <= kWrites + 3; ++k) {
+  // Their list, three new files, the list turned forward, and each file's
+  // second name and rename; then the list's removal and the copies of the
+  // contract and cycle files, whose failure the delete survives (they stay
+  // behind, logged); write 15 is past the last of them.
+  constexpr int kWrites = 11;
+  for (int k = 0; k <= kWrites + 4; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
     ProcessDeletes();
@@ -644,14 +645,14 @@ TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere
     const bool tripped = FileFaults::Tripped();
     FileFaults::Off();
     if (k == 0 || k > kWrites) {
-      EXPECT_EQ(tripped, k > kWrites && k <= kWrites + 2);
+      EXPECT_EQ(tripped, k > kWrites && k <= kWrites + 3);
       for (const QString& f : main) {
         if (k == 0) intended[f] = readFile(f);
         EXPECT_EQ(readFile(f), intended[f]) << f.toStdString();
       }
       EXPECT_EQ(intended["/CustomerData.txt"].size(), 3 * 328);
-      EXPECT_EQ(exists("/Backup/CycleInfo.txt"), k == kWrites + 1);
-      EXPECT_EQ(exists("/Backup/ContractInfo.txt"), k == kWrites + 2);
+      EXPECT_EQ(exists("/Backup/CycleInfo.txt"), k == kWrites + 2);
+      EXPECT_EQ(exists("/Backup/ContractInfo.txt"), k == kWrites + 3);
       EXPECT_EQ(w.RecCount(), 3);
       continue;
     }
