@@ -719,4 +719,73 @@ TEST_F(CustomerWindowTest, ARebuildAtOpeningThatCannotBeWrittenIsToldAndLeavesNo
   }
 }
 
+// A delete that can be neither finished nor undone now (a rename fails, then
+// the record of the way back, or the way back itself) says so; the window
+// then writes nothing by its record numbers (an edit and Menu do not land on
+// another customer), and the next start finishes the change the way its list
+// says, leaving the three files parallel.
+TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTheFilesParallel) {
+  struct Case {
+    const char* what;
+    int alsoFail;  // the second failure
+    bool stop;     // a stop from there on
+    bool deleted;  // after the next start
+  };
+  // The list, three new files, the list turned forward, the customer file's
+  // second name and rename, the cycle file's second name, then its rename (9)
+  // fails; 10 records the way back, 11 puts the customer file back.
+  const Case cases[] = {
+      {"the way back cannot be recorded", 10, false, true},
+      {"a stop on the way back", 11, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    ProcessDeletes();
+    writeFour();
+    const std::map<QString, QByteArray> start = {{"/CustomerData.txt", readFile("/CustomerData.txt")},
+                                                 {"/ContractInfo.txt", readFile("/ContractInfo.txt")},
+                                                 {"/CycleInfo.txt", readFile("/CycleInfo.txt")}};
+    frmCustomer& w = open();
+    w.ShowCustomer(1);
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Yes);
+    messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(9);
+    FileFaults::AlsoFailOperation(c.alsoFail, c.stop);
+    w.mnuDelete_Click();
+    FileFaults::Off();
+    ASSERT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(messages.prompts[1].text,
+              QStringLiteral("This Customer could not be deleted now\nThe change will be finished at the next start"));
+    EXPECT_TRUE(exists("/Replacing.lst"));
+
+    // An edit and Menu: nothing is written, and the window leaves.
+    w.txtCustomer[10]->setText(QStringLiteral("Changed"));
+    w.cmdCustomer_Click(0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(CustomerFiles::SaveCustomerRecords(1, CustomerRecord{}, ContractRecord{}, CycleRecord{}),
+              CustomerFiles::SaveResult::CustomerNotWritten);
+
+    // The next start.
+    Forms::Unload(window());
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    EXPECT_FALSE(exists("/Replacing.lst"));
+    const auto without = [](const QByteArray& bytes, int length) { return bytes.mid(length); };
+    EXPECT_EQ(readFile("/CustomerData.txt"),
+              c.deleted ? without(start.at("/CustomerData.txt"), 328) : start.at("/CustomerData.txt"));
+    EXPECT_EQ(readFile("/ContractInfo.txt"),
+              c.deleted ? without(start.at("/ContractInfo.txt"), 386) : start.at("/ContractInfo.txt"));
+    EXPECT_EQ(readFile("/CycleInfo.txt"),
+              c.deleted ? without(start.at("/CycleInfo.txt"), 69) : start.at("/CycleInfo.txt"));
+    for (const char* left : {"/CustomerData.new", "/ContractInfo.new", "/CycleInfo.new", "/CustomerData.txt.old",
+                             "/ContractInfo.txt.old", "/CycleInfo.txt.old"})
+      EXPECT_FALSE(exists(QLatin1String(left))) << left;
+    frmCustomer& again = open();
+    EXPECT_EQ(again.RecCount(), c.deleted ? 3 : 4);
+    EXPECT_EQ(again.txtCustomer[0]->text(), QLatin1String(c.deleted ? "A2" : "A1"));
+    EXPECT_FALSE(again.txtCustomer[10]->isReadOnly());
+  }
+}
+
 }  // namespace
