@@ -996,8 +996,8 @@ void StagedFolderRewrite::dropStaged() {
 bool StagedFolderRewrite::stage(const QString& name, const QByteArray& bytes) {
   const qint64 start = NowNs();
   const QByteArray encoded = QFile::encodeName(name);
-  bool ok = !folder_.isEmpty() && AppFolder::IsSafeNamePart(name) && !encoded.contains('\n') &&
-            !encoded.contains('\r') && !HeldUntilNextStart(name_ + u'/' + name) && FileFaults::Allow();
+  bool ok = !folder_.isEmpty() && IsListedForm(u'/' + name) && !HeldUntilNextStart(name_ + u'/' + name) &&
+            FileFaults::Allow();
   ok = ok && WriteNewFile(StagedPath(folder_, encoded), bytes, false);
   if (ok) staged_.push_back(encoded);
   writeNs_ += NowNs() - start;
@@ -1046,11 +1046,21 @@ StagedFolderRewrite::Result StagedFolderRewrite::commit() {
   ChangeList& list = *made;
   list.state = ListState::Forward;
   list.entries.reserve(staged_.size());
+  // Every file of one folder: the folder is followed once, and each name was
+  // checked as it was staged.
   QHash<QString, QString> parents;
+  QByteArray realFolder;
   for (const QByteArray& name : staged_) {
     Entry e{name_ + u'/' + QFile::decodeName(name)};
-    e.staged = StagedNameOf(e.name);
-    if (!ResolveEntry(e, realData, parents) || e.fresh != StagedPath(folder_, name)) return failAll();
+    e.staged = e.name + QLatin1String(kStagedSuffix);
+    if (realFolder.isEmpty()) {
+      if (!ResolveEntry(e, realData, parents)) return failAll();
+      realFolder = e.target.left(e.target.lastIndexOf('/') + 1);
+    } else {
+      e.target = realFolder + name;
+      e.fresh = e.target + kStagedSuffix;
+      e.old = e.target + kOldSuffix;
+    }
     e.existed = ::access(e.target.constData(), F_OK) == 0;
     list.entries.push_back(std::move(e));
   }
