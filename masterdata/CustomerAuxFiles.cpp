@@ -47,19 +47,20 @@ std::optional<QString> ReadBox(const QString& account, int box) {
   return text;
 }
 
-bool WriteBoxes(const QString& account, const Boxes& texts) {
-  if (!IsSafeAccount(account)) return false;
+BasicDiskRoutines::ChangeOutcome WriteBoxes(const QString& account, const Boxes& texts) {
   using namespace BasicDiskRoutines;
-  if (!EnsureAppFolder(QStringLiteral("/AuxFiles")) || !EnsureAppFolder(AccountFolder(account))) return false;
+  if (!IsSafeAccount(account)) return ChangeOutcome::Unchanged;
+  if (!EnsureAppFolder(QStringLiteral("/AuxFiles")) || !EnsureAppFolder(AccountFolder(account)))
+    return ChangeOutcome::Unchanged;
   std::vector<FileReplacement> files;
   for (int n = 0; n < kBoxes; ++n) {
-    if (!EnsureAppFolder(BoxFolder(account, n))) return false;
+    if (!EnsureAppFolder(BoxFolder(account, n))) return ChangeOutcome::Unchanged;
     QString text = texts[static_cast<size_t>(n)];
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\n', QStringLiteral("\r\n"));
     TextBuffer box;
     box.printLine(text);
-    files.push_back({BoxFile(account, n), {}, box.bytes()});
+    files.push_back({BoxFile(account, n), box.bytes()});
   }
   // The six boxes are saved together or not at all.
   return ReplaceFilesTogether(files);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/BasicDiskRoutines.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -29,9 +31,10 @@ QString BoxFile(const QString& account, int box);
 std::optional<QString> ReadBox(const QString& account, int box);
 
 // Writes all six boxes (empty ones too), creating the account's folders first.
-// The six files are replaced as one step: false, with every box file as it
-// was, when the account is unsafe or a file could not be written.
-bool WriteBoxes(const QString& account, const Boxes& texts);
+// The six files are replaced as one change (ReplaceFilesTogether): Unchanged,
+// with every box file as it was, when the account is unsafe or a file could
+// not be written; AtNextStart when only the next start can finish it.
+BasicDiskRoutines::ChangeOutcome WriteBoxes(const QString& account, const Boxes& texts);
 
 // The headings in the file, at most six (a short file gives fewer); nullopt
 // when there is no file.

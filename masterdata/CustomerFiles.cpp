@@ -67,7 +67,7 @@ bool BuildInfo(const QString& name, const QString& which, const RecordLayout<R>&
   // The new file is complete before it takes the name; its old copy goes
   // first, as it would otherwise come back on the next look-up.
   if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + name)) return false;
-  return BasicDiskRoutines::ReplaceFilesTogether({{name, {}, all}});
+  return BasicDiskRoutines::ReplaceFilesTogether({{name, all}}) == BasicDiskRoutines::ChangeOutcome::Done;
 }
 
 // What a record write may change in a file, kept so that it can be put back.
@@ -176,17 +176,17 @@ bool IsDuplicateAccount(const QString& acctNo, int count, int own) {
   return false;
 }
 
-bool DeleteCustomer(int n, int count) {
+BasicDiskRoutines::ChangeOutcome DeleteCustomer(int n, int count) {
   struct Part {
-    QString name, fresh;
+    QString name;
     int length;
     QByteArray empty;
   };
   using namespace CustomerRecords;
   const Part parts[3] = {
-      {kCustomerFile, kCustomerNew, CustomerLayout().length(), CustomerLayout().encode(CustomerRecord{})},
-      {kCycleFile, kCycleNew, CycleLayout().length(), CycleLayout().encode(CycleRecord{})},
-      {kContractFile, kContractNew, ContractLayout().length(), ContractLayout().encode(ContractRecord{})},
+      {kCustomerFile, CustomerLayout().length(), CustomerLayout().encode(CustomerRecord{})},
+      {kCycleFile, CycleLayout().length(), CycleLayout().encode(CycleRecord{})},
+      {kContractFile, ContractLayout().length(), ContractLayout().encode(ContractRecord{})},
   };
   CloseAllFiles();
   std::vector<BasicDiskRoutines::FileReplacement> files;
@@ -202,16 +202,17 @@ bool DeleteCustomer(int n, int count) {
       else
         kept.append(p.empty);  // the parallel record a short file never had
     }
-    files.push_back({p.name, p.fresh, std::move(kept)});
+    files.push_back({p.name, std::move(kept)});
   }
-  if (!BasicDiskRoutines::ReplaceFilesTogether(files)) {
+  using BasicDiskRoutines::ChangeOutcome;
+  const ChangeOutcome outcome = BasicDiskRoutines::ReplaceFilesTogether(files);
+  if (outcome == ChangeOutcome::Unchanged)
     ProgramLog::Line(QStringLiteral("A customer could not be deleted: the customer files were left as they were"));
-    return false;
-  }
+  if (outcome != ChangeOutcome::Done) return outcome;
   // The old copies would bring back uncompacted files should these go missing.
   for (const QString& name : {kCycleFile, kContractFile})
     BasicDiskRoutines::DropBackupCopy(name, QStringLiteral("lost a customer"));
-  return true;
+  return outcome;
 }
 
 void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& cities) {

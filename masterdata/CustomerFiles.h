@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/BasicDiskRoutines.h"
 #include "masterdata/CustomerRecords.h"
 
 #include <QString>
@@ -14,11 +15,6 @@ namespace CustomerFiles {
 inline const QString kCustomerFile = QStringLiteral("/CustomerData.txt");
 inline const QString kContractFile = QStringLiteral("/ContractInfo.txt");
 inline const QString kCycleFile = QStringLiteral("/CycleInfo.txt");
-
-// The complete new files a delete writes before any of them replaces its file.
-inline const QString kCustomerNew = QStringLiteral("/CustomerData.new");
-inline const QString kContractNew = QStringLiteral("/ContractInfo.new");
-inline const QString kCycleNew = QStringLiteral("/CycleInfo.new");
 
 // Whole records of the customer file; 0 when it is missing (after a copy
 // under "/Backup" was put back). A torn tail is logged.
@@ -56,12 +52,13 @@ bool BuildCycleInfo(int count, const CycleRecord& record);
 // duplicate; a missing file is not created.
 bool IsDuplicateAccount(const QString& acctNo, int count, int own);
 
-// Removes record `n` of `count` from all three files as one step: all three
-// new files are complete before any replaces its file, and a failure at any
-// rename puts back the files already replaced, so a failure leaves all three
-// as they were. Then the copies under "/Backup" of the contract and cycle
-// files are removed (one that cannot be is logged); the customer file's stays.
-bool DeleteCustomer(int n, int count);
+// Removes record `n` of `count` from all three files as one change
+// (BasicDiskRoutines::ReplaceFilesTogether): Done, Unchanged, or AtNextStart
+// when the change can be finished, forward or back, only by the next start;
+// the three files are parallel again once it is, and are not written before.
+// When Done, the copies under "/Backup" of the contract and cycle files are
+// removed (one that cannot be is logged); the customer file's stays.
+BasicDiskRoutines::ChangeOutcome DeleteCustomer(int n, int count);
 
 // The entries of the account list (text, record number) and the cities of
 // records 1 to `count`, in record order.

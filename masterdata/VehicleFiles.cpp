@@ -36,7 +36,9 @@ bool WriteVehicles(const std::vector<VehicleRecord>& vehicles) {
   QByteArray bytes;
   bytes.reserve(static_cast<qsizetype>(vehicles.size()) * Layout().length());
   for (const VehicleRecord& v : vehicles) bytes += Layout().encode(v);
-  if (!BasicDiskRoutines::ReplaceFilesTogether({{kVehiclesFile, {}, bytes}})) return false;
+  // A single file is replaced by one rename: Done or Unchanged.
+  if (BasicDiskRoutines::ReplaceFilesTogether({{kVehiclesFile, bytes}}) != BasicDiskRoutines::ChangeOutcome::Done)
+    return false;
   if (oldSize % Layout().length() != 0)
     ProgramLog::Line(kVehiclesFile + QStringLiteral(": a part of a record at the end of the file was dropped"));
   // The vehicles are saved; a copy left behind only comes back should the file go missing.

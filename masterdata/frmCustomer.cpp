@@ -49,6 +49,7 @@ namespace {
 const QString kBusiness = QStringLiteral("Business");
 const QString kIndividual = QStringLiteral("Individual");
 const QString kStatesList = QStringLiteral("/StatesList.txt");
+const QString kFinishedAtNextStart = QStringLiteral("The change will be finished at the next start");
 
 // The boxes of the entry part that exist, and their limits.
 constexpr int kBoxes[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11};
@@ -377,7 +378,15 @@ void frmCustomer::Form_Activate() {
   } else {
     EnterEmptyFileState();
   }
+  if (BasicDiskRoutines::HeldUntilNextStart(CustomerFiles::kCustomerFile)) HoldUntilNextStart();
   txtCustomer[0]->setFocus();
+}
+
+void frmCustomer::HoldUntilNextStart() {
+  held_ = true;
+  for (QLineEdit* box : txtCustomer)
+    if (box) box->setReadOnly(true);
+  for (QAction* action : {mnuAdd, mnuDelete, mnuAux}) action->setEnabled(false);
 }
 
 void frmCustomer::EnterEmptyFileState() {
@@ -508,6 +517,12 @@ void frmCustomer::ShowCustomer(int recordNo) {
 
 void frmCustomer::SaveCustomer() {
   saveOK_ = true;
+  if (held_) {
+    saveOK_ = false;
+    MsgBox(QStringLiteral("This Customer could not be saved") + u'\n' + kFinishedAtNextStart, MsgButtons::Ok,
+           QStringLiteral("Save Customer"));
+    return;
+  }
   if (lbLType->text() == kBusiness) {
     if (txtCustomer[1]->text().trimmed().isEmpty()) {
       MsgBox(QStringLiteral("The Account Name Cannot be Blank"));
@@ -644,7 +659,8 @@ void frmCustomer::cmdCustomer_Click(int index) {
   // Menu drops a new customer not saved yet; Select saves it and hands it over.
   if (addPending_ && index == 0) CancelAddNew();
   const bool untouchedNew = recPointer_ > recCount_ && !touched_;
-  if (!(index == 0 && untouchedNew)) {
+  // Menu with the files held until the next start writes nothing and leaves.
+  if (!(index == 0 && (untouchedNew || held_))) {
     SaveCustomer();
     if (!saveOK_) return;
   }
@@ -763,10 +779,20 @@ void frmCustomer::mnuDelete_Click() {
     return;
   }
   if (recPointer_ < 1 || recPointer_ > recCount_) return;  // nothing written to delete
-  if (!CustomerFiles::DeleteCustomer(recPointer_, recCount_)) {
+  using BasicDiskRoutines::ChangeOutcome;
+  const ChangeOutcome outcome = CustomerFiles::DeleteCustomer(recPointer_, recCount_);
+  if (outcome == ChangeOutcome::Unchanged) {
     MsgBox(QStringLiteral("This Customer could not be deleted") + u'\n' +
                QStringLiteral("Your Customer Files are unchanged"),
            MsgButtons::Ok, QStringLiteral("Delete Customer"));
+    return;
+  }
+  if (outcome == ChangeOutcome::AtNextStart) {
+    // The files are half-way through the delete: nothing the window holds by
+    // record number may be written until the next start finishes it.
+    MsgBox(QStringLiteral("This Customer could not be deleted now") + u'\n' + kFinishedAtNextStart,
+           MsgButtons::Ok, QStringLiteral("Delete Customer"));
+    HoldUntilNextStart();
     return;
   }
   --recCount_;
@@ -1441,9 +1467,12 @@ bool frmCustomer::SaveAuxData() {
   const QString account = txtCustomer[0]->text().trimmed();
   CustomerAuxFiles::Boxes texts;
   for (int n = 0; n < CustomerAuxFiles::kBoxes; ++n) texts[static_cast<size_t>(n)] = txtAux[n]->toPlainText();
-  if (CustomerAuxFiles::WriteBoxes(account, texts)) return true;
-  MsgBox(QStringLiteral("The Aux Data could not be saved") + u'\n' + QStringLiteral("for Account ") + account,
-         MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
+  using BasicDiskRoutines::ChangeOutcome;
+  const ChangeOutcome outcome = CustomerAuxFiles::WriteBoxes(account, texts);
+  if (outcome == ChangeOutcome::Done) return true;
+  QString text = QStringLiteral("The Aux Data could not be saved") + u'\n' + QStringLiteral("for Account ") + account;
+  if (outcome == ChangeOutcome::AtNextStart) text += u'\n' + kFinishedAtNextStart;
+  MsgBox(text, MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
   return false;
 }
 

@@ -161,6 +161,9 @@ class frmCustomer : public Form {
  private:
   void WriteCustomerRecord();
   void EnterEmptyFileState();
+  // A change of the customer files waits for the next start: the window
+  // shows what it shows but writes nothing by record number until then.
+  void HoldUntilNextStart();
   void CancelAddNew();
   void PrefillFromBusiness();
   CustomerRecords::CustomerBoxes Boxes() const;
@@ -181,6 +184,7 @@ class frmCustomer : public Form {
   int recPointer_ = 1;
   int recCount_ = 0;
   bool saveOK_ = false;
+  bool held_ = false;
   // A customer started by Add New waits at recCount_ + 1 until its first save.
   bool addPending_ = false;
   // The operator has typed or chosen something since the record was shown or started.

@@ -46,8 +46,6 @@ QString OneLine(QString text) {
   return text;
 }
 
-const QString kMoveList = QStringLiteral("MovingDeliveries.lst");
-
 DeliverySlipRoutines::ScanSplit split;
 
 qint64 NowNs() {
@@ -244,12 +242,11 @@ void ScanFolder(DateTexts& dates) {
   qint64 start = NowNs();
   std::vector<std::string> names = FileNamesIn(kDeliveries);
 
-  // A move of past deliveries that a crash interrupted is finished (or, when
-  // it never marked its new files complete, undone) before anything is read.
-  std::vector<std::string> staged;
-  std::vector<QByteArray> oldSelves;
-  bool listFound = false;
-  const std::string listName = kMoveList.toStdString();
+  // A move of past deliveries that a crash interrupted was finished by the
+  // start's recovery of its list; what a stop left beside the files and no
+  // list names (new files staged before their list, old selves not yet freed)
+  // is removed before anything is read.
+  std::vector<std::string> leftovers;
   // Only names a batch makes ("<slip>.txt" and its suffix) are its own: any
   // other file of the folder is left alone.
   const auto batchName = [](const std::string& name, std::string_view suffix) {
@@ -257,17 +254,10 @@ void ScanFolder(DateTexts& dates) {
     const std::string_view file = std::string_view(name).substr(0, name.size() - suffix.size());
     return EndsWith(file, ".txt") && IsDigits(file.substr(0, file.size() - 4));
   };
-  for (const std::string& name : names) {
-    if (batchName(name, StagedFolderRewrite::kStagedSuffix)) staged.push_back(name);
-    if (batchName(name, StagedFolderRewrite::kOldSuffix)) oldSelves.push_back(QFile::encodeName(folder) + name.c_str());
-    listFound = listFound || name == listName;
-  }
-  // Old selves of replaced files that an earlier run had no time to free.
-  RemoveFilesLater(std::move(oldSelves));
-  if (listFound || !staged.empty()) {
-    StagedFolderRewrite::FinishInterrupted(kDeliveries, kMoveList, staged);
-    names = FileNamesIn(kDeliveries);
-  }
+  for (const std::string& name : names)
+    if (batchName(name, StagedFolderRewrite::kStagedSuffix) || batchName(name, StagedFolderRewrite::kOldSuffix))
+      leftovers.push_back(name);
+  if (!leftovers.empty()) StagedFolderRewrite::RemoveUnlistedFiles(kDeliveries, leftovers);
 
   // Exactly "<slip>.txt": every later rewrite or delete names the file that way.
   std::vector<std::string_view> stems;
@@ -419,7 +409,7 @@ void ProcessPastDeliveries(DateTexts& dates) {
   // as it comes; a moved delivery's new file is only staged beside it. Once
   // every one is decided, the staged files are made durable together and put
   // in place.
-  StagedFolderRewrite batch(kDeliveries, kMoveList);
+  StagedFolderRewrite batch(kDeliveries);
   const QByteArray base = QFile::encodeName(QDir::cleanPath(AppFolder::Resolve(kDeliveries).value_or(QString())) + u'/');
   const ProgramUniqueRoutines::HolidayListHeld holidays;  // nothing can change it meanwhile
   std::vector<PastOutcome> outcomes;

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <dirent.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,10 +112,14 @@ int GetRecordCount(const QString& name, int recordLength) {
 
 TextInputFile OpenForInput(const QString& name, qint64 limit) { return TextInputFile(PathOf(name), limit); }
 
-TextOutputFile OpenForOutput(const QString& name) { return TextOutputFile(PathOf(name)); }
+// A file that a change waiting for the next start names is not written
+// before then: it opens as no file at all.
+TextOutputFile OpenForOutput(const QString& name) {
+  return TextOutputFile(HeldUntilNextStart(name) ? QString() : PathOf(name));
+}
 
 RandomFile OpenRandomFile(const QString& name, int recordLength) {
-  return RandomFile(PathOf(name), recordLength);
+  return RandomFile(HeldUntilNextStart(name) ? QString() : PathOf(name), recordLength);
 }
 
 RandomFile OpenRandomFileForReading(const QString& name, int recordLength) {
@@ -221,7 +228,7 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
                                      const std::function<bool(qint64, const char*)>& keep,
                                      BackupCopy backup) {
   RecordRewrite result;
-  if (recordLength <= 0) return result;
+  if (recordLength <= 0 || HeldUntilNextStart(name)) return result;
   if (!FileExists(name)) {
     result.ok = true;
     return result;
@@ -413,26 +420,6 @@ QByteArray StagedPath(const QByteArray& folder, const QByteArray& name) {
   return folder + '/' + name + BasicDiskRoutines::StagedFolderRewrite::kStagedSuffix;
 }
 
-// The names of a complete list: one name a line, then their count. Empty for
-// a list that is missing, torn or damaged.
-std::vector<QByteArray> ReadCompleteList(const QByteArray& path) {
-  QFile f(QFile::decodeName(path));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > TextLimits::kDataFile) return {};
-  const QList<QByteArray> lines = f.readAll().split('\n');
-  std::vector<QByteArray> names;
-  for (const QByteArray& line : lines) names.push_back(line.endsWith('\r') ? line.chopped(1) : line);
-  if (names.size() < 3 || !names.back().isEmpty()) return {};  // the count line ends in a line end
-  names.pop_back();
-  bool ok = false;
-  const qint64 count = names.back().toLongLong(&ok);
-  names.pop_back();
-  if (!ok || count != static_cast<qint64>(names.size())) return {};
-  for (const QByteArray& name : names) {
-    if (name.isEmpty() || name.contains('/') || name == "." || name == "..") return {};
-  }
-  return names;
-}
-
 // The worker of RemoveFilesLater: one thread, started on first use. An
 // orderly end of the program gives it a moment to finish, then leaves what is
 // still queued for the next start to find.
@@ -516,11 +503,484 @@ void CloseFilesLater(std::vector<int> fds) {
 
 void WaitForRemovals() { TheRemover().wait(); }
 
-StagedFolderRewrite::StagedFolderRewrite(const QString& folder, const QString& listName) {
+namespace {
+
+// ---- The list of a change of several files ----
+
+constexpr int kSlots = 9;
+QString SlotName(int i) { return i == 0 ? kReplacingList : QStringLiteral("/Replacing.%1.lst").arg(i + 1); }
+
+enum class ListState { Staging, Forward, Undoing };
+// The state words, all of one length, so that a state is changed by
+// rewriting the first word of the list in place.
+constexpr char kStateWords[3][8] = {"staging", "forward", "undoing"};
+constexpr qsizetype kStateWordLength = 7;
+
+struct Entry {
+  QString name;    // the file, as listed ("/CustomerData.txt")
+  QString staged;  // its new self, as listed
+  bool existed = false;
+  QByteArray target, fresh, old;  // their real paths (old: the second name)
+  bool keptOld = false, placed = false;
+};
+
+struct ChangeList {
+  QString name;     // the list's relative name
+  QByteArray path;  // its real path
+  ListState state = ListState::Staging;
+  std::vector<Entry> entries;
+};
+
+// Gives a file a second name: a hard link where the file system has them,
+// otherwise a complete copy on the disk.
+bool KeepSecondName(const QByteArray& path, const QByteArray& second) {
+  if (::link(path.constData(), second.constData()) == 0) return true;
+  QFile in(QFile::decodeName(path));
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = in.readAll();
+  return in.error() == QFileDevice::NoError && WriteNewFile(second, bytes, true);
+}
+
+bool IsPlainOrMissing(const QByteArray& path) {
+  struct stat st{};
+  if (::lstat(path.constData(), &st) == 0) return S_ISREG(st.st_mode);
+  return errno == ENOENT;
+}
+
+bool IsPlain(const QByteArray& path) {
+  struct stat st{};
+  return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The data folder after links are followed; empty when there is none.
+QString RealDataFolder() { return QFileInfo(AppFolder::Path()).canonicalFilePath(); }
+
+// A relative name in the one form the program writes in a list: "/" and the
+// parts joined by "/", each a safe name with no control character.
+bool IsListedForm(const QString& name) {
+  if (name.size() < 2 || name[0] != u'/') return false;
+  for (const QString& part : name.mid(1).split(u'/')) {
+    if (!AppFolder::IsSafeNamePart(part)) return false;
+    for (QChar c : part)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+  }
+  // A staged name or a second name is never a file of a change of its own.
+  return !name.endsWith(QLatin1String(".new")) && !name.endsWith(QLatin1String(".old"));
+}
+
+QString ListedForm(const QString& name) {
+  QStringList parts = QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+  return u'/' + parts.join(u'/');
+}
+
+// Fills in the real paths of an entry the program itself writes: a file and
+// its new self (StagedNameOf) in one folder that lies, after links are
+// followed, inside the data folder. False for any other entry: no path is
+// made from it. `parents` keeps the folders already followed.
+bool ResolveEntry(Entry& e, const QString& realData, QHash<QString, QString>& parents) {
+  if (!IsListedForm(e.name) || e.staged != StagedNameOf(e.name)) return false;
+  const std::optional<QString> path = AppFolder::Resolve(e.name);
+  const std::optional<QString> staged = AppFolder::Resolve(e.staged);
+  if (!path || !staged) return false;
+  const QFileInfo info(*path), stagedInfo(*staged);
+  if (info.path() != stagedInfo.path()) return false;
+  auto it = parents.find(info.path());
+  if (it == parents.end()) it = parents.insert(info.path(), QFileInfo(info.path()).canonicalFilePath());
+  const QString& parent = *it;
+  if (parent.isEmpty() || (parent != realData && !parent.startsWith(realData + u'/'))) return false;
+  e.target = QFile::encodeName(parent + u'/' + info.fileName());
+  e.fresh = QFile::encodeName(parent + u'/' + stagedInfo.fileName());
+  e.old = e.target + StagedFolderRewrite::kOldSuffix;
+  return true;
+}
+
+QByteArray ListBytes(const ChangeList& list) {
+  QByteArray bytes = QByteArray(kStateWords[static_cast<int>(list.state)]) + "\r\n";
+  for (const Entry& e : list.entries)
+    bytes += e.name.toUtf8() + "\r\n" + e.staged.toUtf8() + "\r\n" + (e.existed ? "1" : "0") + "\r\n";
+  return bytes + QByteArray::number(static_cast<qint64>(list.entries.size())) + "\r\n";
+}
+
+// The list's state, entries and their real paths; nullopt, with the reason,
+// for a list the program did not write or that cannot be read.
+std::optional<ChangeList> ParseList(const QByteArray& bytes, QString& why) {
+  if (!bytes.endsWith("\r\n")) {
+    why = QStringLiteral("it does not end in its count and a line end");
+    return std::nullopt;
+  }
+  QList<QByteArray> lines;
+  for (qsizetype from = 0; from < bytes.size();) {
+    const qsizetype end = bytes.indexOf("\r\n", from);
+    lines.push_back(bytes.mid(from, end - from));
+    from = end + 2;
+  }
+  for (const QByteArray& line : lines) {
+    if (line.contains('\r') || line.contains('\n') || line.contains('\0')) {
+      why = QStringLiteral("a line holds a line break or a NUL");
+      return std::nullopt;
+    }
+  }
+  bool ok = false;
+  const qint64 count = lines.size() >= 5 ? lines.back().toLongLong(&ok) : 0;
+  if (!ok || count < 1 || lines.size() != 2 + 3 * count) {
+    why = QStringLiteral("its count does not match its entries");
+    return std::nullopt;
+  }
+  ChangeList list;
+  const auto state = std::find_if(std::begin(kStateWords), std::end(kStateWords),
+                                  [&](const char* word) { return lines[0] == word; });
+  if (state == std::end(kStateWords)) {
+    why = QStringLiteral("its first line is no state");
+    return std::nullopt;
+  }
+  list.state = static_cast<ListState>(state - std::begin(kStateWords));
+  const QString realData = RealDataFolder();
+  QHash<QString, QString> parents;
+  QSet<QByteArray> targets;
+  for (qint64 i = 0; i < count; ++i) {
+    const QByteArray& name = lines[1 + 3 * i];
+    const QByteArray& staged = lines[2 + 3 * i];
+    const QByteArray& existed = lines[3 + 3 * i];
+    Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
+    if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
+        realData.isEmpty() || !ResolveEntry(e, realData, parents)) {
+      why = QStringLiteral("entry %1 is no file and its new self inside the data folder").arg(i + 1);
+      return std::nullopt;
+    }
+    if (!IsPlainOrMissing(e.target) || !IsPlainOrMissing(e.fresh) || !IsPlainOrMissing(e.old)) {
+      why = QStringLiteral("entry %1 names something that is not a plain file").arg(i + 1);
+      return std::nullopt;
+    }
+    if (targets.contains(e.target)) {
+      why = QStringLiteral("entry %1 names a file twice").arg(i + 1);
+      return std::nullopt;
+    }
+    targets.insert(e.target);
+    list.entries.push_back(std::move(e));
+  }
+  return list;
+}
+
+// Rewrites the list's state word in place and makes it durable: the one
+// step that turns a change forward or back.
+bool SetState(ChangeList& list, ListState state) {
+  if (!FileFaults::Allow()) return false;
+  const int fd = ::open(list.path.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::pwrite(fd, kStateWords[static_cast<int>(state)], kStateWordLength, 0) == kStateWordLength;
+  ok = ok && ::fdatasync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) list.state = state;
+  return ok;
+}
+
+// The lists of this run that are still on the disk: one whose change waits
+// for the next start holds its files until then; one whose change ended
+// (done or undone) but whose removal failed is removed before another change
+// of its files begins, so that no later new self can meet it.
+struct HeldList {
+  QByteArray path;
+  std::vector<QByteArray> targets;
+  bool ended = false;
+};
+struct Holds {
+  QString folder;
+  std::vector<HeldList> lists;
+};
+Holds& TheHolds() {
+  static Holds holds;
+  if (holds.folder != AppFolder::Path()) {
+    holds.folder = AppFolder::Path();
+    holds.lists.clear();
+  }
+  return holds;
+}
+
+void Hold(const ChangeList& list, bool ended) {
+  HeldList held{list.path, {}, ended};
+  for (const Entry& e : list.entries) held.targets.push_back(e.target);
+  TheHolds().lists.push_back(std::move(held));
+}
+
+// Removes the lists of ended changes that could not be removed before.
+void RemoveEndedLists() {
+  auto& lists = TheHolds().lists;
+  std::erase_if(lists, [](const HeldList& h) {
+    return h.ended && (::unlink(h.path.constData()) == 0 || errno == ENOENT);
+  });
+}
+
+bool IsHeld(const QByteArray& target, bool alsoEnded) {
+  for (const HeldList& h : TheHolds().lists)
+    if ((alsoEnded || !h.ended) && std::find(h.targets.begin(), h.targets.end(), target) != h.targets.end())
+      return true;
+  return false;
+}
+
+// A free name for a new list.
+std::optional<ChangeList> NewList(const QString& realData) {
+  for (int i = 0; i < kSlots; ++i) {
+    const QByteArray path = QFile::encodeName(realData + SlotName(i));
+    struct stat st{};
+    if (::lstat(path.constData(), &st) != 0 && errno == ENOENT) return ChangeList{SlotName(i), path};
+  }
+  return std::nullopt;
+}
+
+// Writes a new list and makes its name durable.
+bool WriteList(const ChangeList& list, const QString& realData) {
+  if (!FileFaults::Allow() || !WriteNewFile(list.path, ListBytes(list), true) ||
+      !SyncFolder(QFile::encodeName(realData))) {
+    ::unlink(list.path.constData());
+    return false;
+  }
+  return true;
+}
+
+// Removes an ended change's list; one that stays is removed before another
+// change of its files.
+void RemoveList(const ChangeList& list, bool counted) {
+  if ((!counted || FileFaults::Allow()) && ::unlink(list.path.constData()) == 0) return;
+  ProgramLog::Line(QStringLiteral("%1 of a change that has ended could not be removed; it is removed later").arg(list.name));
+  Hold(list, true);
+}
+
+void SyncFoldersOf(const std::vector<Entry>& entries) {
+  QSet<QByteArray> folders;
+  for (const Entry& e : entries) folders.insert(e.target.left(e.target.lastIndexOf('/')));
+  for (const QByteArray& folder : folders) SyncFolder(folder);
+}
+
+// Finishes a change the way its list says. True when nothing of it is left
+// to do. Every step can be done again: a stop in the middle of this is
+// finished by the next start the same way.
+bool FinishList(ChangeList& list, int& finished) {
+  bool ok = true;
+  for (const Entry& e : list.entries) {
+    switch (list.state) {
+      case ListState::Staging:
+        // New files being written: none is in place, none may be trusted whole.
+        ok = (!IsPlain(e.fresh) || ::unlink(e.fresh.constData()) == 0) && ok;
+        break;
+      case ListState::Forward:
+        if (IsPlain(e.fresh)) {
+          if (std::rename(e.fresh.constData(), e.target.constData()) == 0)
+            ++finished;
+          else
+            ok = false;
+        }
+        break;
+      case ListState::Undoing:
+        if (IsPlain(e.fresh)) {
+          // Never put in place: the file is its old self.
+          ok = ::unlink(e.fresh.constData()) == 0 && ok;
+        } else if (IsPlain(e.old)) {
+          // In place: its old self takes its name back (a second name of the
+          // same file stays, and goes below).
+          ok = std::rename(e.old.constData(), e.target.constData()) == 0 && ok;
+        } else if (!e.existed && IsPlain(e.target)) {
+          ok = ::unlink(e.target.constData()) == 0 && ok;  // a file that was not there before
+        }
+        break;
+    }
+  }
+  if (!ok) return false;
+  for (const Entry& e : list.entries)
+    if (IsPlain(e.old) && ::unlink(e.old.constData()) != 0) ok = false;
+  SyncFoldersOf(list.entries);
+  return ok;
+}
+
+// Keeps a list the program will not act on under a name no start reads.
+void SetAside(const QString& realData, const QString& name, const QString& why) {
+  const QByteArray from = QFile::encodeName(realData + name);
+  for (int n = 1; n <= 99; ++n) {
+    const QString aside = name + kSetAside + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+    const QByteArray to = QFile::encodeName(realData + aside);
+    struct stat st{};
+    if (::lstat(to.constData(), &st) == 0 || errno != ENOENT) continue;
+    if (std::rename(from.constData(), to.constData()) == 0) {
+      SyncFolder(QFile::encodeName(realData));
+      ProgramLog::Line(QStringLiteral("%1 was not acted on (%2); nothing was changed and it is kept as %3")
+                           .arg(name, why, aside));
+      return;
+    }
+    break;
+  }
+  ProgramLog::Line(QStringLiteral("%1 was not acted on (%2); nothing was changed, and it could not be set aside")
+                       .arg(name, why));
+}
+
+}  // namespace
+
+QString StagedNameOf(const QString& name) {
+  static const std::pair<QString, QString> kCustomerPairs[] = {
+      {QStringLiteral("/CustomerData.txt"), QStringLiteral("/CustomerData.new")},
+      {QStringLiteral("/ContractInfo.txt"), QStringLiteral("/ContractInfo.new")},
+      {QStringLiteral("/CycleInfo.txt"), QStringLiteral("/CycleInfo.new")},
+  };
+  for (const auto& [file, staged] : kCustomerPairs)
+    if (name == file) return staged;
+  return name + QLatin1String(StagedFolderRewrite::kStagedSuffix);
+}
+
+bool HeldUntilNextStart(const QString& name) {
+  if (TheHolds().lists.empty()) return false;
+  const QString realData = RealDataFolder();
+  Entry e{ListedForm(name), StagedNameOf(ListedForm(name))};
+  QHash<QString, QString> parents;
+  return !realData.isEmpty() && ResolveEntry(e, realData, parents) && IsHeld(e.target, false);
+}
+
+ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
+  CloseAllFiles();
+  if (files.empty()) return ChangeOutcome::Done;
+  RemoveEndedLists();
+  const QString realData = RealDataFolder();
+  if (realData.isEmpty()) return ChangeOutcome::Unchanged;
+  std::optional<ChangeList> made = NewList(realData);
+  if (!made) {
+    ProgramLog::Line(QStringLiteral("No change of several files can begin: every list name is taken"));
+    return ChangeOutcome::Unchanged;
+  }
+  ChangeList& list = *made;
+  QHash<QString, QString> parents;
+  for (const FileReplacement& f : files) {
+    Entry e{ListedForm(f.name), StagedNameOf(ListedForm(f.name))};
+    if (!ResolveEntry(e, realData, parents)) return ChangeOutcome::Unchanged;
+    if (IsHeld(e.target, true)) {
+      ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(e.name));
+      return ChangeOutcome::Unchanged;
+    }
+    e.existed = IsPlain(e.target);
+    list.entries.push_back(std::move(e));
+  }
+  std::vector<Entry>& steps = list.entries;
+
+  // Several files: their list first, so that whatever the program stages
+  // before a stop is named in it; then every new file whole and on the disk.
+  // A single file needs no list: its rename is the whole change.
+  const bool several = steps.size() > 1;
+  if (several && !WriteList(list, realData)) return ChangeOutcome::Unchanged;
+  const auto dropStaged = [&] {
+    for (const Entry& s : steps) ::unlink(s.fresh.constData());
+    if (several) RemoveList(list, false);
+    return ChangeOutcome::Unchanged;
+  };
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (!FileFaults::Allow() || !WriteNewFile(steps[i].fresh, files[i].bytes, true)) return dropStaged();
+  if (several && !SetState(list, ListState::Forward)) return dropStaged();
+
+  bool ok = true;
+  for (Entry& s : steps) {
+    // A single file needs no second name either.
+    if (several && s.existed) {
+      ::unlink(s.old.constData());
+      if (!FileFaults::Allow() || !KeepSecondName(s.target, s.old)) {
+        ok = false;
+        break;
+      }
+      s.keptOld = true;
+    }
+    if (!FileFaults::Allow() || std::rename(s.fresh.constData(), s.target.constData()) != 0) {
+      ok = false;
+      break;
+    }
+    s.placed = true;
+  }
+  if (ok) {
+    for (const Entry& s : steps)
+      if (s.keptOld) ::unlink(s.old.constData());
+    if (several) {
+      SyncFoldersOf(steps);
+      RemoveList(list, true);
+    }
+    return ChangeOutcome::Done;
+  }
+  if (!several) return dropStaged();
+
+  // The way back, recorded first, so that a stop on it is finished backward.
+  const auto leaveForNextStart = [&](const QString& what) {
+    ProgramLog::Line(QStringLiteral("A change of several files (%1) %2; the next start finishes it, and its files "
+                                    "are not written until then")
+                         .arg(list.name, what));
+    Hold(list, false);
+    return ChangeOutcome::AtNextStart;
+  };
+  if (!SetState(list, ListState::Undoing)) return leaveForNextStart(QStringLiteral("failed and could not be undone"));
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    const Entry& s = *it;
+    if (s.placed) {
+      const bool back = FileFaults::Allow() && (s.existed ? std::rename(s.old.constData(), s.target.constData()) == 0
+                                                          : ::unlink(s.target.constData()) == 0);
+      if (!back) return leaveForNextStart(QStringLiteral("failed and was stopped on its way back"));
+    } else {
+      ::unlink(s.fresh.constData());
+      if (s.keptOld) ::unlink(s.old.constData());
+    }
+  }
+  SyncFoldersOf(steps);
+  RemoveList(list, true);
+  return ChangeOutcome::Unchanged;
+}
+
+int FinishInterruptedReplacement() {
+  TheHolds().lists.clear();  // a new start: every list is read again
+  const QString realData = RealDataFolder();
+  if (realData.isEmpty()) return 0;
+  int finished = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    const QString name = SlotName(i);
+    const QByteArray path = QFile::encodeName(realData + name);
+    struct stat st{};
+    if (::lstat(path.constData(), &st) != 0) continue;
+    QString why;
+    std::optional<ChangeList> list;
+    if (!S_ISREG(st.st_mode)) {
+      why = QStringLiteral("it is not a plain file");
+    } else if (st.st_size > TextLimits::kDataFile) {
+      why = QStringLiteral("it is too large");
+    } else {
+      QFile f(QFile::decodeName(path));
+      if (!f.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("it cannot be read");
+      } else {
+        list = ParseList(f.readAll(), why);
+      }
+    }
+    if (!list) {
+      SetAside(realData, name, why);
+      continue;
+    }
+    list->name = name;
+    list->path = path;
+    int put = 0;
+    const bool done = FinishList(*list, put);
+    finished += put;
+    if (put > 0)
+      ProgramLog::Line(QStringLiteral("%1 files of a change that a stop of the program interrupted were put in place")
+                           .arg(put));
+    if (!done) {
+      ProgramLog::Line(QStringLiteral("A change of several files that a stop of the program interrupted (%1) could "
+                                      "not be finished; it is left for the next start, and its files are not "
+                                      "written until then")
+                           .arg(name));
+      Hold(*list, false);
+      continue;
+    }
+    if (::unlink(path.constData()) != 0) Hold(*list, true);
+    SyncFolder(QFile::encodeName(realData));
+  }
+  return finished;
+}
+
+// ---- Many files of one folder ----
+
+StagedFolderRewrite::StagedFolderRewrite(const QString& folder) {
   const QString path = PathOf(folder);
   if (path.isEmpty()) return;
+  name_ = ListedForm(folder);
   folder_ = QFile::encodeName(QDir::cleanPath(path));
-  list_ = folder_ + '/' + QFile::encodeName(listName);
 }
 
 StagedFolderRewrite::~StagedFolderRewrite() {
@@ -536,8 +996,8 @@ void StagedFolderRewrite::dropStaged() {
 bool StagedFolderRewrite::stage(const QString& name, const QByteArray& bytes) {
   const qint64 start = NowNs();
   const QByteArray encoded = QFile::encodeName(name);
-  bool ok = !folder_.isEmpty() && !encoded.isEmpty() && !encoded.contains('/') && !encoded.contains('\n') &&
-            !encoded.contains('\r') && FileFaults::Allow();
+  bool ok = !folder_.isEmpty() && IsListedForm(u'/' + name) && !HeldUntilNextStart(name_ + u'/' + name) &&
+            FileFaults::Allow();
   ok = ok && WriteNewFile(StagedPath(folder_, encoded), bytes, false);
   if (ok) staged_.push_back(encoded);
   writeNs_ += NowNs() - start;
@@ -576,40 +1036,57 @@ StagedFolderRewrite::Result StagedFolderRewrite::commit() {
   }
   syncNs_ += NowNs() - start;
 
-  // The list that marks the staged files complete, durable with its name
-  // before the first rename.
+  // The list of the change, in its forward state since every new file is
+  // whole, durable with its name before the first rename.
   start = NowNs();
-  QByteArray list;
-  for (const QByteArray& name : staged_) list += name + "\r\n";
-  list += QByteArray::number(static_cast<qint64>(staged_.size())) + "\r\n";
-  const bool listed = FileFaults::Allow() && WriteNewFile(list_, list, true);
+  RemoveEndedLists();
+  const QString realData = RealDataFolder();
+  std::optional<ChangeList> made = realData.isEmpty() ? std::nullopt : NewList(realData);
+  if (!made) return failAll();
+  ChangeList& list = *made;
+  list.state = ListState::Forward;
+  list.entries.reserve(staged_.size());
+  // Every file of one folder: the folder is followed once, and each name was
+  // checked as it was staged.
+  QHash<QString, QString> parents;
+  QByteArray realFolder;
+  for (const QByteArray& name : staged_) {
+    Entry e{name_ + u'/' + QFile::decodeName(name)};
+    e.staged = e.name + QLatin1String(kStagedSuffix);
+    if (realFolder.isEmpty()) {
+      if (!ResolveEntry(e, realData, parents)) return failAll();
+      realFolder = e.target.left(e.target.lastIndexOf('/') + 1);
+    } else {
+      e.target = realFolder + name;
+      e.fresh = e.target + kStagedSuffix;
+      e.old = e.target + kOldSuffix;
+    }
+    e.existed = ::access(e.target.constData(), F_OK) == 0;
+    list.entries.push_back(std::move(e));
+  }
+  const bool listed = WriteList(list, realData);
   writeNs_ += NowNs() - start;
   start = NowNs();
-  if (!listed || !SyncFolder(folder_)) {
-    ::unlink(list_.constData());
-    return failAll();
-  }
+  if (!listed) return failAll();
 
   std::vector<QByteArray> oldSelves;
   oldSelves.reserve(staged_.size());
-  for (size_t i = 0; i < staged_.size(); ++i) {
+  for (size_t i = 0; i < list.entries.size(); ++i) {
     if (stop >= 0 && static_cast<size_t>(stop) == i) {
       staged_.clear();
       result.stopped = true;
       return result;
     }
-    const QByteArray& name = staged_[i];
-    const QByteArray from = StagedPath(folder_, name);
-    const QByteArray to = folder_ + '/' + name;
+    const Entry& e = list.entries[i];
+    const QString name = QFile::decodeName(staged_[i]);
     // The old file keeps a second name, so the rename does not wait for the
     // file system to free it; without one, the rename frees it itself.
-    QByteArray old = to + kOldSuffix;
-    if (::link(to.constData(), old.constData()) == 0) oldSelves.push_back(std::move(old));
-    if (FileFaults::Allow() && std::rename(from.constData(), to.constData()) == 0) {
-      result.replaced << QFile::decodeName(name);
+    if (::link(e.target.constData(), e.old.constData()) == 0) oldSelves.push_back(e.old);
+    if (FileFaults::Allow() && std::rename(e.fresh.constData(), e.target.constData()) == 0) {
+      result.replaced << name;
     } else {
-      ::unlink(from.constData());
-      result.failed << QFile::decodeName(name);
+      ::unlink(e.fresh.constData());
+      result.failed << name;
     }
   }
   staged_.clear();
@@ -617,208 +1094,34 @@ StagedFolderRewrite::Result StagedFolderRewrite::commit() {
     result.stopped = true;
     return result;
   }
-  // The renames durable, then the list goes; its removal is made durable too,
-  // so that no later batch's staged files can ever meet an old list again.
+  // The renames durable, then the list goes; its removal is made durable too.
   SyncFolder(folder_);
-  ::unlink(list_.constData());
-  SyncFolder(folder_);
+  RemoveList(list, false);
+  SyncFolder(QFile::encodeName(realData));
   RemoveFilesLater(std::move(oldSelves));
   syncNs_ += NowNs() - start;
   return result;
 }
 
-int StagedFolderRewrite::FinishInterrupted(const QString& folder, const QString& listName,
-                                           const std::vector<std::string>& staged) {
-  StagedFolderRewrite batch(folder, listName);
-  if (batch.folder_.isEmpty()) return 0;
-  const std::vector<QByteArray> listed = ReadCompleteList(batch.list_);
-  int finished = 0;
-  for (const QByteArray& name : listed) {
-    const QByteArray from = StagedPath(batch.folder_, name);
-    if (std::rename(from.constData(), (batch.folder_ + '/' + name).constData()) == 0) ++finished;
+void StagedFolderRewrite::RemoveUnlistedFiles(const QString& folder, const std::vector<std::string>& names) {
+  const QString base = ListedForm(folder);
+  std::vector<QByteArray> oldSelves;
+  const std::optional<QString> path = AppFolder::Resolve(folder);
+  if (!path) return;
+  const QByteArray real = QFile::encodeName(QDir::cleanPath(*path)) + '/';
+  for (const std::string& name : names) {
+    const QString file = QString::fromStdString(name);
+    const bool staged = file.endsWith(QLatin1String(kStagedSuffix));
+    if (!staged && !file.endsWith(QLatin1String(kOldSuffix))) continue;
+    if (HeldUntilNextStart(base + u'/' + file.chopped(4))) continue;
+    // A staged file goes at once, before this run stages one of that name
+    // again; an old self's freeing is left to the worker.
+    if (staged)
+      ::unlink((real + QByteArray::fromStdString(name)).constData());
+    else
+      oldSelves.push_back(real + QByteArray::fromStdString(name));
   }
-  if (finished > 0) SyncFolder(batch.folder_);
-  // What is left was staged by a batch that never completed its list: the
-  // files it meant to replace are still their old selves.
-  for (const std::string& name : staged) ::unlink((batch.folder_ + '/' + QByteArray::fromStdString(name)).constData());
-  ::unlink(batch.list_.constData());
-  SyncFolder(batch.folder_);
-  return finished;
-}
-
-namespace {
-
-// The list of a replacement of several files under way: each file's name and
-// the name of its new self, one a line, then their count. It is on the disk
-// before the first file is replaced and goes once every file is in place, so
-// that a stop between finds every new file complete and named in it.
-const QString kReplacingList = QStringLiteral("/Replacing.lst");
-
-QByteArray ReplacingListPath() { return QFile::encodeName(PathOf(kReplacingList)); }
-
-// Makes the list's coming or going reach the disk.
-bool SyncReplacingListFolder() {
-  return SyncFolder(QFile::encodeName(QFileInfo(PathOf(kReplacingList)).absolutePath()));
-}
-
-// Where a replacement's new self is written before it takes the file's name.
-QString StagedNameOf(const FileReplacement& f) {
-  return f.staged.isEmpty() ? f.name + QStringLiteral(".new") : f.staged;
-}
-
-// The pairs (file, new self) of a complete list; empty for a missing or torn one.
-std::vector<std::pair<QString, QString>> ReadReplacingList() {
-  QFile f(PathOf(kReplacingList));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > TextLimits::kDataFile) return {};
-  QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-  if (lines.size() < 2 || !lines.back().isEmpty()) return {};  // the count line ends in a line end
-  lines.removeLast();
-  bool ok = false;
-  const qsizetype count = lines.takeLast().toLongLong(&ok);
-  if (!ok || count < 1 || lines.size() != 2 * count) return {};
-  std::vector<std::pair<QString, QString>> pairs;
-  for (qsizetype i = 0; i < lines.size(); i += 2) pairs.emplace_back(lines[i], lines[i + 1]);
-  return pairs;
-}
-
-}  // namespace
-
-namespace {
-
-// Gives a file a second name: a hard link where the file system has them,
-// otherwise a complete copy on the disk.
-bool KeepSecondName(const QByteArray& path, const QByteArray& second) {
-  if (::link(path.constData(), second.constData()) == 0) return true;
-  QFile in(QFile::decodeName(path));
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = in.readAll();
-  return in.error() == QFileDevice::NoError && WriteNewFile(second, bytes, true);
-}
-
-}  // namespace
-
-bool ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
-  CloseAllFiles();
-  // A change that a stop interrupted is finished before another begins.
-  FinishInterruptedReplacement();
-  const QByteArray list = ReplacingListPath();
-  if (list.isEmpty() || QFileInfo::exists(QFile::decodeName(list))) return false;
-  struct Step {
-    QByteArray path, staged, old;
-    bool hadOld = false, keptOld = false, placed = false;
-  };
-  std::vector<Step> steps;
-  steps.reserve(files.size());
-  for (const FileReplacement& f : files) {
-    Step s;
-    s.path = QFile::encodeName(PathOf(f.name));
-    s.staged = QFile::encodeName(PathOf(StagedNameOf(f)));
-    if (s.path.isEmpty() || s.staged.isEmpty()) return false;
-    s.old = s.path + ".old";
-    steps.push_back(std::move(s));
-  }
-
-  // Every new file whole and on the disk before any file is touched.
-  for (size_t i = 0; i < steps.size(); ++i) {
-    if (!FileFaults::Allow() || !WriteNewFile(steps[i].staged, files[i].bytes, true)) {
-      for (size_t j = 0; j < i; ++j) ::unlink(steps[j].staged.constData());
-      return false;
-    }
-  }
-
-  // Several files: their list on the disk before the first is replaced.
-  const bool listed = steps.size() > 1;
-  if (listed) {
-    QByteArray names;
-    for (const FileReplacement& f : files)
-      names += (f.name + QStringLiteral("\r\n") + StagedNameOf(f) +
-                QStringLiteral("\r\n"))
-                   .toUtf8();
-    names += QByteArray::number(static_cast<qsizetype>(files.size())) + "\r\n";
-    if (!FileFaults::Allow() || !WriteNewFile(list, names, true) ||
-        !SyncReplacingListFolder()) {
-      ::unlink(list.constData());
-      for (const Step& s : steps) ::unlink(s.staged.constData());
-      return false;
-    }
-  }
-
-  bool ok = true;
-  for (Step& s : steps) {
-    s.hadOld = IsFile(QFile::decodeName(s.path));
-    if (s.hadOld) {
-      ::unlink(s.old.constData());  // a leftover of a step that a crash ended
-      if (!FileFaults::Allow() || !KeepSecondName(s.path, s.old)) {
-        ok = false;
-        break;
-      }
-      s.keptOld = true;
-    }
-    if (!FileFaults::Allow() || std::rename(s.staged.constData(), s.path.constData()) != 0) {
-      ok = false;
-      break;
-    }
-    s.placed = true;
-  }
-  if (ok) {
-    for (const Step& s : steps)
-      if (s.keptOld) ::unlink(s.old.constData());
-    if (listed) ::unlink(list.constData());
-    return true;
-  }
-  // The list goes before the way back, so that a stop on the way back is not
-  // taken for one on the way forward.
-  if (listed && (!FileFaults::Allow() || ::unlink(list.constData()) != 0)) return false;
-
-  // The way back, last file first: each file replaced gets its old self again.
-  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-    const Step& s = *it;
-    if (s.placed) {
-      const bool back = FileFaults::Allow() && (s.hadOld ? std::rename(s.old.constData(), s.path.constData()) == 0
-                                                         : ::unlink(s.path.constData()) == 0);
-      if (!back && s.hadOld)
-        ProgramLog::Line(QStringLiteral("%1 could not be put back as it was; its old self is %2")
-                             .arg(QFile::decodeName(s.path), QFile::decodeName(s.old)));
-      else if (!back)
-        ProgramLog::Line(QStringLiteral("%1 could not be removed again after a failed change").arg(QFile::decodeName(s.path)));
-    } else {
-      ::unlink(s.staged.constData());
-      if (s.keptOld) ::unlink(s.old.constData());
-    }
-  }
-  return false;
-}
-
-int FinishInterruptedReplacement() {
-  const QByteArray list = ReplacingListPath();
-  if (list.isEmpty() || !QFileInfo::exists(QFile::decodeName(list))) return 0;
-  // Every new self named in a complete list was whole on the disk before the
-  // first file was replaced: those not yet in place take their files' names.
-  int finished = 0;
-  bool complete = true;
-  const auto pairs = ReadReplacingList();
-  for (const auto& [name, staged] : pairs) {
-    const QByteArray fresh = QFile::encodeName(PathOf(staged));
-    if (!fresh.isEmpty() && IsFile(QFile::decodeName(fresh))) {
-      if (std::rename(fresh.constData(), QFile::encodeName(PathOf(name)).constData()) == 0)
-        ++finished;
-      else
-        complete = false;
-    }
-  }
-  if (finished > 0)
-    ProgramLog::Line(QStringLiteral("%1 files of a change that a stop of the program interrupted were put in place")
-                         .arg(finished));
-  if (!complete) {
-    // The list stays, and no other change of several files begins, until it can be finished.
-    ProgramLog::Line(QStringLiteral("A change of several files that a stop of the program interrupted could not "
-                                    "be finished; it is left for the next start"));
-    return finished;
-  }
-  for (const auto& pair : pairs) ::unlink(QFile::encodeName(PathOf(pair.first) + QStringLiteral(".old")).constData());
-  ::unlink(list.constData());
-  SyncReplacingListFolder();
-  return finished;
+  RemoveFilesLater(std::move(oldSelves));
 }
 
 }  // namespace BasicDiskRoutines

@@ -7,6 +7,8 @@ int failAt = 0;
 int count = 0;
 bool tripped = false;
 bool stopped = false;  // every operation from failAt on fails
+int alsoAt = 0;
+bool alsoStopped = false;
 int batchStop = INT_MIN;
 bool refuseWriteOpens = false;
 int refusedWriteOpens = 0;
@@ -19,6 +21,13 @@ void FailOperation(int k) {
   count = 0;
   tripped = false;
   stopped = false;
+  alsoAt = 0;
+  alsoStopped = false;
+}
+
+void AlsoFailOperation(int k, bool stop) {
+  alsoAt = k;
+  alsoStopped = stop;
 }
 
 void StopAtOperation(int k) {
@@ -57,7 +66,8 @@ bool Tripped() { return tripped; }
 bool Allow() {
   if (failAt <= 0) return true;
   ++count;
-  if (count < failAt || (count > failAt && !stopped)) return true;
+  const bool also = alsoAt > 0 && (count == alsoAt || (alsoStopped && count > alsoAt));
+  if (!also && (count < failAt || (count > failAt && !stopped))) return true;
   tripped = true;
   return false;
 }

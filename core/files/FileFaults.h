@@ -11,6 +11,9 @@ void FailOperation(int k);
 // From now on, the k-th file-changing operation and every one after it fail,
 // as when the machine stops there: nothing after it reaches the disk.
 void StopAtOperation(int k);
+// Besides the operation chosen above, the k-th one fails too (and, with
+// `stop`, every one after it): a second failure on the way back from the first.
+void AlsoFailOperation(int k, bool stop);
 // Turns the switch off and resets the count.
 void Off();
 // File-changing operations counted since FailOperation.

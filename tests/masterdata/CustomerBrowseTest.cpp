@@ -551,10 +551,11 @@ TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
 TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
   writeCustomers(2);
   const auto box = [](int n) { return QStringLiteral("/AuxFiles/A1/AuxFile%1/Data.txt").arg(n); };
-  // Six new files and their list; then the old self of boxes 0 to 4 keeps a
-  // second name and each file takes its place (box 5 had none).
-  constexpr int kWrites = 6 + 1 + 5 * 2 + 1;
-  for (int k = 1; k <= kWrites + 1; ++k) {
+  // Their list, six new files, the list turned forward; then the old self of
+  // boxes 0 to 4 keeps a second name and each file takes its place (box 5 had
+  // none). Past them the list's removal, whose failure leaves the boxes saved.
+  constexpr int kWrites = 1 + 6 + 1 + 5 * 2 + 1;
+  for (int k = 1; k <= kWrites + 2; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
     ProcessDeletes();
@@ -570,7 +571,7 @@ TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
     if (k <= kWrites) messages.expect(MsgAnswer::Ok);
     FileFaults::FailOperation(k);
     w.cmdSaveAux_Click(7);
-    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites);
+    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites + 1);
     FileFaults::Off();
     if (k > kWrites) {
       EXPECT_TRUE(messages.prompts.empty());

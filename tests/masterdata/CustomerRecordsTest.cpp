@@ -154,7 +154,7 @@ TEST_F(CustomerRecordsTest, ADeleteCompactsAllThreeFiles) {
   for (const char* f : {"/Backup/CustomerData.txt", "/Backup/ContractInfo.txt", "/Backup/CycleInfo.txt"})
     writeFile(f, "copy");
 
-  ASSERT_TRUE(CustomerFiles::DeleteCustomer(2, 4));
+  ASSERT_EQ(CustomerFiles::DeleteCustomer(2, 4), BasicDiskRoutines::ChangeOutcome::Done);
   EXPECT_EQ(readFile("/CustomerData.txt"), Customers({people[0], people[2], people[3]}));
   const QByteArray contracts = Contracts(4), cycles = Cycles(4);
   EXPECT_EQ(readFile("/ContractInfo.txt"), contracts.left(386) + contracts.mid(772));
@@ -170,7 +170,7 @@ TEST_F(CustomerRecordsTest, AShortParallelFileKeepsItsPlaceAfterADelete) {
                                             Person("A3", "Cy", "Three")}));
   writeFile("/ContractInfo.txt", Contracts(3));
   writeFile("/CycleInfo.txt", Cycles(1));
-  ASSERT_TRUE(CustomerFiles::DeleteCustomer(1, 3));
+  ASSERT_EQ(CustomerFiles::DeleteCustomer(1, 3), BasicDiskRoutines::ChangeOutcome::Done);
   EXPECT_EQ(readFile("/CycleInfo.txt"), CycleLayout().encode(CycleRecord{}).repeated(2));
   EXPECT_EQ(readFile("/ContractInfo.txt").size(), 2 * 386);
 }
@@ -182,7 +182,7 @@ TEST_F(CustomerRecordsTest, ADeleteThatCannotFinishLeavesAllThreeFilesAsTheyWere
   writeFile("/Backup/ContractInfo.txt", Contracts(2));
   // The contract file's new file, written last, cannot be made.
   ASSERT_TRUE(QDir().mkpath(path("/ContractInfo.new")));
-  EXPECT_FALSE(CustomerFiles::DeleteCustomer(1, 2));
+  EXPECT_EQ(CustomerFiles::DeleteCustomer(1, 2), BasicDiskRoutines::ChangeOutcome::Unchanged);
   EXPECT_EQ(readFile("/CustomerData.txt"),
             Customers({Person("A1", "Ann", "One"), Person("A2", "Bob", "Two")}));
   EXPECT_EQ(readFile("/ContractInfo.txt"), Contracts(2));

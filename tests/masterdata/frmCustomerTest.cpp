@@ -621,11 +621,12 @@ TEST_F(CustomerWindowTest, ASaveThatFailsHalfWayLeavesAllThreeFilesAsTheyWere) {
 TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere) {
   const QStringList main = {"/CustomerData.txt", "/ContractInfo.txt", "/CycleInfo.txt"};
   std::map<QString, QByteArray> start, intended;
-  // Three new files and their list, and each file's second name and rename;
-  // then the copies of the contract and cycle files, whose failure the delete
-  // survives (they stay behind, logged); write 13 is past the last of them.
-  constexpr int kWrites = 10;
-  for (int k = 0; k <= kWrites + 3; ++k) {
+  // Their list, three new files, the list turned forward, and each file's
+  // second name and rename; then the list's removal and the copies of the
+  // contract and cycle files, whose failure the delete survives (they stay
+  // behind, logged); write 15 is past the last of them.
+  constexpr int kWrites = 11;
+  for (int k = 0; k <= kWrites + 4; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
     ProcessDeletes();
@@ -644,14 +645,14 @@ TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere
     const bool tripped = FileFaults::Tripped();
     FileFaults::Off();
     if (k == 0 || k > kWrites) {
-      EXPECT_EQ(tripped, k > kWrites && k <= kWrites + 2);
+      EXPECT_EQ(tripped, k > kWrites && k <= kWrites + 3);
       for (const QString& f : main) {
         if (k == 0) intended[f] = readFile(f);
         EXPECT_EQ(readFile(f), intended[f]) << f.toStdString();
       }
       EXPECT_EQ(intended["/CustomerData.txt"].size(), 3 * 328);
-      EXPECT_EQ(exists("/Backup/CycleInfo.txt"), k == kWrites + 1);
-      EXPECT_EQ(exists("/Backup/ContractInfo.txt"), k == kWrites + 2);
+      EXPECT_EQ(exists("/Backup/CycleInfo.txt"), k == kWrites + 2);
+      EXPECT_EQ(exists("/Backup/ContractInfo.txt"), k == kWrites + 3);
       EXPECT_EQ(w.RecCount(), 3);
       continue;
     }
@@ -715,6 +716,75 @@ TEST_F(CustomerWindowTest, ARebuildAtOpeningThatCannotBeWrittenIsToldAndLeavesNo
     EXPECT_FALSE(exists("/CycleInfo.txt.new"));
     EXPECT_EQ(w.RecCount(), 4);
     EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A1"));
+  }
+}
+
+// A delete that can be neither finished nor undone now (a rename fails, then
+// the record of the way back, or the way back itself) says so; the window
+// then writes nothing by its record numbers (an edit and Menu do not land on
+// another customer), and the next start finishes the change the way its list
+// says, leaving the three files parallel.
+TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTheFilesParallel) {
+  struct Case {
+    const char* what;
+    int alsoFail;  // the second failure
+    bool stop;     // a stop from there on
+    bool deleted;  // after the next start
+  };
+  // The list, three new files, the list turned forward, the customer file's
+  // second name and rename, the cycle file's second name, then its rename (9)
+  // fails; 10 records the way back, 11 puts the customer file back.
+  const Case cases[] = {
+      {"the way back cannot be recorded", 10, false, true},
+      {"a stop on the way back", 11, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    ProcessDeletes();
+    writeFour();
+    const std::map<QString, QByteArray> start = {{"/CustomerData.txt", readFile("/CustomerData.txt")},
+                                                 {"/ContractInfo.txt", readFile("/ContractInfo.txt")},
+                                                 {"/CycleInfo.txt", readFile("/CycleInfo.txt")}};
+    frmCustomer& w = open();
+    w.ShowCustomer(1);
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Yes);
+    messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(9);
+    FileFaults::AlsoFailOperation(c.alsoFail, c.stop);
+    w.mnuDelete_Click();
+    FileFaults::Off();
+    ASSERT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(messages.prompts[1].text,
+              QStringLiteral("This Customer could not be deleted now\nThe change will be finished at the next start"));
+    EXPECT_TRUE(exists("/Replacing.lst"));
+
+    // An edit and Menu: nothing is written, and the window leaves.
+    w.txtCustomer[10]->setText(QStringLiteral("Changed"));
+    w.cmdCustomer_Click(0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(CustomerFiles::SaveCustomerRecords(1, CustomerRecord{}, ContractRecord{}, CycleRecord{}),
+              CustomerFiles::SaveResult::CustomerNotWritten);
+
+    // The next start.
+    Forms::Unload(window());
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    EXPECT_FALSE(exists("/Replacing.lst"));
+    const auto without = [](const QByteArray& bytes, int length) { return bytes.mid(length); };
+    EXPECT_EQ(readFile("/CustomerData.txt"),
+              c.deleted ? without(start.at("/CustomerData.txt"), 328) : start.at("/CustomerData.txt"));
+    EXPECT_EQ(readFile("/ContractInfo.txt"),
+              c.deleted ? without(start.at("/ContractInfo.txt"), 386) : start.at("/ContractInfo.txt"));
+    EXPECT_EQ(readFile("/CycleInfo.txt"),
+              c.deleted ? without(start.at("/CycleInfo.txt"), 69) : start.at("/CycleInfo.txt"));
+    for (const char* left : {"/CustomerData.new", "/ContractInfo.new", "/CycleInfo.new", "/CustomerData.txt.old",
+                             "/ContractInfo.txt.old", "/CycleInfo.txt.old"})
+      EXPECT_FALSE(exists(QLatin1String(left))) << left;
+    frmCustomer& again = open();
+    EXPECT_EQ(again.RecCount(), c.deleted ? 3 : 4);
+    EXPECT_EQ(again.txtCustomer[0]->text(), QLatin1String(c.deleted ? "A2" : "A1"));
+    EXPECT_FALSE(again.txtCustomer[10]->isReadOnly());
   }
 }
 

@@ -119,6 +119,7 @@ TEST_F(PastDeliveryBatchTest, ACrashBeforeOrAmongTheRenamesLeavesOldOrNewAndTheN
     messages.prompts.clear();
     const int askedAgain = stop < 0 ? 3 : 0;
     answerEach(askedAgain);
+    BasicDiskRoutines::FinishInterruptedReplacement();
     LoadDeliveries(true);
     EXPECT_EQ(messages.prompts.size(), size_t(2 * askedAgain));
     EXPECT_EQ(checkOldOrNew(), 3);
@@ -252,7 +253,8 @@ TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhi
         notMoved += p.text.contains(u"could not be rescheduled") || p.text.contains(u"could not be deleted");
       EXPECT_GE(notMoved, 3 - moves) << "moves " << moves;
     }
-    LoadDeliveries(true);  // the next start puts everything right
+    BasicDiskRoutines::FinishInterruptedReplacement();  // the next start puts everything right
+    LoadDeliveries(true);
     EXPECT_EQ(checkOldOrNew(), 3);
     expectOnlyDeliveryFiles();
     messages.allowUnscripted(false);

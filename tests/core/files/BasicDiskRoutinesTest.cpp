@@ -370,29 +370,41 @@ TEST_F(RecordRewriteTest, KeepingNothingLeavesAnEmptyFileAndAMissingFileIsLeftMi
   EXPECT_FALSE(exists("/Missing.txt"));
 }
 
+// The files of the data folder but the program's log.
+QStringList DataFiles() {
+  QStringList files = QDir(AppFolder::Path()).entryList(QDir::Files);
+  files.removeAll(QStringLiteral("ProgramLog.txt"));
+  return files;
+}
+
 // Several files replaced as one step: a failure at any of its writes and
 // renames leaves every file as it was (a missing one missing) and nothing of
-// the step behind; past the last, every file holds its new bytes.
+// the step behind, and says so; past the last, every file holds its new bytes.
 TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
+  using BasicDiskRoutines::ChangeOutcome;
   using BasicDiskRoutines::ReplaceFilesTogether;
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
-      {"/A.txt", {}, "new a"}, {"/B.txt", "/B.fresh", "new b"}, {"/C.txt", {}, "new c"}};
-  // Three new files and their list; the second names and renames of A and B; C's rename.
-  constexpr int kWrites = 3 + 1 + 2 + 2 + 1;
-  for (int k = 1; k <= kWrites + 1; ++k) {
+      {"/A.txt", "new a"}, {"/B.txt", "new b"}, {"/C.txt", "new c"}};
+  // The list, three new files, the list turned forward, the second names of
+  // A and B, three renames; then the list's removal.
+  constexpr int kWrites = 1 + 3 + 1 + 2 + 3;
+  for (int k = 1; k <= kWrites + 2; ++k) {
     SCOPED_TRACE(k);
     writeFile("/A.txt", "old a");
     writeFile("/B.txt", "old b");
     QFile::remove(path("/C.txt"));
     FileFaults::FailOperation(k);
-    const bool replaced = ReplaceFilesTogether(files);
-    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites);
+    const ChangeOutcome outcome = ReplaceFilesTogether(files);
+    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites + 1);
     FileFaults::Off();
-    EXPECT_EQ(replaced, k > kWrites);
+    const bool replaced = k > kWrites;
+    EXPECT_EQ(outcome, replaced ? ChangeOutcome::Done : ChangeOutcome::Unchanged);
     EXPECT_EQ(readFile("/A.txt"), QByteArray(replaced ? "new a" : "old a"));
     EXPECT_EQ(readFile("/B.txt"), QByteArray(replaced ? "new b" : "old b"));
     EXPECT_EQ(exists("/C.txt"), replaced);
-    EXPECT_EQ(QDir(path("/")).entryList(QDir::Files).size(), replaced ? 3 : 2);
+    // A list that could not be removed stays until the next change removes it.
+    EXPECT_EQ(exists("/Replacing.lst"), k == kWrites + 1);
+    EXPECT_EQ(DataFiles().size(), (replaced ? 3 : 2) + (k == kWrites + 1 ? 1 : 0));
   }
 }
 
@@ -403,8 +415,9 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
 TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtTheNextStart) {
   using BasicDiskRoutines::ReplaceFilesTogether;
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
-      {"/A.txt", {}, "new a"}, {"/B.txt", "/B.fresh", "new b"}, {"/C.txt", {}, "new c"}};
-  constexpr int kWrites = 3 + 1 + 2 + 2 + 1;  // new files, their list, second names and renames
+      {"/A.txt", "new a"}, {"/B.txt", "new b"}, {"/C.txt", "new c"}};
+  // The list, new files, the list turned forward, second names and renames, the list's removal.
+  constexpr int kWrites = 1 + 3 + 1 + 2 + 3 + 1;
   for (int k = 1; k <= kWrites + 1; ++k) {
     SCOPED_TRACE(k);
     writeFile("/A.txt", "old a");
@@ -414,16 +427,12 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtT
     ReplaceFilesTogether(files);
     FileFaults::Off();
     BasicDiskRoutines::FinishInterruptedReplacement();
-    // The files are new once their list reached the disk.
-    const bool replaced = k > 4;
+    // The files are new once their list said forward.
+    const bool replaced = k > 5;
     EXPECT_EQ(readFile("/A.txt"), QByteArray(replaced ? "new a" : "old a"));
     EXPECT_EQ(readFile("/B.txt"), QByteArray(replaced ? "new b" : "old b"));
     EXPECT_EQ(exists("/C.txt"), replaced);
-    for (const char* left : {"/A.txt.old", "/B.txt.old", "/Replacing.lst"}) EXPECT_FALSE(exists(QLatin1String(left))) << left;
-    // New files written before the stop and never listed are written over by the next replacement.
-    if (replaced) {
-      for (const char* left : {"/A.txt.new", "/B.fresh", "/C.txt.new"}) EXPECT_FALSE(exists(QLatin1String(left))) << left;
-    }
+    EXPECT_EQ(DataFiles().size(), replaced ? 3 : 2);
   }
   // A start with nothing interrupted changes nothing.
   EXPECT_EQ(BasicDiskRoutines::FinishInterruptedReplacement(), 0);

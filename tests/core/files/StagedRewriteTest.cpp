@@ -66,26 +66,31 @@ class StagedRewriteTest : public DataFolderTest {
   static std::vector<std::string> Staged() { return {"a.txt.new", "b.txt.new"}; }
 };
 
-TEST_F(StagedRewriteTest, OnlyACompleteListIsFinishedAnythingElseIsUndone) {
+// New files staged and never listed (a stop before the list) are removed;
+// with the list of the change, in any state but "forward", the files stay old.
+TEST_F(StagedRewriteTest, OnlyAForwardListIsFinishedAnythingElseIsUndone) {
   struct Case {
     const char* what;
     QByteArray list;  // empty: no list at all
     bool finished;
   };
+  const QByteArray entries = "/Box/a.txt\r\n/Box/a.txt.new\r\n1\r\n/Box/b.txt\r\n/Box/b.txt.new\r\n1\r\n";
   const Case cases[] = {
-      {"complete", "a.txt\r\nb.txt\r\n2\r\n", true},
+      {"forward", "forward\r\n" + entries + "2\r\n", true},
       {"no list", "", false},
-      {"torn before its count", "a.txt\r\nb.txt\r\n", false},
-      {"torn in its count", "a.txt\r\nb.txt\r\n2", false},
-      {"a count that does not match", "a.txt\r\nb.txt\r\n3\r\n", false},
+      {"staging", "staging\r\n" + entries + "2\r\n", false},
+      {"torn in its count", "forward\r\n" + entries + "2", false},
+      {"a count that does not match", "forward\r\n" + entries + "3\r\n", false},
   };
   for (const Case& c : cases) {
     SetUp();
-    if (!c.list.isEmpty()) writeFile("/Box/Moving.lst", c.list);
-    EXPECT_EQ(StagedFolderRewrite::FinishInterrupted("/Box", "Moving.lst", Staged()), c.finished ? 2 : 0) << c.what;
+    if (!c.list.isEmpty()) writeFile("/Replacing.lst", c.list);
+    EXPECT_EQ(FinishInterruptedReplacement(), c.finished ? 2 : 0) << c.what;
+    StagedFolderRewrite::RemoveUnlistedFiles("/Box", Staged());
     EXPECT_EQ(readFile("/Box/a.txt"), c.finished ? "new a" : "old a") << c.what;
     EXPECT_EQ(readFile("/Box/b.txt"), c.finished ? "new b" : "old b") << c.what;
     EXPECT_EQ(QDir(path("/Box")).entryList(QDir::Files), QStringList({"a.txt", "b.txt"})) << c.what;
+    QFile::remove(path("/Replacing.lst.set-aside"));
   }
 }
 
@@ -95,7 +100,7 @@ TEST_F(StagedRewriteTest, ACommitReplacesEveryStagedFileAndLeavesNothingBeside) 
   writeFile("/Box/a.txt", "old a");
   writeFile("/Box/c.txt", "old c");
   {
-    StagedFolderRewrite batch("/Box", "Moving.lst");
+    StagedFolderRewrite batch("/Box");
     ASSERT_TRUE(batch.stage("a.txt", "new a"));
     ASSERT_TRUE(batch.stage("b.txt", "new b"));  // a file that was not there yet
     EXPECT_EQ(readFile("/Box/a.txt"), "old a");  // nothing in place before the commit
@@ -111,7 +116,7 @@ TEST_F(StagedRewriteTest, ACommitReplacesEveryStagedFileAndLeavesNothingBeside) 
 
   // Staged but never committed: dropped, the file stays as it was.
   {
-    StagedFolderRewrite batch("/Box", "Moving.lst");
+    StagedFolderRewrite batch("/Box");
     ASSERT_TRUE(batch.stage("c.txt", "new c"));
   }
   EXPECT_EQ(readFile("/Box/c.txt"), "old c");

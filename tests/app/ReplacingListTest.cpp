@@ -1,0 +1,200 @@
+#include "core/files/BasicDiskRoutines.h"
+#include "masterdata/VehicleFiles.h"
+#include "tests/support/DataFolderTest.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <map>
+
+namespace {
+
+// The list of a change of several files, as the program writes it: its state
+// word, then each file's name, its new self's name and whether the file was
+// there before, then their count, every line ended by CR LF.
+QByteArray List(const char* state, std::initializer_list<std::array<QByteArray, 3>> entries) {
+  QByteArray list = QByteArray(state) + "\r\n";
+  for (const auto& e : entries) list += e[0] + "\r\n" + e[1] + "\r\n" + e[2] + "\r\n";
+  return list + QByteArray::number(static_cast<int>(entries.size())) + "\r\n";
+}
+
+// Every file below a folder with its bytes; a link is named as a link.
+std::map<QString, QByteArray> Files(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    const QFileInfo info(p);
+    const QString name = p.mid(folder.size());
+    if (info.isSymLink()) {
+      files[name] = "link to " + info.symLinkTarget().toUtf8();
+    } else if (info.isFile()) {
+      QFile f(p);
+      files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    } else {
+      files[name] = "folder";
+    }
+  }
+  return files;
+}
+
+class ReplacingListTest : public DataFolderTest {
+ public:
+  using DataFolderTest::path;
+  using DataFolderTest::writeFile;
+
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    ASSERT_TRUE(outside_.isValid());
+    start_ = QDir::currentPath();
+    // A folder outside the data folder with files of the names a recovery
+    // touches; the program is started from it.
+    for (const char* name : {"x.txt", "x.txt.new", "x.txt.old", ".old", "CustomerData.txt", "CustomerData.txt.old"})
+      writeOutside(name, QByteArray("outside ") + name);
+    ASSERT_TRUE(QDir::setCurrent(outside_.path()));
+    writeFile("/CustomerData.txt", "customers");
+    writeFile("/CustomerData.new", "customers staged");
+    writeFile("/CustomerData.txt.old", "customers old");
+    writeFile("/SoldItems.txt", "sold items");
+    writeFile("/Backup/CustomerData.txt", "customers backup");
+    writeFile("/Vehicles.txt", QByteArray(137, 'v'));
+    ASSERT_TRUE(QFile::link(outside_.path(), path("/Linked")));
+  }
+  void TearDown() override {
+    QDir::setCurrent(start_);
+    DataFolderTest::TearDown();
+  }
+  void writeOutside(const QString& name, const QByteArray& bytes) {
+    QFile f(outside_.path() + u'/' + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QString data() const { return path("/"); }
+  QString outside() const { return outside_.path(); }
+
+ private:
+  QTemporaryDir outside_;
+  QString start_;
+};
+
+// A list the program did not write, or cannot read, is kept aside under a
+// name no later start reads, logged once, and acted on not at all: no file
+// inside or outside the data folder changes. A genuine list is finished.
+TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUntouched) {
+  const QByteArray genuine = List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                              {"/SoldItems.txt", "/SoldItems.txt.new", "1"}});
+  QByteArray lfOnly = genuine;
+  lfOnly.replace("\r\n", "\n");
+  struct Case {
+    const char* what;
+    QByteArray list;
+    std::function<void(ReplacingListTest&)> more;  // further files the case needs
+  };
+  const Case cases[] = {
+      {"a .. part", List("forward", {{"/../x.txt", "/../x.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
+      {"a .. part out of the folder the program started from", List("forward", {{"/..", "/...new", "1"}, {"/A", "/A.new", "1"}}), {}},
+      {"a backslash", List("forward", {{"/Linked\\x.txt", "/Linked\\x.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
+      {"a NUL", List("forward", {{QByteArray("/Customer\0Data.txt", 18), "/CustomerData.new", "1"}, {"/SoldItems.txt", "/SoldItems.txt.new", "1"}}), {}},
+      {"an empty name", List("forward", {{"", ".new", "1"}, {"/SoldItems.txt", "/SoldItems.txt.new", "1"}}), {}},
+      {"an absolute path", List("forward", {{outside().toUtf8() + "/x.txt", outside().toUtf8() + "/x.txt.new", "1"}, {"/SoldItems.txt", "/SoldItems.txt.new", "1"}}), {}},
+      {"the sold items moved over the customers", List("forward", {{"/CustomerData.txt", "/SoldItems.txt", "1"}, {"/ContractInfo.txt", "/ContractInfo.new", "1"}}), {}},
+      {"the backup copy put in place of the customers", List("forward", {{"/CustomerData.txt", "/Backup/CustomerData.txt", "1"}, {"/CycleInfo.txt", "/CycleInfo.new", "1"}}), {}},
+      {"a folder linked outside", List("forward", {{"/Linked/x.txt", "/Linked/x.txt.new", "1"}, {"/Linked/CustomerData.txt", "/Linked/CustomerData.txt.new", "1"}}), {}},
+      {"one byte cut", genuine.chopped(1), {}},
+      {"CR LF turned into LF", lfOnly, {}},
+      {"a count that does not match", genuine.chopped(3) + "3\r\n", {}},
+      {"a state that is none", List("sideway", {{"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
+      {"a target that is a folder", List("forward", {{"/Folder.txt", "/Folder.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}),
+       [](ReplacingListTest& t) {
+         ASSERT_TRUE(QDir().mkpath(t.path("/Folder.txt")));
+         t.writeFile("/Folder.txt.new", "staged");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path("/ProgramLog.txt"));
+    QFile::remove(path("/Replacing.lst.set-aside"));
+    if (c.more) c.more(*this);
+    writeFile("/Replacing.lst", c.list);
+    auto inside = Files(data());
+    const auto outsideBefore = Files(outside());
+    inside.erase("/Replacing.lst");
+
+    BasicDiskRoutines::FinishInterruptedReplacement();
+
+    auto after = Files(data());
+    EXPECT_FALSE(exists("/Replacing.lst"));
+    EXPECT_EQ(readFile("/Replacing.lst.set-aside"), c.list);
+    after.erase("/Replacing.lst.set-aside");
+    const QString log = QString::fromUtf8(after["/ProgramLog.txt"]);
+    after.erase("/ProgramLog.txt");
+    EXPECT_EQ(after, inside);
+    EXPECT_EQ(Files(outside()), outsideBefore);
+    EXPECT_EQ(log.count(QStringLiteral("Replacing.lst.set-aside")), 1) << log.toStdString();
+
+    // Nothing of it stops a later change of a file it does not name.
+    EXPECT_TRUE(VehicleFiles::WriteVehicles({VehicleRecord{}}));
+    EXPECT_EQ(readFile("/Vehicles.txt").size(), VehicleFiles::Layout().length());
+    writeFile("/Vehicles.txt", QByteArray(137, 'v'));
+    QDir(path("/Folder.txt")).removeRecursively();
+    QFile::remove(path("/Folder.txt.new"));
+  }
+}
+
+// A change that a stop interrupted, as its list says: put forward once its new
+// files were all written, taken back once the way back began, and dropped
+// while its new files were being written. Files staged and never listed go.
+TEST_F(ReplacingListTest, AGenuineListIsFinishedTheWayItSays) {
+  struct Case {
+    const char* state;
+    const char* customers;  // what the customer file holds after the next start
+    const char* cycles;
+  };
+  const Case cases[] = {
+      {"forward", "customers staged", "cycles staged"},
+      {"undoing", "customers", "cycles"},
+      {"staging", "customers", "cycles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    // The customer file already replaced, its old self under its second name;
+    // the cycle file not yet; the contract file, missing before, replaced.
+    writeFile("/CustomerData.txt", "customers staged");
+    writeFile("/CustomerData.txt.old", "customers");
+    QFile::remove(path("/CustomerData.new"));
+    writeFile("/CycleInfo.txt", "cycles");
+    writeFile("/CycleInfo.txt.old", "cycles");
+    writeFile("/CycleInfo.new", "cycles staged");
+    writeFile("/ContractInfo.txt", "contracts staged");
+    if (QLatin1String(c.state) == QLatin1String("staging")) {
+      writeFile("/CustomerData.txt", "customers");
+      QFile::remove(path("/CustomerData.txt.old"));
+      QFile::remove(path("/CycleInfo.txt.old"));
+      writeFile("/CustomerData.new", "customers staged");
+      QFile::remove(path("/ContractInfo.txt"));
+      writeFile("/ContractInfo.new", "contr");  // torn by the stop
+    }
+    writeFile("/Replacing.lst", List(c.state, {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                               {"/CycleInfo.txt", "/CycleInfo.new", "1"},
+                                               {"/ContractInfo.txt", "/ContractInfo.new", "0"}}));
+    const auto outsideBefore = Files(outside());
+
+    BasicDiskRoutines::FinishInterruptedReplacement();
+
+    EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray(c.customers));
+    EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray(c.cycles));
+    EXPECT_EQ(exists("/ContractInfo.txt"), QLatin1String(c.state) == QLatin1String("forward"));
+    for (const char* gone : {"/Replacing.lst", "/Replacing.lst.set-aside", "/CustomerData.new", "/CustomerData.txt.old",
+                             "/CycleInfo.new", "/CycleInfo.txt.old", "/ContractInfo.new", "/ContractInfo.txt.old"})
+      EXPECT_FALSE(exists(QLatin1String(gone))) << gone;
+    EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("sold items"));
+    EXPECT_EQ(readFile("/Backup/CustomerData.txt"), QByteArray("customers backup"));
+    EXPECT_EQ(Files(outside()), outsideBefore);
+  }
+}
+
+}  // namespace
