@@ -517,6 +517,8 @@ constexpr char kStateWords[3][8] = {"staging", "forward", "undoing"};
 constexpr qsizetype kStateWordLength = 7;
 
 struct Entry {
+  Entry(QString listedName, QString listedStaged, bool wasThere = false)
+      : name(std::move(listedName)), staged(std::move(listedStaged)), existed(wasThere) {}
   QString name;    // the file, as listed ("/CustomerData.txt")
   QString staged;  // its new self, as listed
   bool existed = false;
@@ -525,6 +527,7 @@ struct Entry {
 };
 
 struct ChangeList {
+  ChangeList(QString listName, QByteArray realPath) : name(std::move(listName)), path(std::move(realPath)) {}
   QString name;     // the list's relative name
   QByteArray path;  // its real path
   ListState state = ListState::Staging;
@@ -626,7 +629,7 @@ std::optional<ChangeList> ParseList(const QByteArray& bytes, QString& why) {
     why = QStringLiteral("its count does not match its entries");
     return std::nullopt;
   }
-  ChangeList list;
+  ChangeList list({}, {});
   const auto state = std::find_if(std::begin(kStateWords), std::end(kStateWords),
                                   [&](const char* word) { return lines[0] == word; });
   if (state == std::end(kStateWords)) {
@@ -1051,8 +1054,8 @@ StagedFolderRewrite::Result StagedFolderRewrite::commit() {
   QHash<QString, QString> parents;
   QByteArray realFolder;
   for (const QByteArray& name : staged_) {
-    Entry e{name_ + u'/' + QFile::decodeName(name)};
-    e.staged = e.name + QLatin1String(kStagedSuffix);
+    const QString listed = name_ + u'/' + QFile::decodeName(name);
+    Entry e(listed, listed + QLatin1String(kStagedSuffix));
     if (realFolder.isEmpty()) {
       if (!ResolveEntry(e, realData, parents)) return failAll();
       realFolder = e.target.left(e.target.lastIndexOf('/') + 1);
