@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
@@ -571,6 +572,23 @@ bool IsListedForm(const QString& name) {
   return !name.endsWith(QLatin1String(".new")) && !name.endsWith(QLatin1String(".old"));
 }
 
+// The files the program changes together, as a list names them: the three
+// customer files, an account's note boxes and the delivery files. A list
+// naming any other file was not written by the program.
+bool IsChangedTogether(const QString& name) {
+  static const QRegularExpression kNames(QStringLiteral(
+      "^(/CustomerData\\.txt|/ContractInfo\\.txt|/CycleInfo\\.txt|/AuxFiles/[^/]+/AuxFile[0-5]/Data\\.txt|"
+      "/OmbrelDelivery/Deliveries/[0-9]+\\.txt)$"));
+  return kNames.match(name).hasMatch();
+}
+
+// Whether two paths name one file (a file and its second name).
+bool SameFile(const QByteArray& a, const QByteArray& b) {
+  struct stat sa{}, sb{};
+  return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 QString ListedForm(const QString& name) {
   QStringList parts = QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
   return u'/' + parts.join(u'/');
@@ -646,7 +664,7 @@ std::optional<ChangeList> ParseList(const QByteArray& bytes, QString& why) {
     const QByteArray& existed = lines[3 + 3 * i];
     Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
     if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
-        realData.isEmpty() || !ResolveEntry(e, realData, parents)) {
+        !IsChangedTogether(e.name) || realData.isEmpty() || !ResolveEntry(e, realData, parents)) {
       why = QStringLiteral("entry %1 is no file and its new self inside the data folder").arg(i + 1);
       return std::nullopt;
     }
@@ -777,12 +795,14 @@ bool FinishList(ChangeList& list, int& finished) {
         if (IsPlain(e.fresh)) {
           // Never put in place: the file is its old self.
           ok = ::unlink(e.fresh.constData()) == 0 && ok;
-        } else if (IsPlain(e.old)) {
+        } else if (e.existed && IsPlain(e.old)) {
           // In place: its old self takes its name back (a second name of the
           // same file stays, and goes below).
           ok = std::rename(e.old.constData(), e.target.constData()) == 0 && ok;
-        } else if (!e.existed && IsPlain(e.target)) {
-          ok = ::unlink(e.target.constData()) == 0 && ok;  // a file that was not there before
+        } else if (!e.existed && IsPlain(e.target) && SameFile(e.target, e.old)) {
+          // A file that was not there before, put in place by this change: its
+          // second name is the proof. Without it the file is left alone.
+          ok = ::unlink(e.target.constData()) == 0 && ok;
         }
         break;
     }
@@ -876,10 +896,12 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
 
   bool ok = true;
   for (Entry& s : steps) {
-    // A single file needs no second name either.
-    if (several && s.existed) {
+    // Each file keeps a second name while the change runs: its old self, or,
+    // for a file that was not there, its new self, so that a way back after a
+    // stop knows the file is the change's own. A single file needs none.
+    if (several) {
       ::unlink(s.old.constData());
-      if (!FileFaults::Allow() || !KeepSecondName(s.target, s.old)) {
+      if (!FileFaults::Allow() || !KeepSecondName(s.existed ? s.target : s.fresh, s.old)) {
         ok = false;
         break;
       }
@@ -917,6 +939,7 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
       const bool back = FileFaults::Allow() && (s.existed ? std::rename(s.old.constData(), s.target.constData()) == 0
                                                           : ::unlink(s.target.constData()) == 0);
       if (!back) return leaveForNextStart(QStringLiteral("failed and was stopped on its way back"));
+      if (!s.existed) ::unlink(s.old.constData());
     } else {
       ::unlink(s.fresh.constData());
       if (s.keptOld) ::unlink(s.old.constData());

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +87,7 @@ class ReplacingListTest : public DataFolderTest {
 // inside or outside the data folder changes. A genuine list is finished.
 TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUntouched) {
   const QByteArray genuine = List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"},
-                                              {"/SoldItems.txt", "/SoldItems.txt.new", "1"}});
+                                              {"/CycleInfo.txt", "/CycleInfo.new", "1"}});
   QByteArray lfOnly = genuine;
   lfOnly.replace("\r\n", "\n");
   struct Case {
@@ -108,6 +109,9 @@ TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUn
       {"CR LF turned into LF", lfOnly, {}},
       {"a count that does not match", genuine.chopped(3) + "3\r\n", {}},
       {"a state that is none", List("sideway", {{"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
+      {"a journal the program never changes together", List("forward", {{"/SoldItems.txt", "/SoldItems.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}),
+       [](ReplacingListTest& t) { t.writeFile("/SoldItems.txt.new", "sold items staged"); }},
+      {"a journal taken back as if the change had made it", List("undoing", {{"/SoldItems.txt", "/SoldItems.txt.new", "0"}, {"/CycleInfo.txt", "/CycleInfo.new", "1"}}), {}},
       {"a target that is a folder", List("forward", {{"/Folder.txt", "/Folder.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}),
        [](ReplacingListTest& t) {
          ASSERT_TRUE(QDir().mkpath(t.path("/Folder.txt")));
@@ -142,6 +146,7 @@ TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUn
     writeFile("/Vehicles.txt", QByteArray(137, 'v'));
     QDir(path("/Folder.txt")).removeRecursively();
     QFile::remove(path("/Folder.txt.new"));
+    QFile::remove(path("/SoldItems.txt.new"));
   }
 }
 
@@ -170,12 +175,19 @@ TEST_F(ReplacingListTest, AGenuineListIsFinishedTheWayItSays) {
     writeFile("/CycleInfo.txt.old", "cycles");
     writeFile("/CycleInfo.new", "cycles staged");
     writeFile("/ContractInfo.txt", "contracts staged");
+    // A file that was not there before keeps a second name of its new self
+    // while the change runs: the proof that the change itself put it there.
+    QFile::remove(path("/ContractInfo.txt.old"));
+    ASSERT_EQ(::link(QFile::encodeName(path("/ContractInfo.txt")).constData(),
+                     QFile::encodeName(path("/ContractInfo.txt.old")).constData()),
+              0);
     if (QLatin1String(c.state) == QLatin1String("staging")) {
       writeFile("/CustomerData.txt", "customers");
       QFile::remove(path("/CustomerData.txt.old"));
       QFile::remove(path("/CycleInfo.txt.old"));
       writeFile("/CustomerData.new", "customers staged");
       QFile::remove(path("/ContractInfo.txt"));
+      QFile::remove(path("/ContractInfo.txt.old"));
       writeFile("/ContractInfo.new", "contr");  // torn by the stop
     }
     writeFile("/Replacing.lst", List(c.state, {{"/CustomerData.txt", "/CustomerData.new", "1"},
@@ -195,6 +207,24 @@ TEST_F(ReplacingListTest, AGenuineListIsFinishedTheWayItSays) {
     EXPECT_EQ(readFile("/Backup/CustomerData.txt"), QByteArray("customers backup"));
     EXPECT_EQ(Files(outside()), outsideBefore);
   }
+}
+
+// The way back removes a file that was not there before only when the change
+// itself put it there (its second name is the same file): a list that says a
+// file was missing never takes away a file that was already there.
+TEST_F(ReplacingListTest, TheWayBackRemovesOnlyAFileTheChangeItselfPutInPlace) {
+  QFile::remove(path("/CustomerData.new"));
+  writeFile("/CycleInfo.txt", "cycles");
+  writeFile("/Replacing.lst", List("undoing", {{"/CustomerData.txt", "/CustomerData.new", "0"},
+                                               {"/CycleInfo.txt", "/CycleInfo.new", "0"}}));
+  const auto outsideBefore = Files(outside());
+
+  BasicDiskRoutines::FinishInterruptedReplacement();
+
+  EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers"));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("cycles"));
+  EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("sold items"));
+  EXPECT_EQ(Files(outside()), outsideBefore);
 }
 
 }  // namespace

@@ -551,10 +551,11 @@ TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
 TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
   writeCustomers(2);
   const auto box = [](int n) { return QStringLiteral("/AuxFiles/A1/AuxFile%1/Data.txt").arg(n); };
-  // Their list, six new files, the list turned forward; then the old self of
-  // boxes 0 to 4 keeps a second name and each file takes its place (box 5 had
-  // none). Past them the list's removal, whose failure leaves the boxes saved.
-  constexpr int kWrites = 1 + 6 + 1 + 5 * 2 + 1;
+  // Their list, six new files, the list turned forward; then each box keeps a
+  // second name (its old self, or box 5's new self, as box 5 had none) and
+  // takes its place. Past them the list's removal, whose failure leaves the
+  // boxes saved.
+  constexpr int kWrites = 1 + 6 + 1 + 6 * 2;
   for (int k = 1; k <= kWrites + 2; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());

@@ -386,8 +386,8 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
       {"/A.txt", "new a"}, {"/B.txt", "new b"}, {"/C.txt", "new c"}};
   // The list, three new files, the list turned forward, the second names of
-  // A and B, three renames; then the list's removal.
-  constexpr int kWrites = 1 + 3 + 1 + 2 + 3;
+  // A and B and of C's new self, three renames; then the list's removal.
+  constexpr int kWrites = 1 + 3 + 1 + 3 + 3;
   for (int k = 1; k <= kWrites + 2; ++k) {
     SCOPED_TRACE(k);
     writeFile("/A.txt", "old a");
@@ -414,29 +414,30 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
 // and nothing of the step is left beside them.
 TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtTheNextStart) {
   using BasicDiskRoutines::ReplaceFilesTogether;
+  // Files the program changes together (a list naming others is not acted on).
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
-      {"/A.txt", "new a"}, {"/B.txt", "new b"}, {"/C.txt", "new c"}};
+      {"/CustomerData.txt", "new a"}, {"/CycleInfo.txt", "new b"}, {"/ContractInfo.txt", "new c"}};
   // The list, new files, the list turned forward, second names and renames, the list's removal.
-  constexpr int kWrites = 1 + 3 + 1 + 2 + 3 + 1;
+  constexpr int kWrites = 1 + 3 + 1 + 3 + 3 + 1;
   for (int k = 1; k <= kWrites + 1; ++k) {
     SCOPED_TRACE(k);
-    writeFile("/A.txt", "old a");
-    writeFile("/B.txt", "old b");
-    QFile::remove(path("/C.txt"));
+    writeFile("/CustomerData.txt", "old a");
+    writeFile("/CycleInfo.txt", "old b");
+    QFile::remove(path("/ContractInfo.txt"));
     FileFaults::StopAtOperation(k);
     ReplaceFilesTogether(files);
     FileFaults::Off();
     BasicDiskRoutines::FinishInterruptedReplacement();
     // The files are new once their list said forward.
     const bool replaced = k > 5;
-    EXPECT_EQ(readFile("/A.txt"), QByteArray(replaced ? "new a" : "old a"));
-    EXPECT_EQ(readFile("/B.txt"), QByteArray(replaced ? "new b" : "old b"));
-    EXPECT_EQ(exists("/C.txt"), replaced);
+    EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray(replaced ? "new a" : "old a"));
+    EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray(replaced ? "new b" : "old b"));
+    EXPECT_EQ(exists("/ContractInfo.txt"), replaced);
     EXPECT_EQ(DataFiles().size(), replaced ? 3 : 2);
   }
   // A start with nothing interrupted changes nothing.
   EXPECT_EQ(BasicDiskRoutines::FinishInterruptedReplacement(), 0);
-  EXPECT_EQ(readFile("/A.txt"), QByteArray("new a"));
+  EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("new a"));
 }
 
 }  // namespace

@@ -53,17 +53,17 @@ class StagedRewriteTest : public DataFolderTest {
  protected:
   void SetUp() override {
     DataFolderTest::SetUp();
-    QDir(path("/")).mkpath("Box");
-    writeFile("/Box/a.txt", "old a");
-    writeFile("/Box/b.txt", "old b");
-    writeFile("/Box/a.txt.new", "new a");
-    writeFile("/Box/b.txt.new", "new b");
+    QDir(path("/")).mkpath("OmbrelDelivery/Deliveries");
+    writeFile("/OmbrelDelivery/Deliveries/1.txt", "old a");
+    writeFile("/OmbrelDelivery/Deliveries/2.txt", "old b");
+    writeFile("/OmbrelDelivery/Deliveries/1.txt.new", "new a");
+    writeFile("/OmbrelDelivery/Deliveries/2.txt.new", "new b");
   }
   void TearDown() override {
     WaitForRemovals();
     DataFolderTest::TearDown();
   }
-  static std::vector<std::string> Staged() { return {"a.txt.new", "b.txt.new"}; }
+  static std::vector<std::string> Staged() { return {"1.txt.new", "2.txt.new"}; }
 };
 
 // New files staged and never listed (a stop before the list) are removed;
@@ -74,7 +74,7 @@ TEST_F(StagedRewriteTest, OnlyAForwardListIsFinishedAnythingElseIsUndone) {
     QByteArray list;  // empty: no list at all
     bool finished;
   };
-  const QByteArray entries = "/Box/a.txt\r\n/Box/a.txt.new\r\n1\r\n/Box/b.txt\r\n/Box/b.txt.new\r\n1\r\n";
+  const QByteArray entries = "/OmbrelDelivery/Deliveries/1.txt\r\n/OmbrelDelivery/Deliveries/1.txt.new\r\n1\r\n/OmbrelDelivery/Deliveries/2.txt\r\n/OmbrelDelivery/Deliveries/2.txt.new\r\n1\r\n";
   const Case cases[] = {
       {"forward", "forward\r\n" + entries + "2\r\n", true},
       {"no list", "", false},
@@ -86,41 +86,41 @@ TEST_F(StagedRewriteTest, OnlyAForwardListIsFinishedAnythingElseIsUndone) {
     SetUp();
     if (!c.list.isEmpty()) writeFile("/Replacing.lst", c.list);
     EXPECT_EQ(FinishInterruptedReplacement(), c.finished ? 2 : 0) << c.what;
-    StagedFolderRewrite::RemoveUnlistedFiles("/Box", Staged());
-    EXPECT_EQ(readFile("/Box/a.txt"), c.finished ? "new a" : "old a") << c.what;
-    EXPECT_EQ(readFile("/Box/b.txt"), c.finished ? "new b" : "old b") << c.what;
-    EXPECT_EQ(QDir(path("/Box")).entryList(QDir::Files), QStringList({"a.txt", "b.txt"})) << c.what;
+    StagedFolderRewrite::RemoveUnlistedFiles("/OmbrelDelivery/Deliveries", Staged());
+    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/1.txt"), c.finished ? "new a" : "old a") << c.what;
+    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/2.txt"), c.finished ? "new b" : "old b") << c.what;
+    EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList({"1.txt", "2.txt"})) << c.what;
     QFile::remove(path("/Replacing.lst.set-aside"));
   }
 }
 
 TEST_F(StagedRewriteTest, ACommitReplacesEveryStagedFileAndLeavesNothingBeside) {
-  QDir(path("/Box")).removeRecursively();
-  QDir(path("/")).mkpath("Box");
-  writeFile("/Box/a.txt", "old a");
-  writeFile("/Box/c.txt", "old c");
+  QDir(path("/OmbrelDelivery/Deliveries")).removeRecursively();
+  QDir(path("/")).mkpath("OmbrelDelivery/Deliveries");
+  writeFile("/OmbrelDelivery/Deliveries/1.txt", "old a");
+  writeFile("/OmbrelDelivery/Deliveries/3.txt", "old c");
   {
-    StagedFolderRewrite batch("/Box");
-    ASSERT_TRUE(batch.stage("a.txt", "new a"));
-    ASSERT_TRUE(batch.stage("b.txt", "new b"));  // a file that was not there yet
-    EXPECT_EQ(readFile("/Box/a.txt"), "old a");  // nothing in place before the commit
+    StagedFolderRewrite batch("/OmbrelDelivery/Deliveries");
+    ASSERT_TRUE(batch.stage("1.txt", "new a"));
+    ASSERT_TRUE(batch.stage("2.txt", "new b"));  // a file that was not there yet
+    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/1.txt"), "old a");  // nothing in place before the commit
     const StagedFolderRewrite::Result result = batch.commit();
-    EXPECT_EQ(result.replaced, QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(result.replaced, QStringList({"1.txt", "2.txt"}));
     EXPECT_TRUE(result.failed.isEmpty());
   }
   WaitForRemovals();
-  EXPECT_EQ(readFile("/Box/a.txt"), "new a");
-  EXPECT_EQ(readFile("/Box/b.txt"), "new b");
-  EXPECT_EQ(readFile("/Box/c.txt"), "old c");
-  EXPECT_EQ(QDir(path("/Box")).entryList(QDir::Files), QStringList({"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/1.txt"), "new a");
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/2.txt"), "new b");
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/3.txt"), "old c");
+  EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList({"1.txt", "2.txt", "3.txt"}));
 
   // Staged but never committed: dropped, the file stays as it was.
   {
-    StagedFolderRewrite batch("/Box");
-    ASSERT_TRUE(batch.stage("c.txt", "new c"));
+    StagedFolderRewrite batch("/OmbrelDelivery/Deliveries");
+    ASSERT_TRUE(batch.stage("3.txt", "new c"));
   }
-  EXPECT_EQ(readFile("/Box/c.txt"), "old c");
-  EXPECT_EQ(QDir(path("/Box")).entryList(QDir::Files), QStringList({"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/3.txt"), "old c");
+  EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList({"1.txt", "2.txt", "3.txt"}));
 }
 
 }  // namespace
