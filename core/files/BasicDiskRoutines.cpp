@@ -642,26 +642,28 @@ std::optional<ChangeList> ParseList(const QByteArray& bytes, QString& why) {
     }
   }
   bool ok = false;
-  const qint64 count = lines.size() >= 5 ? lines.back().toLongLong(&ok) : 0;
-  if (!ok || count < 1 || lines.size() != 2 + 3 * count) {
-    why = QStringLiteral("its count does not match its entries");
-    return std::nullopt;
-  }
+  const qint64 count = lines.size() >= 3 ? lines.back().toLongLong(&ok) : 0;
   ChangeList list({}, {});
   const auto state = std::find_if(std::begin(kStateWords), std::end(kStateWords),
                                   [&](const char* word) { return lines[0] == word; });
-  if (state == std::end(kStateWords)) {
-    why = QStringLiteral("its first line is no state");
+  // A list of the program's earlier versions has no state word and two lines
+  // a file (its name, its new self); it was written once every new file was
+  // complete and went before any way back began, so it is finished forward.
+  const bool earlier = state == std::end(kStateWords);
+  const qint64 perFile = earlier ? 2 : 3, first = earlier ? 0 : 1;
+  if (!ok || count < 1 || lines.size() != first + 1 + perFile * count) {
+    why = earlier ? QStringLiteral("its first line is no state, or its count does not match its entries")
+                  : QStringLiteral("its count does not match its entries");
     return std::nullopt;
   }
-  list.state = static_cast<ListState>(state - std::begin(kStateWords));
+  list.state = earlier ? ListState::Forward : static_cast<ListState>(state - std::begin(kStateWords));
   const QString realData = RealDataFolder();
   QHash<QString, QString> parents;
   QSet<QByteArray> targets;
   for (qint64 i = 0; i < count; ++i) {
-    const QByteArray& name = lines[1 + 3 * i];
-    const QByteArray& staged = lines[2 + 3 * i];
-    const QByteArray& existed = lines[3 + 3 * i];
+    const QByteArray& name = lines[first + perFile * i];
+    const QByteArray& staged = lines[first + perFile * i + 1];
+    const QByteArray existed = earlier ? QByteArray("1") : lines[first + perFile * i + 2];
     Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
     if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
         !IsChangedTogether(e.name) || realData.isEmpty() || !ResolveEntry(e, realData, parents)) {

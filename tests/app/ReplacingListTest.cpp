@@ -227,4 +227,24 @@ TEST_F(ReplacingListTest, TheWayBackRemovesOnlyAFileTheChangeItselfPutInPlace) {
   EXPECT_EQ(Files(outside()), outsideBefore);
 }
 
+// A list of the program's earlier versions (no state word, a file's name and
+// its new self's) was on the disk only while its change went forward: the
+// next start finishes it so.
+TEST_F(ReplacingListTest, AListOfAnEarlierVersionIsFinishedForward) {
+  writeFile("/CustomerData.txt", "customers staged");
+  QFile::remove(path("/CustomerData.new"));
+  writeFile("/CycleInfo.txt", "cycles");
+  writeFile("/CycleInfo.new", "cycles staged");
+  writeFile("/Replacing.lst", "/CustomerData.txt\r\n/CustomerData.new\r\n/CycleInfo.txt\r\n/CycleInfo.new\r\n2\r\n");
+  const auto outsideBefore = Files(outside());
+
+  BasicDiskRoutines::FinishInterruptedReplacement();
+
+  EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers staged"));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("cycles staged"));
+  for (const char* gone : {"/Replacing.lst", "/Replacing.lst.set-aside", "/CycleInfo.new", "/CustomerData.txt.old"})
+    EXPECT_FALSE(exists(QLatin1String(gone))) << gone;
+  EXPECT_EQ(Files(outside()), outsideBefore);
+}
+
 }  // namespace
