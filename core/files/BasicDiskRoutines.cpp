@@ -376,7 +376,8 @@ bool WriteAll(int fd, const char* bytes, qsizetype length) {
 
 // Writes a whole new file; false (and no file) when any part of it fails.
 bool WriteNewFile(const QByteArray& path, const QByteArray& bytes, bool sync) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A link in the new file's place is never written through.
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes.constData(), bytes.size());
   if (ok && sync) ok = ::fdatasync(fd) == 0;
@@ -957,6 +958,7 @@ int FinishInterruptedReplacement() {
   const QString realData = RealDataFolder();
   if (realData.isEmpty()) return 0;
   int finished = 0;
+  bool setAside = false;
   for (int i = 0; i < kSlots; ++i) {
     const QString name = SlotName(i);
     const QByteArray path = QFile::encodeName(realData + name);
@@ -978,6 +980,7 @@ int FinishInterruptedReplacement() {
     }
     if (!list) {
       SetAside(realData, name, why);
+      setAside = true;
       continue;
     }
     list->name = name;
@@ -998,6 +1001,19 @@ int FinishInterruptedReplacement() {
     }
     if (::unlink(path.constData()) != 0) Hold(*list, true);
     SyncFolder(QFile::encodeName(realData));
+  }
+  // What a stop left of a change of the data folder's own files that no list
+  // names now (a single file's new self, a second name not yet removed)
+  // goes. Not after a list was set aside: its files are kept as they are.
+  if (!setAside) {
+    QHash<QString, QString> parents;
+    for (const QString& file : {QStringLiteral("/CustomerData.txt"), QStringLiteral("/ContractInfo.txt"),
+                                QStringLiteral("/CycleInfo.txt"), QStringLiteral("/Vehicles.txt")}) {
+      Entry e(file, StagedNameOf(file));
+      if (!ResolveEntry(e, realData, parents) || IsHeld(e.target, true)) continue;
+      for (const QByteArray& left : {e.fresh, e.old})
+        if (IsPlain(left)) ::unlink(left.constData());
+    }
   }
   return finished;
 }

@@ -247,4 +247,26 @@ TEST_F(ReplacingListTest, AListOfAnEarlierVersionIsFinishedForward) {
   EXPECT_EQ(Files(outside()), outsideBefore);
 }
 
+// What a stop left of a change that wrote no list, or of one whose list
+// went (a new self not yet in place, a second name not yet removed), goes at
+// the next start; the files themselves stay as they are.
+TEST_F(ReplacingListTest, StagedFilesNoListNamesAreRemovedAtTheNextStart) {
+  writeFile("/Vehicles.txt.new", "vehicles staged");
+  writeFile("/CycleInfo.txt", "cycles");
+  writeFile("/CycleInfo.new", "cycles staged");
+  writeFile("/ContractInfo.txt.old", "contracts old");
+  const auto outsideBefore = Files(outside());
+
+  BasicDiskRoutines::FinishInterruptedReplacement();
+
+  for (const char* gone : {"/Vehicles.txt.new", "/CycleInfo.new", "/ContractInfo.txt.old", "/CustomerData.new",
+                           "/CustomerData.txt.old"})
+    EXPECT_FALSE(exists(QLatin1String(gone))) << gone;
+  EXPECT_EQ(readFile("/Vehicles.txt"), QByteArray(137, 'v'));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("cycles"));
+  EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers"));
+  EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("sold items"));
+  EXPECT_EQ(Files(outside()), outsideBefore);
+}
+
 }  // namespace
