@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using ApplicationRoutines::Link;
@@ -66,9 +65,6 @@ void frmStartup::Form_Load() {
   mnuAddress = mnuOrder->addAction(QStringLiteral("Mailing Labels"));
   mnuLabels = mnuOrder->addAction(QStringLiteral("Shipping Labels"));
   mnuHelp = menuBar->addAction(QStringLiteral("H&elp"));
-  // F10 opens the menu bar on its first menu, as on the desktop.
-  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-  connect(f10, &QShortcut::activated, this, [this] { menuBar->setActiveAction(menuBar->actions().constFirst()); });
   const std::pair<QAction*, void (frmStartup::*)()> actions[] = {
       {mnuCreate, &frmStartup::mnuCreate_Click},     {mnuExit, &frmStartup::mnuExit_Click},
       {mnuDeluxe, &frmStartup::mnuDeluxe_Click},     {mnuDepositSlips, &frmStartup::mnuDepositSlips_Click},

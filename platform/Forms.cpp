@@ -10,11 +10,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLayout>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -292,6 +294,12 @@ void ClickablePicture::paintEvent(QPaintEvent* event) {
 
 Form::Form(const QString& name, const QString& layoutKey) : name_(name), layoutKey_(layoutKey) {
   setObjectName(name);
+  // F10 opens the window's menu bar on its first menu, as on the desktop.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, [this] {
+    auto* bar = findChild<QMenuBar*>();
+    if (bar && !bar->actions().isEmpty()) bar->setActiveAction(bar->actions().constFirst());
+  });
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@
 #include "tests/masterdata/ListsTest.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace M = OmbrelDeliveryMasterModule;
 
@@ -336,6 +338,31 @@ TEST_F(DesktopFitTest, NoTwoControlsOfAWindowShareAnAltLetter) {
   sweep(dialer);
   faults.removeDuplicates();
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// F10 opens the menu bar of any window that has one on its first menu, as on
+// the desktop, wherever the focus stands in it.
+TEST_F(DesktopFitTest, FTenOpensTheMenuBarOfEveryWindowThatHasOne) {
+  int withMenus = 0;
+  for (int routine = 0; routine <= RoutineWindows::Setup; ++routine) {
+    M::MenuChoice = static_cast<qint16>(routine);
+    Form& w = RoutineWindows::Window(routine);
+    Forms::ShowForm(w);
+    w.activateWindow();
+    Settle();
+    auto* bar = w.findChild<QMenuBar*>();
+    if (bar && !bar->actions().isEmpty() && bar->actions().constFirst()->menu()) {
+      ++withMenus;
+      SCOPED_TRACE(w.formName().toStdString());
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F10);
+      (void)QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+      EXPECT_EQ(QApplication::activePopupWidget(), bar->actions().constFirst()->menu());
+      while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+      if (bar->activeAction()) QTest::keyClick(bar, Qt::Key_Escape);
+    }
+    Forms::HideForm(w);
+  }
+  EXPECT_GE(withMenus, 3);
 }
 
 // A frame opened below what the window shows is scrolled into view with its
