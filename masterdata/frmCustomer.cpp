@@ -1041,9 +1041,9 @@ void frmCustomer::BuildSearch() {
     Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
     noteRow->addWidget(Label4[i]);
   }
-  cmdRetry = new QPushButton(QStringLiteral("&Close/Retry"), fraCustomersFound);
+  cmdRetry = new QPushButton(QStringLiteral("Cl&ose/Retry"), fraCustomersFound);
   cmdRetry->setToolTip(QStringLiteral("Clears the Search"));
-  cmdPrintCustomers = new QPushButton(QStringLiteral("&Print"), fraCustomersFound);
+  cmdPrintCustomers = new QPushButton(QStringLiteral("Pr&int"), fraCustomersFound);
   cmdPrintCustomers->setToolTip(QStringLiteral("Prints the Customer Data"));
   cmdPrintCustomers->hide();
   connect(cmdRetry, &QPushButton::clicked, this, [this] { cmdRetry_Click(); });

@@ -336,6 +336,13 @@ TEST_F(DesktopFitTest, NoTwoControlsOfAWindowShareAnAltLetter) {
   Form& dialer = Forms::Get<frmDialer>();
   Forms::ShowForm(dialer);
   sweep(dialer);
+  // The customer window with its data screen and its customer list open together.
+  M::MenuChoice = 2;
+  frmCustomer& c = Forms::Get<frmCustomer>();
+  Forms::ShowForm(c);
+  c.mnuAux_Click();
+  c.mnuPrint_Click();
+  faults << SharedLetters(c, QStringLiteral("data screen and customer list shown"));
   faults.removeDuplicates();
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
