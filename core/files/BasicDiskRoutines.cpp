@@ -788,7 +788,7 @@ bool FinishList(ChangeList& list, int& finished) {
         break;
       case ListState::Forward:
         if (IsPlain(e.fresh)) {
-          if (std::rename(e.fresh.constData(), e.target.constData()) == 0)
+          if (FileFaults::Allow() && std::rename(e.fresh.constData(), e.target.constData()) == 0)
             ++finished;
           else
             ok = false;
@@ -992,10 +992,11 @@ int FinishInterruptedReplacement() {
       ProgramLog::Line(QStringLiteral("%1 files of a change that a stop of the program interrupted were put in place")
                            .arg(put));
     if (!done) {
-      ProgramLog::Line(QStringLiteral("A change of several files that a stop of the program interrupted (%1) could "
-                                      "not be finished; it is left for the next start, and its files are not "
-                                      "written until then")
-                           .arg(name));
+      // Logged once while the list stays as it is, not again at every start.
+      ProgramLog::FileSkipped(QFile::decodeName(path),
+                              QStringLiteral("a change of several files that a stop of the program interrupted could "
+                                             "not be finished; it is left for the next start, and its files are not "
+                                             "written until then"));
       Hold(*list, false);
       continue;
     }

@@ -1,4 +1,5 @@
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/FileFaults.h"
 #include "masterdata/VehicleFiles.h"
 #include "tests/support/DataFolderTest.h"
 
@@ -267,6 +268,29 @@ TEST_F(ReplacingListTest, StagedFilesNoListNamesAreRemovedAtTheNextStart) {
   EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers"));
   EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("sold items"));
   EXPECT_EQ(Files(outside()), outsideBefore);
+}
+
+// A list that cannot be finished at a start stays for the next one, named
+// once in the log however many starts it waits, and is finished once it can be.
+TEST_F(ReplacingListTest, AListThatCannotBeFinishedYetIsLoggedOnceAndFinishedLater) {
+  writeFile("/CycleInfo.txt", "cycles");
+  writeFile("/CycleInfo.new", "cycles staged");
+  const QByteArray list = List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                           {"/CycleInfo.txt", "/CycleInfo.new", "1"}});
+  writeFile("/Replacing.lst", list);
+  QFile::remove(path("/ProgramLog.txt"));
+  FileFaults::StopAtOperation(1);  // no rename can be made
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  FileFaults::Off();
+  EXPECT_EQ(readFile("/Replacing.lst"), list);
+  EXPECT_FALSE(exists("/Replacing.lst.set-aside"));
+  EXPECT_EQ(QString::fromUtf8(readFile("/ProgramLog.txt")).count(QStringLiteral("could not be finished")), 1);
+
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  EXPECT_FALSE(exists("/Replacing.lst"));
+  EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers staged"));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("cycles staged"));
 }
 
 }  // namespace
