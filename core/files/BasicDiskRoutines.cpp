@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -573,14 +574,25 @@ bool IsListedForm(const QString& name) {
   return !name.endsWith(QLatin1String(".new")) && !name.endsWith(QLatin1String(".old"));
 }
 
+// The three customer files, each with the name its new self is written under.
+const std::array<std::pair<QString, QString>, 3>& CustomerPairs() {
+  static const std::array<std::pair<QString, QString>, 3> pairs = {{
+      {QStringLiteral("/CustomerData.txt"), QStringLiteral("/CustomerData.new")},
+      {QStringLiteral("/ContractInfo.txt"), QStringLiteral("/ContractInfo.new")},
+      {QStringLiteral("/CycleInfo.txt"), QStringLiteral("/CycleInfo.new")},
+  }};
+  return pairs;
+}
+
 // The files the program changes together, as a list names them: the three
 // customer files, an account's note boxes and the delivery files. A list
 // naming any other file was not written by the program.
 bool IsChangedTogether(const QString& name) {
-  static const QRegularExpression kNames(QStringLiteral(
-      "^(/CustomerData\\.txt|/ContractInfo\\.txt|/CycleInfo\\.txt|/AuxFiles/[^/]+/AuxFile[0-5]/Data\\.txt|"
-      "/OmbrelDelivery/Deliveries/[0-9]+\\.txt)$"));
-  return kNames.match(name).hasMatch();
+  static const QRegularExpression kNames(
+      QStringLiteral("^(/AuxFiles/[^/]+/AuxFile[0-5]/Data\\.txt|/OmbrelDelivery/Deliveries/[0-9]+\\.txt)$"));
+  return std::any_of(CustomerPairs().begin(), CustomerPairs().end(),
+                     [&](const auto& pair) { return pair.first == name; }) ||
+         kNames.match(name).hasMatch();
 }
 
 // Whether two paths name one file (a file and its second name).
@@ -840,12 +852,7 @@ void SetAside(const QString& realData, const QString& name, const QString& why) 
 }  // namespace
 
 QString StagedNameOf(const QString& name) {
-  static const std::pair<QString, QString> kCustomerPairs[] = {
-      {QStringLiteral("/CustomerData.txt"), QStringLiteral("/CustomerData.new")},
-      {QStringLiteral("/ContractInfo.txt"), QStringLiteral("/ContractInfo.new")},
-      {QStringLiteral("/CycleInfo.txt"), QStringLiteral("/CycleInfo.new")},
-  };
-  for (const auto& [file, staged] : kCustomerPairs)
+  for (const auto& [file, staged] : CustomerPairs())
     if (name == file) return staged;
   return name + QLatin1String(StagedFolderRewrite::kStagedSuffix);
 }
@@ -1008,8 +1015,9 @@ int FinishInterruptedReplacement() {
   // goes. Not after a list was set aside: its files are kept as they are.
   if (!setAside) {
     QHash<QString, QString> parents;
-    for (const QString& file : {QStringLiteral("/CustomerData.txt"), QStringLiteral("/ContractInfo.txt"),
-                                QStringLiteral("/CycleInfo.txt"), QStringLiteral("/Vehicles.txt")}) {
+    QStringList files{QStringLiteral("/Vehicles.txt")};
+    for (const auto& pair : CustomerPairs()) files << pair.first;
+    for (const QString& file : files) {
       Entry e(file, StagedNameOf(file));
       if (!ResolveEntry(e, realData, parents) || IsHeld(e.target, true)) continue;
       for (const QByteArray& left : {e.fresh, e.old})
