@@ -48,22 +48,27 @@ void PrintWrapped(int x, int y, int width, int height, const QString& text, doub
 
   QString rest = text;
   do {
-    QString line = rest;
-    if (!fits(rest)) {
-      QString best;
-      for (qsizetype blank = rest.indexOf(u' '); blank >= 0; blank = rest.indexOf(u' ', blank + 1)) {
-        const QString candidate = rest.left(blank + 1);
-        if (!fits(candidate)) break;
-        best = candidate;
-      }
-      if (rest.contains(u' ')) line = best.isEmpty() ? rest.left(rest.indexOf(u' ') + 1) : best;
-    }
-    rest = rest.mid(line.size());
-    while (rest.startsWith(u' ')) rest.remove(0, 1);
+    const QString line = TakeWrappedLine(rest, fits);
     p.CurrentX = x;
     p.PrintLine(clipAt > 0 ? PrintCells::CellText(line, x, clipAt) : line);
     if (p.CurrentY >= limit) break;
   } while (!rest.isEmpty());
+}
+
+QString TakeWrappedLine(QString& rest, const std::function<bool(const QString&)>& fits) {
+  QString line = rest;
+  if (!fits(rest)) {
+    QString best;
+    for (qsizetype blank = rest.indexOf(u' '); blank >= 0; blank = rest.indexOf(u' ', blank + 1)) {
+      const QString candidate = rest.left(blank + 1);
+      if (!fits(candidate)) break;
+      best = candidate;
+    }
+    if (rest.contains(u' ')) line = best.isEmpty() ? rest.left(rest.indexOf(u' ') + 1) : best;
+  }
+  rest = rest.mid(line.size());
+  while (rest.startsWith(u' ')) rest.remove(0, 1);
+  return line;
 }
 
 void SetPrintColor(bool headings) {

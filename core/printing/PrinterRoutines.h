@@ -37,6 +37,12 @@ bool RoomFor(double height);
 // word) is cut before it.
 void PrintWrapped(int x, int y, int width, int height, const QString& text, double clipAt = 0);
 
+// Takes the first line of a word-wrapped text off `rest`: all of it when it
+// `fits` or has no blank, otherwise its longest beginning that ends after a
+// blank and fits, or its first word and blank when not even that fits. The
+// blanks after the line go with it.
+QString TakeWrappedLine(QString& rest, const std::function<bool(const QString&)>& fits);
+
 // Ink for headings and totals (True) or for borders and frames (False) from
 // the colour option; BorderColor follows.
 void SetPrintColor(bool headings);
