@@ -37,6 +37,8 @@ constexpr Column kColumns[] = {{360, 5760, 14400},  {1800, 6480, 14400},  {3240,
 // frame, the vehicle and the descriptions at the price column's line, the
 // tax headings at the amount column's line.
 constexpr float kRightBlockX = 5.0f;
+// The sold-to and delivered-to blocks start at 1.95 in; the letterhead ends above them.
+constexpr float kAddressBlocksY = 1.95f;
 constexpr double kPriceColumn = 7920, kAmountColumn = 10080;
 
 // Item rows.
@@ -109,9 +111,10 @@ void PrintInvoiceForm(const QString& title) {
   DrawInvoiceGrid();
   SetPrintColor(true);
   PrintTitle(title, 0.5f);
-  // The letterhead's lines beside the logo end before it.
+  // The letterhead's lines beside the logo end before it, on a second line
+  // when they need one.
   const QRectF logo = PrintLogo(720);
-  PrintBusinessHeader(0.75f, 0.5f, 12, PrintCells::Inches(kRightBlockX), logo);
+  PrintBusinessHeader(0.75f, 0.5f, 12, PrintCells::Inches(kRightBlockX), logo, PrintCells::Inches(kAddressBlocksY));
 }
 
 void DrawBorderBox() {
@@ -184,7 +187,7 @@ void PrintDetachLine() {
 
 void PrintSoldTo(const InvoiceAddress& soldTo) {
   SetPrintColor(true);
-  SetPrintPosition(0.75f, 1.95f);
+  SetPrintPosition(0.75f, kAddressBlocksY);
   Printer().PrintLine(QStringLiteral("SOLD TO:"));
   PrintAddressLines(0.75f, soldTo, QStringLiteral(", "), PrintCells::Inches(kRightBlockX));
   Printer().ForeColor = 0;
@@ -195,7 +198,7 @@ void PrintDeliveredTo(const InvoiceAddress& deliveredTo, const QString& vehicle,
   if ((a.name + a.street + a.apartment + a.city + a.state + a.zip).isEmpty()) return;
   PrintCanvas& p = Printer();
   SetPrintColor(true);
-  SetPrintPosition(5.0f, 1.95f);
+  SetPrintPosition(kRightBlockX, kAddressBlocksY);
   p.PrintLine(QStringLiteral("DELIVERED TO:"));
   PrintAddressLines(kRightBlockX, a, QStringLiteral(","), kRight);
   if (vehicle != u"None") {

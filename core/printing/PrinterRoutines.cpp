@@ -127,42 +127,68 @@ QString TitleOn(const QString& kind, const QDate& date) { return kind + u' ' + d
 
 namespace OMPrint {
 
-void PrintBusinessHeader(float x, float y, qint16 size, double limit, const QRectF& keepClearOf) {
+void PrintBusinessHeader(float x, float y, qint16 size, double limit, const QRectF& keepClearOf, double bottom) {
   using namespace PrinterRoutines;
   const SetupSettings& s = LiveSettings();
   PrintCanvas& p = Printer();
   if (limit <= 0) limit = p.ScaleWidth();
+  if (bottom <= 0) bottom = p.ScaleHeight();
   // A line whose height meets the picture's ends before the picture.
   const auto lineLimit = [&](const QString& text) {
-    const double top = p.CurrentY, bottom = top + p.TextHeight(text);
-    const bool beside = !keepClearOf.isEmpty() && top < keepClearOf.bottom() && bottom > keepClearOf.top() &&
+    const double top = p.CurrentY, end = top + p.TextHeight(text);
+    const bool beside = !keepClearOf.isEmpty() && top < keepClearOf.bottom() && end > keepClearOf.top() &&
                         keepClearOf.right() > p.CurrentX;
     return beside ? std::min(limit, keepClearOf.left()) : limit;
   };
-  SetPrintColor(true);
-  SetPrintPosition(x, y);
-  SetPrintFont(size, true, false);
-  PrintCells::PrintCell(s.BusinessName, lineLimit(s.BusinessName), true);
-  SetPrintFont(10, false, false);
 
-  const auto line = [&](const QString& text) {
-    SetPrintPosition(x, 0);
-    PrintCells::PrintCell(text, lineLimit(text), true);
-  };
-  line(s.BusinessAddress1);
-  if (!s.BusinessAddress2.isEmpty()) line(s.BusinessAddress2);
+  // The lines under the name.
+  QStringList lines{s.BusinessAddress1};
+  if (!s.BusinessAddress2.isEmpty()) lines << s.BusinessAddress2;
   if (s.cmdAddress == u"USA Style Address") {
     QString town;
     if (!s.BusinessCity.isEmpty()) town += s.BusinessCity + QStringLiteral(", ");
     if (!s.BusinessState.isEmpty()) town += s.BusinessState + QStringLiteral(". ") + s.BusinessZip;
-    if (!town.isEmpty()) line(town);
+    if (!town.isEmpty()) lines << town;
   } else {
-    if (!s.BusinessCity.isEmpty()) line(s.BusinessCity);
-    if (!s.BusinessState.isEmpty()) line(s.BusinessState);
+    if (!s.BusinessCity.isEmpty()) lines << s.BusinessCity;
+    if (!s.BusinessState.isEmpty()) lines << s.BusinessState;
   }
-  if (!s.BusinessPhone.isEmpty()) line(QStringLiteral("Telephone: ") + s.BusinessPhone);
-  if (!s.BusinessContact.isEmpty()) line(s.BusinessContact);
-  if (!s.BusinessTaxId.isEmpty()) line(s.BusinessTaxId);
+  if (!s.BusinessPhone.isEmpty()) lines << QStringLiteral("Telephone: ") + s.BusinessPhone;
+  if (!s.BusinessContact.isEmpty()) lines << s.BusinessContact;
+  if (!s.BusinessTaxId.isEmpty()) lines << s.BusinessTaxId;
+
+  SetPrintColor(true);
+  SetPrintPosition(x, y);
+  SetPrintFont(size, true, false);
+  // The room below the letterhead printed one line each, for second lines.
+  const PrintCanvas::Font nameFont = p.font;
+  const double nameHeight = p.TextHeight(s.BusinessName);
+  SetPrintFont(10, false, false);
+  double spare = bottom - p.CurrentY - nameHeight - lines.size() * p.TextHeight();
+  p.font = nameFont;
+
+  // A line the picture leaves too little room for goes on to a second line
+  // while there is room below; the picture never stands over a text.
+  const auto line = [&](const QString& text) {
+    SetPrintPosition(x, 0);
+    const double left = p.CurrentX, end = lineLimit(text), height = p.TextHeight(text);
+    if (end < limit && height <= spare && PrintCells::CellText(text, left, end) != text) {
+      QString rest = text;
+      const QString first =
+          TakeWrappedLine(rest, [&](const QString& part) { return PrintCells::CellText(part, left, end) == part; });
+      if (!rest.isEmpty()) {
+        spare -= height;
+        PrintCells::PrintCell(first, end, true);
+        SetPrintPosition(x, 0);
+        PrintCells::PrintCell(rest, lineLimit(rest), true);
+        return;
+      }
+    }
+    PrintCells::PrintCell(text, end, true);
+  };
+  line(s.BusinessName);
+  SetPrintFont(10, false, false);
+  for (const QString& text : lines) line(text);
 }
 
 QRectF PrintLogo(float y) {

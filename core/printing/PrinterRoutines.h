@@ -75,8 +75,13 @@ namespace OMPrint {
 // lines in 10 points, each ending before `limit` (what stands beside it; the
 // page's edge when 0). Leaves the font at 10 points regular and the position
 // at the start of the line after the last one. A line beside `keepClearOf`
-// (a picture on the page, in the current units) ends before it.
-void PrintBusinessHeader(float x, float y, qint16 size, double limit = 0, const QRectF& keepClearOf = QRectF());
+// (a picture on the page, in the current units) ends before it; when it is
+// too long for the room left of the picture it goes on to a second line,
+// wrapped at a blank, as long as the letterhead still ends at or above
+// `bottom` (twips; the printable area's bottom when 0). What does not fit
+// even so ends with "...".
+void PrintBusinessHeader(float x, float y, qint16 size, double limit = 0, const QRectF& keepClearOf = QRectF(),
+                         double bottom = 0);
 
 // The company logo at its print size (the set-up's adjusted logo), centred
 // across the canvas's current width with its top edge at y twips; nothing

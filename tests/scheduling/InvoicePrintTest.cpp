@@ -56,6 +56,24 @@ class InvoicePrintTest : public RecordingPrintTest {
     PrintInvoiceDocument(d);
   }
 
+  // A square red logo printed `size` twips wide and high.
+  static void UseLogo(double size) {
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    SetupSettings& s = LiveSettings();
+    s.Image3 = logo;
+    s.Image3Width = size;
+    s.Image3Height = size;
+  }
+
+  // An invoice of `rows` item rows, populated or blank, on a fresh recording.
+  void printInvoice(int rows, bool populated) {
+    canvas.ops.clear();
+    InvoiceDocument d = Invoice(rows);
+    d.populated = populated;
+    print(d);
+  }
+
   std::vector<Op> all(const QString& t) const { return TextOps(canvas, t); }
   ::testing::AssertionResult at(const QString& t, double x, double y, int page = 1) const {
     return PrintedAt(canvas, t, x, y, page);
@@ -413,11 +431,7 @@ TEST_F(InvoicePrintTest, TheLogoCentredUnderTheTopEdge) {
   for (const Op& op : canvas.ops) EXPECT_NE(op.kind, Kind::Picture);
 
   canvas.ops.clear();
-  QImage logo(40, 40, QImage::Format_RGB32);
-  logo.fill(Qt::red);
-  LiveSettings().Image3 = logo;
-  LiveSettings().Image3Width = 1440;
-  LiveSettings().Image3Height = 1440;
+  UseLogo(1440);
   print(Invoice());
   std::vector<Op> pictures;
   for (const Op& op : canvas.ops)
@@ -429,7 +443,8 @@ TEST_F(InvoicePrintTest, TheLogoCentredUnderTheTopEdge) {
 }
 
 // The logo never stands over a text: a letterhead line that would reach it
-// ends with "..." before it; a short letterhead is printed as it always was.
+// goes on to a second line, or ends with "..." before it when it has no blank
+// to break at; a short letterhead is printed as it always was.
 TEST_F(InvoicePrintTest, TheLogoAndTheLetterheadDoNotMeet) {
   const QString longName = QStringLiteral("Harbour Bakery and Riverside Catering Company Ltd");
   const QString longStreet = QStringLiteral("Unit 14, The Old Granary Buildings, 12 Quay Street");
@@ -446,8 +461,6 @@ TEST_F(InvoicePrintTest, TheLogoAndTheLetterheadDoNotMeet) {
       {true, true, true, 1440, 1},   {true, false, true, 1440, 1},  {false, false, true, 1440, 1},
       {true, true, false, 1800, 25}, {false, true, false, 1800, 25}, {true, true, false, 360, 1},
   };
-  QImage logo(40, 40, QImage::Format_RGB32);
-  logo.fill(Qt::red);
   for (const Case& c : cases) {
     const std::string what = std::string(c.longLetterhead ? "long" : "short") + (c.populated ? " populated" : " blank") +
                              (c.remittance ? " remittance" : " plain") + " logo " + std::to_string(c.logoSize);
@@ -462,13 +475,8 @@ TEST_F(InvoicePrintTest, TheLogoAndTheLetterheadDoNotMeet) {
     }
     s.optReturn = c.remittance;
     s.optPlain = !c.remittance;
-    s.Image3 = logo;
-    s.Image3Width = c.logoSize;
-    s.Image3Height = c.logoSize;
-    canvas.ops.clear();
-    InvoiceDocument d = Invoice(c.rows);
-    d.populated = c.populated;
-    print(d);
+    UseLogo(c.logoSize);
+    printInvoice(c.rows, c.populated);
 
     std::vector<Op> pictures;
     for (const Op& op : canvas.ops)
@@ -484,26 +492,136 @@ TEST_F(InvoicePrintTest, TheLogoAndTheLetterheadDoNotMeet) {
         EXPECT_FALSE(textBox.intersects(logoBox)) << what << ": " << op.text.toStdString() << " page " << op.page;
       }
     }
-    // The name in its place on every page; cut only when it would reach the logo.
+    // The name in its place on every page, whole: on two lines when it would reach the logo.
     std::vector<Op> names;
     for (const Op& op : canvas.ops)
       if (op.kind == Kind::Text && op.y == 720 && op.x == 1080) names.push_back(op);
     ASSERT_EQ(names.size(), pictures.size()) << what;
     for (const Op& name : names) {
-      if (!c.longLetterhead) {
-        EXPECT_EQ(name.text, QStringLiteral("Harbour Bakery")) << what;
-      } else {
-        EXPECT_TRUE(name.text.endsWith(QStringLiteral("..."))) << what << " " << name.text.toStdString();
-        EXPECT_TRUE(longName.startsWith(name.text.chopped(3))) << what << " " << name.text.toStdString();
-      }
+      QStringList lines;
+      for (const Op& op : canvas.ops)
+        if (op.kind == Kind::Text && op.page == name.page && op.x == 1080 && op.font.size == 12 && op.font.bold)
+          lines << op.text.trimmed();
+      EXPECT_EQ(lines.join(u' '), c.longLetterhead ? longName : QStringLiteral("Harbour Bakery")) << what;
     }
     if (!c.longLetterhead) {
       EXPECT_TRUE(at(QStringLiteral("12 Quay St"), 1080, 996)) << what;
     } else {
-      // A line below a small logo is printed whole.
-      EXPECT_EQ(all(longContact).size(), c.logoSize == 360 ? 1u : 0u) << what;
+      // A line with no blank to break at is printed whole below the logo, cut beside it.
+      for (const Op& op : canvas.ops) {
+        if (op.kind != Kind::Text || !op.text.startsWith(u"orders@")) continue;
+        if (op.y >= 720 + c.logoSize) {
+          EXPECT_EQ(op.text, longContact) << what;
+        } else {
+          EXPECT_TRUE(op.text.endsWith(QStringLiteral("..."))) << what << " " << op.text.toStdString();
+          EXPECT_TRUE(longContact.startsWith(op.text.chopped(3))) << what << " " << op.text.toStdString();
+        }
+      }
     }
   }
+}
+
+// The business's name and lines are printed whole in the room left of the
+// logo, a long one on two lines as the sold-to name is, on every page, above
+// the sold-to block and never under the logo; a letterhead that fits is
+// printed as it always was.
+TEST_F(InvoicePrintTest, TheWholeLetterheadStandsLeftOfTheLogo) {
+  const QString shortName = QStringLiteral("Harbour Bakery");
+  const QString longName = QStringLiteral("Clearwater Springs Water & Coffee Service");  // 41 characters
+  const QString shortStreet = QStringLiteral("12 Quay St");
+  const QString longStreet = QStringLiteral("Unit 14, The Old Granary Buildings, 12 Quay Street");
+  struct Case {
+    const QString& name;
+    const QString& street;
+    double logoSize;  // small, medium and large
+    bool populated;
+    int rows;  // 25 rows go on to a second page with the letterhead again
+  };
+  const Case cases[] = {
+      {shortName, shortStreet, 360, true, 1},   {shortName, shortStreet, 1440, false, 1},
+      {shortName, shortStreet, 1800, true, 25}, {longName, shortStreet, 360, false, 1},
+      {longName, shortStreet, 1440, true, 1},   {longName, shortStreet, 1800, true, 25},
+      {longName, longStreet, 1440, false, 1},   {longName, longStreet, 1800, true, 1},
+  };
+  const QRectF paper(0, 0, 12240, 15840);
+  const auto box = [](const Op& op) {
+    return QRectF(op.x, op.y, op.text.size() * op.font.size * 10, op.font.size * 23);
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.name.toStdString() + " / " + c.street.toStdString() + " logo " +
+                             std::to_string(c.logoSize) + (c.populated ? " populated" : " blank");
+    SetupSettings& s = LiveSettings();
+    UseHarbourBakery();
+    s.BusinessName = c.name;
+    s.BusinessAddress1 = c.street;
+    UseLogo(c.logoSize);
+    printInvoice(c.rows, c.populated);
+
+    EXPECT_TRUE(BelowTheBottom(canvas).isEmpty()) << what;
+    for (const Op& op : canvas.ops)
+      if (op.kind == Kind::Text) {
+        EXPECT_TRUE(paper.contains(box(op))) << what << ": " << op.text.toStdString();
+      }
+    const Op* soldTo = text(QStringLiteral("SOLD TO:"));
+    ASSERT_NE(soldTo, nullptr) << what;
+    int pages = 0;
+    for (const Op& picture : canvas.ops) {
+      if (picture.kind != Kind::Picture) continue;
+      ++pages;
+      const QRectF logoBox(picture.x, picture.y, picture.x2, picture.y2);
+      EXPECT_EQ(logoBox, QRectF((12240 - c.logoSize) / 2, 720, c.logoSize, c.logoSize)) << what;
+      // The letterhead: what is printed left of the title above the sold-to block.
+      std::vector<Op> letterhead;
+      QStringList name, lines;
+      for (const Op& op : canvas.ops) {
+        if (op.kind != Kind::Text || op.page != picture.page) continue;
+        EXPECT_FALSE(box(op).intersects(logoBox)) << what << ": " << op.text.toStdString() << " page " << op.page;
+        if (op.x >= 7200 || op.y >= soldTo->y) continue;
+        letterhead.push_back(op);
+        EXPECT_LE(box(op).bottom(), soldTo->y) << what << ": " << op.text.toStdString();
+        (op.font.size == 12 && op.font.bold ? name : lines) << op.text.trimmed();
+      }
+      EXPECT_EQ(name.join(u' '), c.name) << what << " page " << picture.page;
+      EXPECT_EQ(lines.join(u' '), c.street + QStringLiteral(" Unit 4 Springfield, IL. 62701 Telephone: 555-1234"))
+          << what << " page " << picture.page;
+      if (&c.name == &shortName) {
+        // As it always was: one line each under the name, at 0.75 in.
+        const std::vector<std::pair<QString, double>> expected = {
+            {shortName, 720}, {shortStreet, 996}, {QStringLiteral("Unit 4"), 1226},
+            {QStringLiteral("Springfield, IL. 62701"), 1456}, {QStringLiteral("Telephone: 555-1234"), 1686}};
+        ASSERT_EQ(letterhead.size(), expected.size()) << what;
+        for (size_t i = 0; i < expected.size(); ++i) {
+          EXPECT_EQ(letterhead[i].text, expected[i].first) << what;
+          EXPECT_EQ(std::tie(letterhead[i].x, letterhead[i].y), std::make_tuple(1080.0, expected[i].second)) << what;
+          EXPECT_EQ(letterhead[i].font, (PrintCanvas::Font{QStringLiteral("Arial"), i == 0 ? 12.0 : 10.0,
+                                                           i == 0, false}))
+              << what;
+        }
+      }
+    }
+    EXPECT_EQ(pages, c.rows > 1 ? 2 : 1) << what;
+  }
+}
+
+// On paper too: a PDF of an invoice with a long name beside a large logo
+// carries the whole name.
+TEST_F(InvoicePrintTest, APdfPrintsALongNameWholeBesideTheLogo) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  SetupSettings& s = LiveSettings();
+  s.BusinessName = QStringLiteral("Clearwater Springs Water & Coffee Service");
+  UseLogo(1800);
+  const QString file = path("/invoice.pdf");
+  {
+    PdfCanvas pdf(file);
+    InstallPrinter(&pdf);
+    const auto outcome = PrinterRoutines::RunPrintJob(QStringLiteral("Sample"), false, [this](PrintCanvas&) { print(Invoice()); });
+    InstallPrinter(&canvas);
+    ASSERT_EQ(outcome, PrinterRoutines::PrintOutcome::Printed);
+  }
+  const PdfContents pdf = ReadPdf(file);
+  ASSERT_EQ(pdf.pageTexts.size(), 1);
+  EXPECT_TRUE(pdf.pageTexts[0].simplified().contains(s.BusinessName)) << pdf.pageTexts[0].toStdString();
+  EXPECT_FALSE(pdf.pageTexts[0].contains(u"...")) << pdf.pageTexts[0].toStdString();
 }
 
 TEST_F(InvoicePrintTest, NoItemRowsPrintNoRowsButTheTotals) {

@@ -276,6 +276,76 @@ TEST_F(LetterheadTest, TownLinesAndEmptyFields) {
   }
 }
 
+// Beside a picture a letterhead line too long for the room left of it goes on
+// to a second line, while the letterhead still ends above the bottom it is
+// given; what does not fit even so ends with "..." before the picture. Beside
+// a column alone the line is cut as it always was.
+TEST_F(LetterheadTest, ALineBesideAPictureGoesOnToASecondLine) {
+  // 12-point lines have 5000 - 1440 - 120 = 3440 twips left of the picture
+  // (28 characters with a blank), 10-point lines 3460 (34 characters).
+  const QRectF picture(5000, 1440, 1000, 2000);
+  const QString name = QStringLiteral("Clearwater Springs Water & Coffee Service");
+  const QString www = QStringLiteral("www.harbour.example");
+  const QString longContact = QStringLiteral("orders@clearwater.example, www.clearwater.example");
+  // The letterhead on one line each: 1440 + 276 + 5 x 230.
+  const double oneLineBottom = 2866;
+  struct Case {
+    const char* what;
+    QString name, contact;
+    bool besidePicture;
+    double bottom;
+    QStringList texts;
+  };
+  const QStringList address = {QStringLiteral("12 Quay St"), QStringLiteral("Springfield, IL. 62701"),
+                               QStringLiteral("Telephone: 555-1234")};
+  const QString tax = QStringLiteral("12-3456789");
+  const Case cases[] = {
+      {"a short name as ever", QStringLiteral("Harbour Bakery"), www, true, 0,
+       QStringList{QStringLiteral("Harbour Bakery")} + address + QStringList{www, tax}},
+      {"a long name on two lines", name, www, true, 0,
+       QStringList{QStringLiteral("Clearwater Springs Water & "), QStringLiteral("Coffee Service")} + address +
+           QStringList{www, tax}},
+      {"two lines while the letterhead ends at its bottom", name, www, true, oneLineBottom + 276,
+       QStringList{QStringLiteral("Clearwater Springs Water & "), QStringLiteral("Coffee Service")} + address +
+           QStringList{www, tax}},
+      {"cut when a second line would pass the bottom", name, www, true, oneLineBottom + 275,
+       QStringList{QStringLiteral("Clearwater Springs Water...")} + address + QStringList{www, tax}},
+      {"too long for two lines: the second is cut", name + QStringLiteral(" of Greater Springfield"), www, true, 0,
+       QStringList{QStringLiteral("Clearwater Springs Water & "), QStringLiteral("Coffee Service of Greater...")} +
+           address + QStringList{www, tax}},
+      {"one word has no second line", QStringLiteral("ClearwaterSpringsWaterAndCoffeeService"), www, true, 0,
+       QStringList{QStringLiteral("ClearwaterSpringsWaterAnd...")} + address + QStringList{www, tax}},
+      {"a long contact line on two lines", QStringLiteral("Harbour Bakery"), longContact, true, 0,
+       QStringList{QStringLiteral("Harbour Bakery")} + address +
+           QStringList{QStringLiteral("orders@clearwater.example, "), QStringLiteral("www.clearwater.example"), tax}},
+      {"beside a column alone: cut as ever", name, longContact, false, 0,
+       QStringList{QStringLiteral("Clearwater Springs Water...")} + address +
+           QStringList{QStringLiteral("orders@clearwater.example, www...."), tax}},
+  };
+  for (const Case& c : cases) {
+    canvas.ops.clear();
+    LiveSettings().BusinessName = c.name;
+    LiveSettings().BusinessContact = c.contact;
+    if (c.besidePicture) OMPrint::PrintBusinessHeader(1.0f, 1.0f, 12, 0, picture, c.bottom);
+    else OMPrint::PrintBusinessHeader(1.0f, 1.0f, 12, picture.left());
+    QStringList texts;
+    double y = 1440;
+    for (const auto& op : textOps()) {
+      texts << op.text;
+      EXPECT_EQ(op.x, 1440) << c.what << ": " << op.text.toStdString();
+      EXPECT_EQ(op.y, y) << c.what << ": " << op.text.toStdString();  // one line under the other
+      y += op.font.size * 23;
+      EXPECT_LE(op.x + op.text.size() * op.font.size * 10, picture.left()) << c.what << ": " << op.text.toStdString();
+      if (c.bottom > 0) {
+        EXPECT_LE(y, c.bottom) << c.what << ": " << op.text.toStdString();
+      }
+    }
+    EXPECT_EQ(texts, c.texts) << c.what;
+    EXPECT_EQ(canvas.CurrentY, y) << c.what;
+    EXPECT_EQ(canvas.font, (PrintCanvas::Font{QStringLiteral("Arial"), 10, false, false})) << c.what;
+  }
+}
+
 TEST_F(PrinterTest, TheCanvasKeepsItsStateAcrossDocuments) {
   canvas.font.size = 13;
   canvas.PrintLine(QStringLiteral("one"));
