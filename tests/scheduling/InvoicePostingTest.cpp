@@ -1,3 +1,4 @@
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "scheduling/PostingRecords.h"
@@ -285,6 +286,41 @@ TEST_F(InvoicePostingTest, AMissingLedgerComesBackFromItsCopyWithoutASecondPrevi
 }
 
 // --- the invoice counter ---------------------------------------------------
+
+// A delivery that a change waiting for the next start names is not posted:
+// nothing is asked or written, the operator is told it waits, and the next
+// start finishes the change with the delivery and its items whole.
+TEST_F(InvoicePostingTest, ADeliveryAChangeWaitsForIsNotPostedAndStaysWhole) {
+  struct Case {
+    const char* recurring;
+    const char* code;
+  };
+  // A one-time delivery the posting would delete, a recurring one it would move on.
+  for (const Case& c : {Case{"False", ""}, Case{"True", "0000001"}}) {
+    SCOPED_TRACE(c.recurring);
+    emptyFolder();
+    messages.prompts.clear();
+    LiveSettings().ckDelete = 1;
+    addDelivery(kSlip, "12/14/2026", c.recurring, c.code);
+    ASSERT_EQ(InvoiceCounter::LoadInvoiceNumber(), 20260001);
+    const QByteArray moved = DeliveryFile(kSlip, "12/21/2026", c.recurring, c.code);
+    LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"), {{QStringLiteral("20260005.txt"), moved}});
+    const auto before = books();
+
+    messages.expect(MsgAnswer::Ok);
+    const auto result = InvoicePosting::PostInvoice(GoldenInvoice(kSlip));
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts.back().text, HeldText(kSlip));
+    EXPECT_EQ(messages.prompts.back().title, kPostingError);
+
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260005.txt"), moved);
+    EXPECT_EQ(readFile("/OmbrelDelivery/DeliveryItems/20260005.txt"), ItemsFile(kSlip));
+    EXPECT_EQ(InvoiceCounter::LoadInvoiceNumber(), 20260001);
+  }
+}
 
 class InvoiceCounterTest : public PostingTest {
  protected:

@@ -77,6 +77,13 @@ inline QByteArray GoldenLedger() {
 
 // A data folder with its tree, a counter that holds the golden number and one
 // delivery of the golden slip.
+// What the operator is told of a delivery that a change waiting for the next start names.
+inline QString HeldText(const QString& slip) {
+  return QStringLiteral("Delivery Slip %1 is waiting for a change to be finished at the next start of the program. "
+                        "Until then it cannot be posted, replaced, rescheduled or deleted.")
+      .arg(slip);
+}
+
 class PostingTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -1,3 +1,4 @@
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "scheduling/DeliveryCounter.h"
@@ -133,6 +134,36 @@ TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryThatIsGoneOrDamaged) {
     EXPECT_TRUE(SaveSlipAsOneTime(QLatin1String(slip), kRows, kSubtotal).isEmpty());
     EXPECT_EQ(books(), before);
     EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Save Slip"));
+  }
+}
+
+// No slip is saved from a delivery that a change waiting for the next start
+// names: it would be deleted or moved on. Nothing is asked or written, the
+// operator is told it waits, and the next start finishes the change with the
+// delivery and its items whole.
+TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryAChangeWaitsFor) {
+  struct Case {
+    const char* recurring;
+    const char* code;
+  };
+  for (const Case& c : {Case{"False", ""}, Case{"True", "0000001"}}) {
+    SCOPED_TRACE(c.recurring);
+    emptyFolder();
+    messages.prompts.clear();
+    addDelivery(kSlip, "12/14/2026", c.recurring, c.code);
+    const QByteArray moved = DeliveryFile(kSlip, "12/21/2026", c.recurring, c.code);
+    LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"), {{QStringLiteral("20260005.txt"), moved}});
+    const auto before = books();
+
+    messages.expect(MsgAnswer::Ok);
+    EXPECT_TRUE(SaveSlipAsOneTime(kSlip, kRows, kSubtotal).isEmpty());
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts.back().text, HeldText(kSlip));
+
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    EXPECT_EQ(deliveryOf(kSlip), moved);
+    EXPECT_EQ(itemsOf(kSlip), ItemsFile(kSlip));
   }
 }
 
