@@ -1,4 +1,3 @@
-#include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "scheduling/PostingRecords.h"
@@ -285,26 +284,15 @@ TEST_F(InvoicePostingTest, AMissingLedgerComesBackFromItsCopyWithoutASecondPrevi
   EXPECT_EQ(readFile("/Backup/OMActiveAccounts/A100.txt"), ledger);
 }
 
-// --- the invoice counter ---------------------------------------------------
-
 // A delivery that a change waiting for the next start names is not posted:
 // nothing is asked or written, the operator is told it waits, and the next
 // start finishes the change with the delivery and its items whole.
 TEST_F(InvoicePostingTest, ADeliveryAChangeWaitsForIsNotPostedAndStaysWhole) {
-  struct Case {
-    const char* recurring;
-    const char* code;
-  };
-  // A one-time delivery the posting would delete, a recurring one it would move on.
-  for (const Case& c : {Case{"False", ""}, Case{"True", "0000001"}}) {
-    SCOPED_TRACE(c.recurring);
-    emptyFolder();
-    messages.prompts.clear();
-    LiveSettings().ckDelete = 1;
-    addDelivery(kSlip, "12/14/2026", c.recurring, c.code);
+  LiveSettings().ckDelete = 1;
+  for (const DeliveryKind& kind : kDeliveryKinds) {
+    SCOPED_TRACE(kind.recurring);
+    const QByteArray moved = heldDelivery(kind);
     ASSERT_EQ(InvoiceCounter::LoadInvoiceNumber(), 20260001);
-    const QByteArray moved = DeliveryFile(kSlip, "12/21/2026", c.recurring, c.code);
-    LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"), {{QStringLiteral("20260005.txt"), moved}});
     const auto before = books();
 
     messages.expect(MsgAnswer::Ok);
@@ -315,12 +303,12 @@ TEST_F(InvoicePostingTest, ADeliveryAChangeWaitsForIsNotPostedAndStaysWhole) {
     EXPECT_EQ(messages.prompts.back().text, HeldText(kSlip));
     EXPECT_EQ(messages.prompts.back().title, kPostingError);
 
-    BasicDiskRoutines::FinishInterruptedReplacement();
-    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260005.txt"), moved);
-    EXPECT_EQ(readFile("/OmbrelDelivery/DeliveryItems/20260005.txt"), ItemsFile(kSlip));
+    expectFinishedAtNextStart(moved);
     EXPECT_EQ(InvoiceCounter::LoadInvoiceNumber(), 20260001);
   }
 }
+
+// --- the invoice counter ---------------------------------------------------
 
 class InvoiceCounterTest : public PostingTest {
  protected:

@@ -1,4 +1,3 @@
-#include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "scheduling/DeliveryCounter.h"
@@ -142,17 +141,9 @@ TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryThatIsGoneOrDamaged) {
 // operator is told it waits, and the next start finishes the change with the
 // delivery and its items whole.
 TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryAChangeWaitsFor) {
-  struct Case {
-    const char* recurring;
-    const char* code;
-  };
-  for (const Case& c : {Case{"False", ""}, Case{"True", "0000001"}}) {
-    SCOPED_TRACE(c.recurring);
-    emptyFolder();
-    messages.prompts.clear();
-    addDelivery(kSlip, "12/14/2026", c.recurring, c.code);
-    const QByteArray moved = DeliveryFile(kSlip, "12/21/2026", c.recurring, c.code);
-    LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"), {{QStringLiteral("20260005.txt"), moved}});
+  for (const DeliveryKind& kind : kDeliveryKinds) {
+    SCOPED_TRACE(kind.recurring);
+    const QByteArray moved = heldDelivery(kind);
     const auto before = books();
 
     messages.expect(MsgAnswer::Ok);
@@ -161,9 +152,7 @@ TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryAChangeWaitsFor) {
     EXPECT_EQ(messages.prompts.size(), 1u);
     EXPECT_EQ(messages.prompts.back().text, HeldText(kSlip));
 
-    BasicDiskRoutines::FinishInterruptedReplacement();
-    EXPECT_EQ(deliveryOf(kSlip), moved);
-    EXPECT_EQ(itemsOf(kSlip), ItemsFile(kSlip));
+    expectFinishedAtNextStart(moved);
   }
 }
 
