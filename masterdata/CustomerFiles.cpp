@@ -72,6 +72,7 @@ bool BuildInfo(const QString& name, const QString& which, const RecordLayout<R>&
 
 // What a record write may change in a file, kept so that it can be put back.
 struct RecordBefore {
+  QString name;
   QString path;
   bool existed = false;
   qint64 size = 0;
@@ -81,6 +82,7 @@ struct RecordBefore {
 
 RecordBefore Before(const QString& name, int length, int n) {
   RecordBefore b;
+  b.name = name;
   b.path = PathOf(name);
   QFile f(b.path);
   b.existed = f.exists();
@@ -92,6 +94,7 @@ RecordBefore Before(const QString& name, int length, int n) {
 }
 
 void PutBack(const RecordBefore& b) {
+  if (BasicDiskRoutines::RefuseHeld(b.name)) return;
   bool ok = true;
   if (!b.existed) {
     ok = !QFile::exists(b.path) || QFile::remove(b.path);

@@ -104,6 +104,10 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
 void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
                              const QString& code, const DeliveryRewrite& rewrite) {
   using namespace BasicDiskRoutines;
+  if (action != PastDeliveryAction::Keep && DeliveryHeld(slip)) {
+    TellDeliveryHeld(slip);
+    return;
+  }
   if (action == PastDeliveryAction::MoveOn) {
     if (!RegionalText::ParseDate(date).isValid()) {
       MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a date that cannot be read (\"") + date +

@@ -2,6 +2,7 @@
 
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
 #include "core/values/RegionalText.h"
 #include "scheduling/DateRules.h"
 
@@ -161,6 +162,9 @@ bool StoreDeliveryFiles(const DeliverySlip& slip, const std::vector<DeliverySlip
   const auto deliveryPath = AppFolder::Resolve(DeliverySlipRoutines::DeliveryFileName(number));
   const auto itemsPath = AppFolder::Resolve(DeliverySlipRoutines::ItemsFileName(number));
   if (!deliveryPath || !itemsPath) return false;
+  if (BasicDiskRoutines::RefuseHeld(DeliverySlipRoutines::DeliveryFileName(number)) ||
+      BasicDiskRoutines::RefuseHeld(DeliverySlipRoutines::ItemsFileName(number)))
+    return false;
   CloseAllFiles();
 
   TextBuffer items;

@@ -175,6 +175,18 @@ bool IsSlipNumber(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool DeliveryHeld(const QString& slip) { return IsSlipNumber(slip) && HeldUntilNextStart(DeliveryFileName(slip)); }
+
+QString DeliveryHeldText(const QString& slip) {
+  return QStringLiteral("Delivery Slip %1 is waiting for a change to be finished at the next start of the program. "
+                        "Until then it cannot be posted, replaced, rescheduled or deleted.")
+      .arg(slip);
+}
+
+void TellDeliveryHeld(const QString& slip, const QString& title) {
+  MsgBox(DeliveryHeldText(slip), MsgButtons::Ok, title);
+}
+
 const std::vector<ScheduledDelivery>& Scheduled() { return table; }
 
 // Numeric order of slip numbers of any length: fewer significant digits first.
@@ -391,13 +403,21 @@ struct PastOutcome {
   bool deleteAsked = false;
 };
 
+// A past delivery that a change waiting for the next start names stays as it
+// is until the start that finishes the change: it is not asked about.
+bool WaitsForNextStart(const ScheduledDelivery& e) {
+  if (!DeliverySlipRoutines::DeliveryHeld(e.FileStem)) return false;
+  DeliverySlipRoutines::TellDeliveryHeld(e.FileStem);
+  return true;
+}
+
 void ProcessPastDeliveries(DateTexts& dates) {
   const QDate today = Clock::Today();
   if (pastHandler) {
     bool handled = false;
     const std::vector<ScheduledDelivery> entries = table;
     for (const ScheduledDelivery& e : entries) {
-      if (dates(e.Date) >= today) continue;
+      if (dates(e.Date) >= today || WaitsForNextStart(e)) continue;
       pastHandler(e);
       handled = true;
     }
@@ -420,7 +440,7 @@ void ProcessPastDeliveries(DateTexts& dates) {
   const std::vector<ScheduledDelivery> entries = table;
   for (size_t i = 0; i < entries.size(); ++i) {
     const ScheduledDelivery& e = entries[i];
-    if (dates(e.Date) >= today) continue;
+    if (dates(e.Date) >= today || WaitsForNextStart(e)) continue;
     PastOutcome outcome{i, QString(), false};
     const PastDeliveryAction action = DecidePastDelivery(e.Recurring);
     outcome.deleteAsked = action == PastDeliveryAction::Delete;

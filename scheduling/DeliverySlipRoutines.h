@@ -55,6 +55,15 @@ QString ScratchFileName();                   // "/OmbrelDelivery/Deliveries/Temp
 // A slip number names files, so it must be digits only.
 bool IsSlipNumber(QStringView text);
 
+// True when a change waiting for the next start names the delivery file
+// "<slip>.txt": until a start finishes that change, the delivery, its file
+// and its items, is neither posted, replaced, moved on nor deleted, and
+// nothing is asked about it.
+bool DeliveryHeld(const QString& slip);
+// What the operator is told of such a delivery, in every window.
+QString DeliveryHeldText(const QString& slip);
+void TellDeliveryHeld(const QString& slip, const QString& title = QString());
+
 // The table, in numeric slip order, as the last scan left it.
 const std::vector<ScheduledDelivery>& Scheduled();
 int ScheduledCount();

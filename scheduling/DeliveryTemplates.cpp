@@ -39,8 +39,9 @@ QStringList TemplateFiles() {
 
 bool SaveTemplate(const QString& name, const std::vector<DeliveryTemplateRecord>& records) {
   if (!IsUsableName(name)) return false;
-  const auto path = AppFolder::Resolve(FileName(name.trimmed() + QStringLiteral(".txt")));
-  if (!path) return false;
+  const QString file = FileName(name.trimmed() + QStringLiteral(".txt"));
+  const auto path = AppFolder::Resolve(file);
+  if (!path || BasicDiskRoutines::RefuseHeld(file)) return false;
   CloseAllFiles();
   QByteArray bytes;
   for (const DeliveryTemplateRecord& r : records) bytes += Layout().encode(r);

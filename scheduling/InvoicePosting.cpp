@@ -194,6 +194,11 @@ class Posting {
 
   Result run() {
     const QString invoice = in_.invoiceText.trimmed();
+    // Its delivery is deleted or moved on with the posting: not while a change waits for it.
+    if (DeliverySlipRoutines::DeliveryHeld(in_.slip)) {
+      DeliverySlipRoutines::TellDeliveryHeld(in_.slip, QStringLiteral("Posting Error"));
+      return {Outcome::Refused, DeliverySlipRoutines::DeliveryHeldText(in_.slip)};
+    }
     if (QString why = check(); !why.isEmpty()) return refuse(why);
     // The operator's answer about the delivery comes before anything is written.
     const auto decision = DeliverySlipRoutines::DecideDeliveryChange(lines_[3], lines_[1], lines_[4]);

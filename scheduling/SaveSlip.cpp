@@ -52,6 +52,11 @@ namespace DeliverySlipRoutines {
 
 QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows, const QString& subtotal) {
   if (!IsSlipNumber(slip)) return NotSaved(slip, QStringLiteral("no slip is shown"));
+  // The slip it came from is deleted or moved on below: not while a change waits for it.
+  if (DeliveryHeld(slip)) {
+    TellDeliveryHeld(slip, QStringLiteral("Save Slip"));
+    return QString();
+  }
   const auto source = ReadBytes(DeliveryFileName(slip), kDeliveryFileLimit);
   if (!source) return NotSaved(slip, QStringLiteral("its delivery file is missing"));
   const QList<QByteArray> raw = RawLines(*source);

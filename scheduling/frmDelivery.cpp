@@ -1087,6 +1087,10 @@ void frmDelivery::cmdStore_Click() {
   }
   if (!CheckSlipForStore()) return;
   const QString slip = txtDeliveryNo->text().trimmed();
+  if (DeliverySlipRoutines::DeliveryHeld(slip)) {
+    DeliverySlipRoutines::TellDeliveryHeld(slip);
+    return;
+  }
   if (BasicDiskRoutines::FileExists(DeliverySlipRoutines::DeliveryFileName(slip))) {
     if (MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" already exists") + u'\n' +
                    QStringLiteral("Press Yes to Replace it"),

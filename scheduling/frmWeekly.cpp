@@ -403,6 +403,10 @@ void frmWeekly::RemoveDelivery() {
     return;
   }
   const ScheduledDelivery e = Scheduled()[static_cast<size_t>(at)];
+  if (DeliveryHeld(stem)) {
+    TellDeliveryHeld(stem);
+    return;
+  }
 
   if (MsgBox(QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No ") + e.SlipNo + u'\n' +
                  QStringLiteral("Click Yes to Delete"),
@@ -451,6 +455,11 @@ void frmWeekly::SaveDelivery() {
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" no longer exists"));
     CloseReschedule();
     ActivationSteps();
+    return;
+  }
+  if (DeliveryHeld(stem)) {
+    TellDeliveryHeld(stem);
+    CloseReschedule();
     return;
   }
 

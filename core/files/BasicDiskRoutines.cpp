@@ -93,15 +93,28 @@ bool ApplyBackupCopy(const QString& name, BasicDiskRoutines::BackupCopy backup) 
 
 namespace BasicDiskRoutines {
 
+bool RefuseHeld(const QString& name) {
+  bool held = HeldUntilNextStart(name);
+  // A file's new self ("<name>.new", "/CustomerData.new") or second name
+  // ("<name>.old") is the change's own as much as the file.
+  const bool staged = name.endsWith(QLatin1String(StagedFolderRewrite::kStagedSuffix));
+  if (!held && (staged || name.endsWith(QLatin1String(StagedFolderRewrite::kOldSuffix))))
+    held = HeldUntilNextStart(name.chopped(4)) ||
+           (staged && HeldUntilNextStart(name.chopped(4) + QLatin1String(".txt")));
+  if (held) ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(name));
+  return held;
+}
+
 bool FileExists(const QString& name) {
   const QString path = PathOf(name);
   if (path.isEmpty()) return false;
   if (IsFile(path)) return true;
   const QString copy = PathOf(BackupName(name));
-  return IsFile(copy) && CopyPath(copy, path);
+  return IsFile(copy) && !RefuseHeld(name) && CopyPath(copy, path);
 }
 
 bool CopyAppFile(const QString& source, const QString& destination) {
+  if (RefuseHeld(destination)) return false;
   return CopyPath(PathOf(source), PathOf(destination));
 }
 
@@ -117,11 +130,11 @@ TextInputFile OpenForInput(const QString& name, qint64 limit) { return TextInput
 // A file that a change waiting for the next start names is not written
 // before then: it opens as no file at all.
 TextOutputFile OpenForOutput(const QString& name) {
-  return TextOutputFile(HeldUntilNextStart(name) ? QString() : PathOf(name));
+  return TextOutputFile(RefuseHeld(name) ? QString() : PathOf(name));
 }
 
 RandomFile OpenRandomFile(const QString& name, int recordLength) {
-  return RandomFile(HeldUntilNextStart(name) ? QString() : PathOf(name), recordLength);
+  return RandomFile(RefuseHeld(name) ? QString() : PathOf(name), recordLength);
 }
 
 RandomFile OpenRandomFileForReading(const QString& name, int recordLength) {
@@ -133,6 +146,7 @@ RandomFile OpenSecondRandomFile(const QString& name, int recordLength) {
 }
 
 bool DeleteAppFile(const QString& name) {
+  if (RefuseHeld(name)) return false;
   CloseAllFiles();
   const QString path = PathOf(name);
   if (!IsFile(path)) return !path.isEmpty();
@@ -140,11 +154,13 @@ bool DeleteAppFile(const QString& name) {
 }
 
 bool DeleteFileAndBackup(const QString& name) {
+  if (RefuseHeld(name)) return false;
   // A copy left behind would bring the deleted file back on the next look-up.
   return DeleteAppFile(BackupName(name)) && DeleteAppFile(name);
 }
 
 bool DeleteFileAndBackupTogether(const QString& name) {
+  if (RefuseHeld(name)) return false;
   const QString path = PathOf(name);
   if (path.isEmpty()) return false;
   if (!IsFile(path)) return DeleteAppFile(BackupName(name));
@@ -168,6 +184,7 @@ bool EnsureAppFolder(const QString& folder) {
 }
 
 bool RenameAppFile(const QString& oldName, const QString& newName) {
+  if (RefuseHeld(oldName) || RefuseHeld(newName)) return false;
   CloseAllFiles();
   const QString from = PathOf(oldName);
   const QString to = PathOf(newName);
@@ -176,6 +193,7 @@ bool RenameAppFile(const QString& oldName, const QString& newName) {
 }
 
 bool ReplaceWithTemporaryFile(const QString& name) {
+  if (RefuseHeld(name)) return false;
   CloseAllFiles();
   if (!ReplacePath(PathOf(kTemporaryFile), PathOf(name))) return false;
   return DeleteAppFile(BackupName(name));
@@ -230,7 +248,7 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
                                      const std::function<bool(qint64, const char*)>& keep,
                                      BackupCopy backup) {
   RecordRewrite result;
-  if (recordLength <= 0 || HeldUntilNextStart(name)) return result;
+  if (recordLength <= 0 || RefuseHeld(name)) return result;
   if (!FileExists(name)) {
     result.ok = true;
     return result;
@@ -1049,7 +1067,7 @@ void StagedFolderRewrite::dropStaged() {
 bool StagedFolderRewrite::stage(const QString& name, const QByteArray& bytes) {
   const qint64 start = NowNs();
   const QByteArray encoded = QFile::encodeName(name);
-  bool ok = !folder_.isEmpty() && IsListedForm(u'/' + name) && !HeldUntilNextStart(name_ + u'/' + name) &&
+  bool ok = !folder_.isEmpty() && IsListedForm(u'/' + name) && !RefuseHeld(name_ + u'/' + name) &&
             FileFaults::Allow();
   ok = ok && WriteNewFile(StagedPath(folder_, encoded), bytes, false);
   if (ok) staged_.push_back(encoded);

@@ -138,6 +138,13 @@ int FinishInterruptedReplacement();
 // numbers the program shows may be stale.
 bool HeldUntilNextStart(const QString& name);
 
+// The one check that every routine writing, deleting or renaming a file of
+// the data folder makes first: true, with a line in the program log, when the
+// name is a file that a change waiting for the next start names, or that
+// file's new self or second name. The routine then leaves the file as it is
+// and fails, as on a file the program may not write.
+bool RefuseHeld(const QString& name);
+
 inline const QString kReplacingList = QStringLiteral("/Replacing.lst");
 inline const QString kSetAside = QStringLiteral(".set-aside");
 

@@ -284,6 +284,30 @@ TEST_F(InvoicePostingTest, AMissingLedgerComesBackFromItsCopyWithoutASecondPrevi
   EXPECT_EQ(readFile("/Backup/OMActiveAccounts/A100.txt"), ledger);
 }
 
+// A delivery that a change waiting for the next start names is not posted:
+// nothing is asked or written, the operator is told it waits, and the next
+// start finishes the change with the delivery and its items whole.
+TEST_F(InvoicePostingTest, ADeliveryAChangeWaitsForIsNotPostedAndStaysWhole) {
+  LiveSettings().ckDelete = 1;
+  for (const DeliveryKind& kind : kDeliveryKinds) {
+    SCOPED_TRACE(kind.recurring);
+    const QByteArray moved = heldDelivery(kind);
+    ASSERT_EQ(InvoiceCounter::LoadInvoiceNumber(), 20260001);
+    const auto before = books();
+
+    messages.expect(MsgAnswer::Ok);
+    const auto result = InvoicePosting::PostInvoice(GoldenInvoice(kSlip));
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts.back().text, HeldText(kSlip));
+    EXPECT_EQ(messages.prompts.back().title, kPostingError);
+
+    expectFinishedAtNextStart(moved);
+    EXPECT_EQ(InvoiceCounter::LoadInvoiceNumber(), 20260001);
+  }
+}
+
 // --- the invoice counter ---------------------------------------------------
 
 class InvoiceCounterTest : public PostingTest {

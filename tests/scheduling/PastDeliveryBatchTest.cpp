@@ -262,4 +262,74 @@ TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhi
   }
 }
 
+// Answers the question whether a recurring slip goes as told, OK to every message.
+class AnsweringMessages : public ScriptedMessages {
+ public:
+  MsgAnswer toDelete = MsgAnswer::No;
+  MsgAnswer message(const MessagePrompt& prompt) override {
+    prompts.push_back(prompt);
+    return prompt.buttons == MsgButtons::YesNo ? toDelete : MsgAnswer::Ok;
+  }
+};
+
+// A past delivery that a change waiting for the next start names is neither
+// asked about nor touched in that start, whatever the operator would answer:
+// it keeps its file and its items, the operator is told it waits, and the
+// start that finishes the change moves it on with its items.
+TEST_F(PastDeliveryBatchTest, APastDeliveryAChangeWaitsForStaysWholeUntilTheStartThatFinishesIt) {
+  const QString deliveries = QStringLiteral("/OmbrelDelivery/Deliveries/");
+  const QString items = QStringLiteral("/OmbrelDelivery/DeliveryItems/");
+  for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+    SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+    // Twenty weekly deliveries of last Monday, each with its items.
+    QDir(path("/OmbrelDelivery")).removeRecursively();
+    QStringList slips;
+    for (int i = 1; i <= 20; ++i) {
+      const QByteArray slip = QByteArray::number(20260000 + i);
+      slips << QString::fromLatin1(slip);
+      writeFile(deliveries + slip + ".txt", Delivery(slip.constData(), "12/7/2026", "True", "0000001"));
+      writeFile(items + slip + ".txt", "items of " + slip);
+    }
+    AnsweringMessages answers;
+    InstallMessageService(&answers);
+    // A start whose move of the past deliveries stops after four renames ...
+    FileFaults::StopBatchAfterRenames(4);
+    LoadDeliveries(true);
+    FileFaults::Off();
+    // ... then a start where the rename onto 20260005.txt fails once: the
+    // others are put in place and the list waits for the next start.
+    FileFaults::FailOperation(1);
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    FileFaults::Off();
+    ASSERT_EQ(readFile(deliveries + "20260005.txt"), Delivery("20260005", "12/7/2026", "True", "0000001"));
+    answers.prompts.clear();
+    answers.toDelete = answer;
+    LoadDeliveries(true);
+
+    EXPECT_EQ(readFile(deliveries + "20260005.txt"), Delivery("20260005", "12/7/2026", "True", "0000001"));
+    EXPECT_EQ(readFile(items + "20260005.txt"), QByteArray("items of 20260005"));
+    QStringList told;
+    for (const MessagePrompt& p : answers.prompts) told << p.text;
+    EXPECT_EQ(told, QStringList{QStringLiteral("Delivery Slip 20260005 is waiting for a change to be finished at the "
+                                               "next start of the program. Until then it cannot be posted, replaced, "
+                                               "rescheduled or deleted.")});
+    EXPECT_EQ(ScheduledCount(), 20);
+
+    // The next start finishes the change: every delivery moved on, none
+    // without its items, nothing asked.
+    answers.prompts.clear();
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    LoadDeliveries(true);
+    EXPECT_TRUE(answers.prompts.empty());
+    for (const QString& slip : slips) {
+      const QByteArray moved = Delivery(slip.toLatin1().constData(), "12/14/2026", "True", "0000001");
+      EXPECT_EQ(readFile(deliveries + slip + ".txt"), moved) << slip.toStdString();
+      EXPECT_EQ(readFile(items + slip + ".txt"), "items of " + slip.toLatin1()) << slip.toStdString();
+    }
+    EXPECT_EQ(ScheduledCount(), 20);
+    expectOnlyDeliveryFiles();
+    InstallMessageService(&messages);
+  }
+}
+
 }  // namespace

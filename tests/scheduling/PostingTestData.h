@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
 #include "scheduling/InvoiceCounter.h"
 #include "scheduling/InvoicePosting.h"
@@ -77,6 +78,13 @@ inline QByteArray GoldenLedger() {
 
 // A data folder with its tree, a counter that holds the golden number and one
 // delivery of the golden slip.
+// What the operator is told of a delivery that a change waiting for the next start names.
+inline QString HeldText(const QString& slip) {
+  return QStringLiteral("Delivery Slip %1 is waiting for a change to be finished at the next start of the program. "
+                        "Until then it cannot be posted, replaced, rescheduled or deleted.")
+      .arg(slip);
+}
+
 class PostingTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -89,6 +97,31 @@ class PostingTest : public ProgramTest {
   void addDelivery(const QString& slip, const char* date, const char* recurring, const char* code) {
     writeFile(QStringLiteral("/OmbrelDelivery/Deliveries/%1.txt").arg(slip), DeliveryFile(slip, date, recurring, code));
     writeFile(QStringLiteral("/OmbrelDelivery/DeliveryItems/%1.txt").arg(slip), ItemsFile(slip));
+  }
+
+  // The deliveries a posting or a saved slip changes: a one-time one (it
+  // goes) and a recurring one (it moves on or goes).
+  struct DeliveryKind {
+    const char* recurring;
+    const char* code;
+  };
+  static constexpr DeliveryKind kDeliveryKinds[] = {{"False", ""}, {"True", "0000001"}};
+
+  // An emptied folder with the delivery kSlip on the picked date, which a
+  // change waiting for the next start names; its new self, a week on, is returned.
+  QByteArray heldDelivery(const DeliveryKind& kind) {
+    emptyFolder();
+    messages.prompts.clear();
+    addDelivery(kSlip, "12/14/2026", kind.recurring, kind.code);
+    const QByteArray moved = DeliveryFile(kSlip, "12/21/2026", kind.recurring, kind.code);
+    LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"), {{QStringLiteral("20260005.txt"), moved}});
+    return moved;
+  }
+  // The next start finishes the change: the delivery is its new self, its items as they were.
+  void expectFinishedAtNextStart(const QByteArray& moved) {
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    EXPECT_EQ(readFile(QStringLiteral("/OmbrelDelivery/Deliveries/%1.txt").arg(kSlip)), moved);
+    EXPECT_EQ(readFile(QStringLiteral("/OmbrelDelivery/DeliveryItems/%1.txt").arg(kSlip)), ItemsFile(kSlip));
   }
 
   // Every file of the data folder with its bytes, but the program's log.

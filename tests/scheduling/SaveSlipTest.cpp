@@ -136,4 +136,24 @@ TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryThatIsGoneOrDamaged) {
   }
 }
 
+// No slip is saved from a delivery that a change waiting for the next start
+// names: it would be deleted or moved on. Nothing is asked or written, the
+// operator is told it waits, and the next start finishes the change with the
+// delivery and its items whole.
+TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryAChangeWaitsFor) {
+  for (const DeliveryKind& kind : kDeliveryKinds) {
+    SCOPED_TRACE(kind.recurring);
+    const QByteArray moved = heldDelivery(kind);
+    const auto before = books();
+
+    messages.expect(MsgAnswer::Ok);
+    EXPECT_TRUE(SaveSlipAsOneTime(kSlip, kRows, kSubtotal).isEmpty());
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts.back().text, HeldText(kSlip));
+
+    expectFinishedAtNextStart(moved);
+  }
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
 #include "core/files/RecordCodec.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
@@ -448,6 +449,33 @@ TEST_F(DeliveryStoreTest, AnExistingNumberIsReplacedOnlyOnYes) {
   EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/700.txt"), Golden("700"));
   EXPECT_EQ(readFile("/OmbrelDelivery/DeliveryItems/700.txt"), GoldenItems("700"));
   EXPECT_EQ(counter(), QByteArray("20260002\r\n"));
+}
+
+// A slip stored under the number of a delivery that a change waiting for the
+// next start names would be overwritten when that start finishes the change:
+// it is not stored, nothing is asked or written, the operator is told the
+// delivery waits, and the slip stays in the window.
+TEST_F(DeliveryStoreTest, ADeliveryAChangeWaitsForIsNotReplaced) {
+  writeFile("/OmbrelDelivery/Deliveries/700.txt", "old delivery");
+  writeFile("/OmbrelDelivery/DeliveryItems/700.txt", "old items");
+  LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"),
+                          {{QStringLiteral("700.txt"), "moved delivery"}});
+  w().txtDeliveryNo->setText(QStringLiteral("700"));
+  slip();
+  messages.expect(MsgAnswer::Ok);
+  w().cmdStore_Click();
+  EXPECT_EQ(texts(), QStringList{QStringLiteral("Delivery Slip 700 is waiting for a change to be finished at the next "
+                                                "start of the program. Until then it cannot be posted, replaced, "
+                                                "rescheduled or deleted.")});
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/700.txt"), QByteArray("old delivery"));
+  EXPECT_EQ(readFile("/OmbrelDelivery/DeliveryItems/700.txt"), QByteArray("old items"));
+  EXPECT_EQ(counter(), QByteArray("20260001\r\n"));
+  EXPECT_EQ(w().LineCount, 2);
+  EXPECT_TRUE(w().isVisible());
+
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/700.txt"), QByteArray("moved delivery"));
+  EXPECT_EQ(readFile("/OmbrelDelivery/DeliveryItems/700.txt"), QByteArray("old items"));
 }
 
 TEST_F(DeliveryStoreTest, StoreChecksTheSlipFirstAndWritesNothingWhenACheckFails) {

@@ -1,3 +1,4 @@
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -335,6 +337,59 @@ TEST_F(WeeklyTest, RemoveActsOnTheSlipOfTheRowAndAsksTwice) {
   EXPECT_EQ(Column(w, 0), QStringList({"12", "3"}));
   EXPECT_EQ(DeliverySlipRoutines::FindDelivery(QStringLiteral("7")), -1);
   EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 2);
+}
+
+// A delivery that a change waiting for the next start names is neither
+// removed nor rescheduled from the view: nothing is asked, the operator is
+// told it waits, and the next start finishes the change with the delivery and
+// its items whole.
+TEST_F(WeeklyTest, ADeliveryAChangeWaitsForIsNeitherRemovedNorRescheduled) {
+  add("7", "6/11/2026");
+  add("12", "6/12/2026", "09:00am", "Van A", "True", "0000001");
+  const std::map<QString, QByteArray> moved = {
+      {"7", WeeklyDeliveryFile("7", "6/18/2026", "08:00am", "Van A")},
+      {"12", WeeklyDeliveryFile("12", "6/19/2026", "09:00am", "Van A", "True", "0000001")}};
+  LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"),
+                          {{"7.txt", moved.at("7")}, {"12.txt", moved.at("12")}});
+  const QByteArray before7 = readFile(fileName("7")), before12 = readFile(fileName("12"));
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ASSERT_EQ(Column(w, 0), QStringList({"7", "12"}));
+
+  struct Case {
+    int row;
+    bool reschedule;  // Save Delivery in the reschedule frame; otherwise Remove
+    const char* slip;
+  };
+  for (const Case& c : {Case{1, false, "7"}, Case{2, false, "12"}, Case{2, true, "12"}}) {
+    SCOPED_TRACE(c.reschedule ? "reschedule" : "remove");
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Ok);
+    ClickCell(w, c.row, 0);
+    if (c.reschedule) {
+      w.cmdweekly_Click(8);
+      w.dtReschedule->setValue(QDate(2026, 6, 26));
+      w.cmdweekly_Click(9);
+    } else {
+      w.cmdweekly_Click(2);
+    }
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts.back().text,
+              QStringLiteral("Delivery Slip %1 is waiting for a change to be finished at the next start of the "
+                             "program. Until then it cannot be posted, replaced, rescheduled or deleted.")
+                  .arg(c.slip));
+    EXPECT_EQ(readFile(fileName("7")), before7);
+    EXPECT_EQ(readFile(fileName("12")), before12);
+    EXPECT_TRUE(exists(itemsName("7")));
+    EXPECT_TRUE(exists(itemsName("12")));
+    EXPECT_EQ(Column(w, 0), QStringList({"7", "12"}));
+  }
+
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  for (const auto& [slip, bytes] : moved) {
+    EXPECT_EQ(readFile(fileName(slip)), bytes) << slip.toStdString();
+    EXPECT_EQ(readFile(itemsName(slip)), slip.toLatin1() + "\r\n0\r\n\"$0.00\"\r\n") << slip.toStdString();
+  }
 }
 
 TEST_F(WeeklyTest, ARecurringSlipKeptIsMovedOnAndItsRowTakesItsNewPlace) {

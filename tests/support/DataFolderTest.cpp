@@ -3,6 +3,7 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/FileFaults.h"
 #include "platform/Clock.h"
 #include "platform/PrintDestination.h"
 #include "tests/support/FakeSerial.h"
@@ -66,4 +67,19 @@ QStringList DataFolderTest::Snapshot(const QString& folder) {
   }
   entries.sort();
   return entries;
+}
+
+void DataFolderTest::LeaveChangeForNextStart(const QString& folder, const std::map<QString, QByteArray>& files) {
+  {
+    BasicDiskRoutines::StagedFolderRewrite batch(folder);
+    for (const auto& [name, bytes] : files) ASSERT_TRUE(batch.stage(name, bytes)) << name.toStdString();
+    FileFaults::StopBatchAfterRenames(0);
+    batch.commit();
+    FileFaults::Off();
+  }
+  FileFaults::StopAtOperation(1);  // no rename can be made
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  FileFaults::Off();
+  for (const auto& [name, bytes] : files)
+    ASSERT_TRUE(BasicDiskRoutines::HeldUntilNextStart(folder + u'/' + name)) << name.toStdString();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 
 // A test with a data folder of its own, a fixed "today" (14 December 2026),
 // the English (United States) locale, no printer in the system and a
@@ -26,6 +27,14 @@ class DataFolderTest : public ::testing::Test {
   // Every file and folder below `folder` with its size and time of change,
   // to tell whether anything was touched.
   static QStringList Snapshot(const QString& folder);
+
+  // Leaves a change of files of `folder` (the delivery files: a change the
+  // program makes of several of them together) waiting for the next start, as
+  // a start leaves one whose renames fail: their new texts are written beside
+  // them and listed, a stop comes before the first rename, and the start after
+  // it can put none of them in place. Every file keeps its bytes (a missing
+  // one stays missing) and is held until a start finishes the change.
+  static void LeaveChangeForNextStart(const QString& folder, const std::map<QString, QByteArray>& files);
 
   // Full path of a file in the test's printout folder.
   QString printout(const QString& fileName) const;

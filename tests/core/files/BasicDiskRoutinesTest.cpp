@@ -4,6 +4,10 @@
 #include "tests/support/DataFolderTest.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <functional>
+#include <map>
 
 using namespace BasicDiskRoutines;
 
@@ -438,6 +442,110 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtT
   // A start with nothing interrupted changes nothing.
   EXPECT_EQ(BasicDiskRoutines::FinishInterruptedReplacement(), 0);
   EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("new a"));
+}
+
+// Every file below the data folder with its bytes, but the program's log.
+std::map<QString, QByteArray> FileBytes() {
+  std::map<QString, QByteArray> files;
+  const QString root = AppFolder::Path();
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    QFile f(p);
+    files[p.mid(root.size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+  }
+  files.erase(QStringLiteral("/ProgramLog.txt"));
+  return files;
+}
+
+// A file that a change waiting for the next start names (the file, or its new
+// self) is neither written, deleted, renamed nor brought back by any routine
+// of the file layer until a start finishes the change; the same routine on a
+// file no list names does its work.
+TEST_F(FileRoutinesTest, NoRoutineChangesAFileThatAChangeWaitingForTheNextStartNames) {
+  const QString folder = QStringLiteral("/OmbrelDelivery/Deliveries");
+  writeFile(folder + "/20260005.txt", "old 5");
+  writeFile("/Backup" + folder + "/20260005.txt", "copy 5");
+  writeFile("/Backup" + folder + "/20260007.txt", "copy 7");
+  // 20260005 there, 20260007 not yet: both wait for their new selves.
+  LeaveChangeForNextStart(folder, {{"20260005.txt", "new 5"}, {"20260007.txt", "new 7"}});
+
+  enum Target { There, Missing, NewSelf };
+  const std::map<Target, QString> held = {{There, folder + "/20260005.txt"},
+                                          {Missing, folder + "/20260007.txt"},
+                                          {NewSelf, folder + "/20260005.txt.new"}};
+  const std::map<Target, QString> free = {{There, folder + "/20260006.txt"},
+                                          {Missing, folder + "/20260008.txt"},
+                                          {NewSelf, folder + "/20260006.txt.new"}};
+  const QString spare = folder + "/Spare.txt";
+  const auto write = [](const QString& text) {
+    return [text](TextWriter& out) { out.printLine(text); };
+  };
+  struct Case {
+    const char* routine;
+    Target target;
+    std::function<bool(const QString&)> run;
+  };
+  const Case cases[] = {
+      {"DeleteAppFile", There, [](const QString& n) { return DeleteAppFile(n); }},
+      {"DeleteAppFile of a new self", NewSelf, [](const QString& n) { return DeleteAppFile(n); }},
+      {"DeleteFileAndBackup", There, [](const QString& n) { return DeleteFileAndBackup(n); }},
+      {"DeleteFileAndBackupTogether", There, [](const QString& n) { return DeleteFileAndBackupTogether(n); }},
+      {"RenameAppFile from it", There, [&](const QString& n) { return RenameAppFile(n, folder + "/Renamed.txt"); }},
+      {"RenameAppFile onto it", Missing, [&](const QString& n) { return RenameAppFile(spare, n); }},
+      {"CopyAppFile onto it", There, [&](const QString& n) { return CopyAppFile(spare, n); }},
+      {"ReplaceWithTemporaryFile", There, [](const QString& n) { return ReplaceWithTemporaryFile(n); }},
+      {"RewriteTextFile", There,
+       [&](const QString& n) { return RewriteTextFile(n, write("rewritten"), BackupCopy::Remove); }},
+      {"SaveTextFile", There, [&](const QString& n) { return SaveTextFile(n, write("saved")); }},
+      {"OpenForOutput", Missing,
+       [](const QString& n) {
+         TextOutputFile out = OpenForOutput(n);
+         out.printLine("written");
+         return out.isOpen() && out.close();
+       }},
+      {"OpenRandomFile", There,
+       [](const QString& n) {
+         RandomFile f = OpenRandomFile(n, 1);
+         return f.isOpen() && f.append("x");
+       }},
+      {"OpenSecondRandomFile", Missing, [](const QString& n) { return OpenSecondRandomFile(n, 1).isOpen(); }},
+      {"DeleteRecordsByRewrite", There,
+       [](const QString& n) {
+         return DeleteRecordsByRewrite(n, 1, [](qint64, const char*) { return false; }, BackupCopy::Keep).replaced;
+       }},
+      {"StagedFolderRewrite", There,
+       [&](const QString& n) {
+         StagedFolderRewrite batch(folder);
+         return batch.stage(QFileInfo(n).fileName(), "staged") && batch.commit().replaced.size() == 1;
+       }},
+      {"FileExists bringing back its copy", Missing, [](const QString& n) { return FileExists(n); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    // The files no list names, as each case finds them.
+    writeFile(free.at(There), "old 6");
+    writeFile(free.at(NewSelf), "a new self of 6");
+    QFile::remove(path(free.at(Missing)));
+    QFile::remove(path(folder + "/Renamed.txt"));
+    writeFile("/Backup" + free.at(There), "copy 6");
+    writeFile("/Backup" + free.at(Missing), "copy 8");
+    writeFile(spare, "spare");
+    writeFile(kTemporaryFile, "temporary");
+
+    const auto before = FileBytes();
+    EXPECT_FALSE(c.run(held.at(c.target)));
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_TRUE(c.run(free.at(c.target)));
+  }
+
+  // The next start puts the new selves in place, and the files are free again.
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  EXPECT_EQ(readFile(held.at(There)), QByteArray("new 5"));
+  EXPECT_EQ(readFile(held.at(Missing)), QByteArray("new 7"));
+  EXPECT_FALSE(exists(held.at(NewSelf)));
+  EXPECT_FALSE(HeldUntilNextStart(held.at(There)));
+  EXPECT_TRUE(DeleteAppFile(held.at(There)));
 }
 
 }  // namespace
