@@ -109,6 +109,12 @@ void frmPrintSchedules::PrintCycle() {
     // The row's own files (two deliveries may carry one slip number); a slip
     // that cannot be read is neither printed nor posted.
     if (!LoadSlipOfRow(r)) continue;
+    // A populated invoice of a delivery that a change waiting for the next
+    // start names could not be posted: it is not printed either.
+    if (ckPopulated->isChecked() && DeliverySlipRoutines::DeliveryHeld(StemOfRow(r))) {
+      DeliverySlipRoutines::TellDeliveryHeld(StemOfRow(r), QStringLiteral("Posting Error"));
+      continue;
+    }
     if (!PrintInvoice(r)) return;           // a posting that failed stops the cycle
   }
 

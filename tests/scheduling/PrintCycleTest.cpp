@@ -324,6 +324,36 @@ TEST_F(PrintCycleTest, AFailedPostingStopsTheCycleAndKeepsTheMarks) {
   EXPECT_TRUE(exists(deliveryName("20260001")));
 }
 
+// A delivery that a change waiting for the next start names is neither
+// printed nor posted: an invoice printed for it could never be posted. The
+// other marked deliveries go on.
+TEST_F(PrintCycleTest, ADeliveryAChangeWaitsForIsNotInvoicedAndTheOthersAre) {
+  add("20260001", "Ann Lee", "08:00am");
+  add("20260002", "Bob Ray", "09:00am");
+  const QByteArray held = readFile(deliveryName("20260001"));
+  LeaveChangeForNextStart(QStringLiteral("/OmbrelDelivery/Deliveries"), {{QStringLiteral("20260001.txt"), held}});
+  messages.prompts.clear();
+  frmPrintSchedules& w = open();
+  InvoicesOnly(w);
+  w.cmdPrint_Click(6);
+  messages.expect(MsgAnswer::Ok);   // 20260001 waits for the next start
+  messages.expect(MsgAnswer::Yes);  // 20260002 printed correctly
+  messages.expect(MsgAnswer::Ok);   // and deleted
+  messages.expect(MsgAnswer::No);   // keep the rows
+  w.cmdPrint_Click(3);
+  ASSERT_EQ(titles(), (QStringList{"Posting Error", "Printing Confirmation", ProgramTitle(), "Remove Items"}));
+  EXPECT_TRUE(messages.prompts[0].text.startsWith(
+      QStringLiteral("Delivery Slip 20260001 is waiting for a change to be finished at the next start")));
+  EXPECT_EQ(canvas.documents, 1);
+  EXPECT_EQ(printedInvoiceNumbers(), QStringList{"20260001"});
+  EXPECT_TRUE(printedTexts().contains("Bob Ray"));  // the one invoice is the other delivery's
+  EXPECT_EQ(journalRecords(), 1);
+  EXPECT_EQ(readFile("/InvoiceSalesJournal.txt").mid(0, 7), QByteArray("Bob Ray"));
+  EXPECT_EQ(readFile(deliveryName("20260001")), held);
+  EXPECT_TRUE(exists(itemsName("20260001")));
+  EXPECT_FALSE(exists(deliveryName("20260002")));
+}
+
 TEST_F(PrintCycleTest, ADeliveryMovedMeanwhileIsRefused) {
   add("20260001", "Ann Lee", "08:00am");
   frmPrintSchedules& w = open();
