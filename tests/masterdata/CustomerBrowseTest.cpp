@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <functional>
 
 using namespace CustomerWindowTesting;
 using namespace CustomerTestData;
@@ -333,6 +334,38 @@ TEST_F(CustomerBrowseTest, WhatTheOperatorTypesAfterPickingTheFieldFindsTheCusto
     EXPECT_EQ(w.RecPointer(), 2);
     Forms::HideForm(w);
   }
+}
+
+// A letter typed with Alt that no control of the window answers enters
+// nothing in any box, and Menu stores the customer as it was; Menu's own
+// letter still reaches it from a box.
+TEST_F(CustomerBrowseTest, AnAltLetterNoControlAnswersIsNotTypedAndMenuStoresTheCustomerAsItWas) {
+  writeFile("/CustomerData.txt", Customers({Person("1001", "Harborview", "Dental")}));
+  writeFile("/ContractInfo.txt", Contracts(1));
+  writeFile("/CycleInfo.txt", Cycles(1));
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const struct {
+    QWidget* box;
+    std::function<QString()> text;
+  } boxes[] = {
+      {w.txtCustomer[0], [&] { return w.txtCustomer[0]->text(); }},
+      {w.txtCustomer[10], [&] { return w.txtCustomer[10]->text(); }},
+      {w.cboCity, [&] { return w.cboCity->currentText(); }},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box->objectName().toStdString());
+    b.box->setFocus();
+    const QString before = b.text();
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_Q, Qt::Key_E}) QTest::keyClick(b.box, key, Qt::AltModifier);
+    EXPECT_EQ(b.text(), before);
+  }
+  w.txtCustomer[0]->setFocus();
+  QTest::keyClick(w.txtCustomer[0], Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 1000));
+  EXPECT_EQ(record(1).AcctNo, QStringLiteral("1001"));
+  EXPECT_EQ(record(1).LastName, QStringLiteral("Dental"));
+  EXPECT_EQ(record(1).City, QStringLiteral("Springfield"));
 }
 
 TEST_F(CustomerBrowseTest, PrintCustomersListsEveryRecordOrBeepsWithoutAFile) {

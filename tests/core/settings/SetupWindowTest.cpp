@@ -147,6 +147,27 @@ TEST_F(SetupWindowTest, SavingWithoutNameOrTelephoneWritesNothing) {
   }
 }
 
+// A letter typed with Alt that no control of the window answers enters
+// nothing; the Save's own letter still saves, with the name as it was.
+TEST_F(SetupWindowTest, AnAltLetterNoControlAnswersIsNotTypedAndTheSaveKeepsTheName) {
+  seedMenuFiles();
+  Forms::ShowForm(w());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  enterNameAndTelephone();
+  for (QWidget* box : std::initializer_list<QWidget*>{w().txtBusiness[0], w().txtBusiness[6], w().cboTaxHeading1}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->setFocus();
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_Q}) QTest::keyClick(box, key, Qt::AltModifier);
+  }
+  EXPECT_EQ(w().txtBusiness[0]->text(), QStringLiteral("Acme Dairy"));
+  EXPECT_EQ(w().txtBusiness[6]->text(), QStringLiteral("555-0100"));
+  EXPECT_EQ(w().cboTaxHeading1->currentText(), QStringLiteral("Sales Tax"));
+  QTest::keyClick(w().txtBusiness[0], Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w().isVisible(); }, 1000));
+  EXPECT_EQ(readFile("/MyBusinessData.txt"), QByteArray("\"Acme Dairy\",\"\",\"\",\"\",\"\",\"\",\"555-0100\",\"\",\"\"\r\n"));
+  EXPECT_EQ(readFile("/TaxSettings.txt"), QByteArray("\"Sales Tax\",\"Tax\",\"4.0\",\"4.0\",0,0\r\n"));
+}
+
 TEST_F(SetupWindowTest, SavingTheDefaultsWritesEveryFileAndShowsTheMenu) {
   seedMenuFiles();
   Forms::ShowForm(w());
