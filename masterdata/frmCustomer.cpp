@@ -1149,6 +1149,8 @@ void frmCustomer::Command1_Click(int index) {
       fraCustomersFound->hide();
       fraSearch->show();
       txtSearchfor->clear();
+      // The search box takes what is typed next, however the frame was opened.
+      txtSearchfor->setFocus();
       Forms::KeepOnScreen(*this);
       break;
     case 1:

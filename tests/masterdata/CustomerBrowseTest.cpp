@@ -368,6 +368,31 @@ TEST_F(CustomerBrowseTest, AnAltLetterNoControlAnswersIsNotTypedAndMenuStoresThe
   EXPECT_EQ(record(1).City, QStringLiteral("Springfield"));
 }
 
+// Search by Criteria opened by its letter: what is typed next goes into the
+// search box, the customer's boxes are left alone, and Return searches.
+TEST_F(CustomerBrowseTest, TheSearchOpenedByItsLetterTakesWhatIsTypedNextAndReturnSearches) {
+  writeFile("/CustomerData.txt", Customers({Person("1001", "Ann", "One"), Person("G7", "Rosa", "Gonzalez")}));
+  writeFile("/ContractInfo.txt", Contracts(2));
+  writeFile("/CycleInfo.txt", Cycles(2));
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.ShowCustomer(1);
+  w.txtCustomer[0]->setFocus();
+  QTest::keyClick(w.txtCustomer[0], Qt::Key_S, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.fraSearch->isVisibleTo(&w); }, 1000));
+  QTest::qWait(300);  // a button pressed by its letter is let go a moment later
+  EXPECT_EQ(QApplication::focusWidget(), w.txtSearchfor);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, QStringLiteral("G7"));
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("1001"));
+  EXPECT_EQ(w.txtSearchfor->text(), QStringLiteral("G7"));
+  QTest::keyClick(focus, Qt::Key_Return);
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_FALSE(w.fraSearch->isVisibleTo(&w));
+  EXPECT_EQ(record(1).AcctNo, QStringLiteral("1001"));
+}
+
 TEST_F(CustomerBrowseTest, PrintCustomersListsEveryRecordOrBeepsWithoutAFile) {
   writeCustomers(3);
   frmCustomer& w = open();
