@@ -774,7 +774,7 @@ void frmCustomer::SetAccountEntry(int recordNo, const CustomerRecord& record) {
 }
 
 void frmCustomer::mnuDelete_Click() {
-  if (MsgBox(QStringLiteral("Delete this Customer"), MsgButtons::YesNo) == MsgAnswer::No) {
+  if (AskBeforeDeleting(QStringLiteral("Delete this Customer"), MsgButtons::YesNo) == MsgAnswer::No) {
     txtCustomer[0]->setFocus();
     return;
   }

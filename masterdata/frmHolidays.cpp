@@ -143,7 +143,7 @@ void frmHolidays::cmdHolidays_Click(int index) {
       leave();
       break;
     case 2:
-      if (MsgBox(QStringLiteral("This will DELETE all Holidays"), MsgButtons::YesNo,
+      if (AskBeforeDeleting(QStringLiteral("This will DELETE all Holidays"), MsgButtons::YesNo,
                  QStringLiteral("Clear Holiday List")) == MsgAnswer::No)
         return;
       if (!Holidays::DeleteHolidays()) {

@@ -888,7 +888,7 @@ bool frmDelivery::fgDelivery_MouseUp(bool rightButton, const QPoint& globalPos) 
 void frmDelivery::mnuDeleteItem_Click() {
   const int r = fgDelivery->Row();
   if (r < 1 || r > LineCount) return;
-  const MsgAnswer answer = MsgBox(QStringLiteral("Delete item ") + fgDelivery->TextMatrix(r, 1) +
+  const MsgAnswer answer = AskBeforeDeleting(QStringLiteral("Delete item ") + fgDelivery->TextMatrix(r, 1) +
                                       QStringLiteral(" from Invoice?"),
                                   MsgButtons::YesNo, QStringLiteral("Item Deletion"));
   if (answer == MsgAnswer::No) return;
@@ -1009,7 +1009,7 @@ void frmDelivery::cmdTemplate_Click(int index) {
     return;
   }
   const QString file = selected->text();
-  if (MsgBox(QStringLiteral("This will Delete Template") + u'\n' + file, MsgButtons::OkCancel,
+  if (AskBeforeDeleting(QStringLiteral("This will Delete Template") + u'\n' + file, MsgButtons::OkCancel,
              QStringLiteral("Template Deletion"), MsgIcon::Exclamation) != MsgAnswer::Ok)
     return;
   DeliveryTemplates::DeleteTemplate(file);

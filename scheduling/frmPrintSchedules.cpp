@@ -845,7 +845,7 @@ void frmPrintSchedules::fgAddItems_Click() {
     case kSelCol:
       if (marked) {
         if (!fgAddItems->TextMatrix(row, kQtyCol).isEmpty() &&
-            MsgBox(QStringLiteral("Do you want to Clear this Item?"), MsgButtons::YesNo, QStringLiteral("Clear Item")) ==
+            AskBeforeDeleting(QStringLiteral("Do you want to Clear this Item?"), MsgButtons::YesNo, QStringLiteral("Clear Item")) ==
                 MsgAnswer::No)
           return;
         for (int c : {kSelCol, kQtyCol, kItemTotalCol}) fgAddItems->setTextMatrix(row, c, QString());

@@ -413,11 +413,11 @@ void frmWeekly::RemoveDelivery() {
   }
   const ScheduledDelivery e = Scheduled()[static_cast<size_t>(at)];
 
-  if (MsgBox(QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No ") + e.SlipNo + u'\n' +
+  if (AskBeforeDeleting(QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No ") + e.SlipNo + u'\n' +
                  QStringLiteral("Click Yes to Delete"),
              MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
     return;
-  if (MsgBox(QStringLiteral("Are you sure?"), MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
+  if (AskBeforeDeleting(QStringLiteral("Are you sure?"), MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
     return;
 
   if (e.Recurring == u"False") {

@@ -677,7 +677,7 @@ void frmSetup::SetAddressStyle(bool moveFocus) {
 }
 
 void frmSetup::Image4_Click() {
-  if (MsgBox(QStringLiteral("Do you want to reset (clear)all Business Data?"), MsgButtons::YesNo,
+  if (AskBeforeDeleting(QStringLiteral("Do you want to reset (clear)all Business Data?"), MsgButtons::YesNo,
              QStringLiteral("Reset Business Data")) != MsgAnswer::Yes)
     return;
   for (QLineEdit* box : txtBusiness) box->setText(QString());
@@ -893,7 +893,7 @@ void frmSetup::cmdLogo_Click(int index) {
       break;
     }
     case 2: {  // Clear
-      if (MsgBox(QStringLiteral("This will Delete your Company Logo"), MsgButtons::YesNo,
+      if (AskBeforeDeleting(QStringLiteral("This will Delete your Company Logo"), MsgButtons::YesNo,
                  QStringLiteral("Delete Logo")) != MsgAnswer::Yes)
         return;
       s.Image2 = QImage();

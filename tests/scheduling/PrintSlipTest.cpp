@@ -310,6 +310,7 @@ TEST_F(PrintSlipTest, AClearedItemLeavesTheSlipOnlyWhenTheOperatorSaysYes) {
   w.cmdPrint_Click(13);  // "Cancel Add Item" on the marked row asks first
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Do you want to Clear this Item?"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Clear Item"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   EXPECT_EQ(messages.prompts.back().buttons, MsgButtons::YesNo);
   EXPECT_EQ(w.fgAddItems->TextMatrix(1, 1), QStringLiteral("2"));
   EXPECT_TRUE(w.fgAddItems->isEnabled());

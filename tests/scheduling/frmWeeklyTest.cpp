@@ -379,6 +379,26 @@ TEST_F(WeeklyTest, RemoveActsOnTheSlipOfTheRowAndAsksTwice) {
   EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 2);
 }
 
+// Return answers either question with its default button, No: nothing goes.
+TEST_F(WeeklyTest, ReturnOnEitherRemoveQuestionKeepsTheDelivery) {
+  add("7", "6/11/2026");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  for (int returnAt = 0; returnAt < 2; ++returnAt) {
+    SCOPED_TRACE(returnAt);
+    messages.prompts.clear();
+    ClickCell(w, 1, 0);
+    if (returnAt == 1) messages.expect(MsgAnswer::Yes);
+    messages.expectReturn();
+    w.cmdweekly_Click(2);
+    ASSERT_EQ(messages.prompts.size(), static_cast<size_t>(returnAt + 1));
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Confirm Delete"));
+    EXPECT_TRUE(exists(fileName("7")));
+    EXPECT_TRUE(exists(itemsName("7")));
+    EXPECT_EQ(Column(w, 0), QStringList({"7"}));
+  }
+}
+
 TEST_F(WeeklyTest, ARecurringSlipKeptIsMovedOnAndItsRowTakesItsNewPlace) {
   add("1", "6/10/2026", "08:00am", "Van A", "True", "0000001");  // weekly, dated today
   add("2", "6/12/2026", "08:00am");

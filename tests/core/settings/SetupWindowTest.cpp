@@ -218,6 +218,7 @@ TEST_F(SetupWindowTest, ClearingBusinessDataAsksOnceAndTheCloseBoxSavesNothing) 
   ASSERT_EQ(messages.prompts.size(), 2u);
   EXPECT_EQ(messages.prompts[1].text, QStringLiteral("Do you want to reset (clear)all Business Data?"));
   EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Reset Business Data"));
+  EXPECT_EQ(messages.prompts[1].defaultButton, MsgAnswer::No);
   for (QLineEdit* box : w().txtBusiness) EXPECT_TRUE(box->text().isEmpty());
   w().close();
   EXPECT_EQ(programEnds, 1);
@@ -409,6 +410,7 @@ TEST_F(SetupWindowTest, FindStoreAndClearTheLogo) {
   w().cmdLogo_Click(2);
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will Delete your Company Logo"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Logo"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   w().cmdLogo_Click(1);
   EXPECT_FALSE(exists("/CompanyLogo.txt"));
   EXPECT_TRUE(LiveSettings().Image3.isNull());
