@@ -440,7 +440,7 @@ void frmSetup::Form_Load() {
   txtDeliveryCharge = new QLineEdit(deliveries);
   txtDeliveryCharge->setObjectName(QStringLiteral("txtDeliveryCharge"));
   connect(txtDeliveryCharge, &QLineEdit::textChanged, this, [](const QString& t) { LiveSettings().txtDeliveryCharge = t; });
-  InstallKeyFilter(txtDeliveryCharge, VerifyDataRoutines::ValidateNumericKey);
+  InstallKeyFilter(txtDeliveryCharge, VerifyDataRoutines::ValidateChargeKey);
   txtDeliveryCharge->installEventFilter(this);  // after the key filter, so it acts first
   charge->addWidget(txtDeliveryCharge);
   charge->addStretch(1);

@@ -278,6 +278,31 @@ TEST_F(SetupWindowTest, TheDeliveryChargeIsTypedOverTheZeroAndFormattedWhenLeft)
   EXPECT_EQ(box->text(), QStringLiteral("$0.00"));
 }
 
+// "Set to 0 if charge may vary": a lone 0 typed over the charge is the zero
+// charge and the save stores it; a digit after that 0 is a leading zero.
+TEST_F(SetupWindowTest, AZeroTypedOverTheChargeIsTheChargeThatMayVary) {
+  seedMenuFiles();
+  writeFile("/DeliverySettings.txt", "0,1,0,1,0,0,#TRUE#,#FALSE#,\"$0.00\",\"$0.00\",\"$5.00\"\r\n");
+  Forms::ShowForm(w());
+  enterNameAndTelephone();
+  QLineEdit* box = w().txtDeliveryCharge;
+  ASSERT_EQ(box->text(), QStringLiteral("$5.00"));
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, '0');
+  EXPECT_EQ(box->text(), QStringLiteral("0"));
+  EXPECT_EQ(messages.beeps, 0);
+  QTest::keyClick(box, '5');
+  EXPECT_EQ(box->text(), QStringLiteral("0"));
+  EXPECT_EQ(messages.beeps, 1);
+  w().txtDeliveryCharge_LostFocus();
+  EXPECT_EQ(box->text(), QStringLiteral("$0.00"));
+  w().cmdQuit_Click();
+  EXPECT_TRUE(messages.prompts.empty());
+  EXPECT_EQ(readFile("/DeliverySettings.txt"),
+            QByteArray("0,1,0,1,0,0,#TRUE#,#FALSE#,\"$0.00\",\"$0.00\",\"$0.00\"\r\n"));
+}
+
 TEST_F(SetupWindowTest, TaxRatesTakeOneSeparatorAndMustLieFromZeroToHundredAtSave) {
   seedMenuFiles();
   Forms::ShowForm(w());
