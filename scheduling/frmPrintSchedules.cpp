@@ -159,7 +159,7 @@ void frmPrintSchedules::Form_Load() {
   txtDeliveryCharge = new QLineEdit(this);
   txtDeliveryCharge->setObjectName(QStringLiteral("txtDeliveryCharge"));
   InstallKeyFilter(txtDeliveryCharge, [this](int code, const QString& text) {
-    const int entered = VerifyDataRoutines::ValidateNumericKey(code, text);
+    const int entered = VerifyDataRoutines::ValidateChargeKey(code, text);
     // A box showing no charge is emptied, so that the typed character replaces it.
     if (txtDeliveryCharge->text() == Zero()) txtDeliveryCharge->clear();
     return entered;
