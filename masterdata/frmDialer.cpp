@@ -311,8 +311,8 @@ void frmDialer::cmdSpeedDialer_Click(int index) {
       break;
     case 2:
       if (AskBeforeDeleting(QStringLiteral("This will delete SpeedDial entry  ") + cmdDialer[slot]->text() + u'\n' +
-                     QStringLiteral("Are you Sure"),
-                 MsgButtons::YesNo, QStringLiteral("Delete Speed Dial")) == MsgAnswer::No) {
+                                QStringLiteral("Are you Sure"),
+                            MsgButtons::YesNo, QStringLiteral("Delete Speed Dial")) == MsgAnswer::No) {
         cmdSpeedDialer[2]->setEnabled(false);
         break;
       }

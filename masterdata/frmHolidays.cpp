@@ -144,7 +144,7 @@ void frmHolidays::cmdHolidays_Click(int index) {
       break;
     case 2:
       if (AskBeforeDeleting(QStringLiteral("This will DELETE all Holidays"), MsgButtons::YesNo,
-                 QStringLiteral("Clear Holiday List")) == MsgAnswer::No)
+                            QStringLiteral("Clear Holiday List")) == MsgAnswer::No)
         return;
       if (!Holidays::DeleteHolidays()) {
         MsgBox(QStringLiteral("The Holiday List could not be Deleted"), MsgButtons::Ok, windowTitle());

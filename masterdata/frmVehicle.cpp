@@ -434,7 +434,7 @@ void frmVehicle::deleteVehicle() {
   const int row = fgItems->Row();
   if (row < 1) return;
   if (AskBeforeDeleting(QStringLiteral("This will DELETE the Selected Vehicle"), MsgButtons::YesNo,
-             QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
+                        QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
     return;
   if (fgItems->Rows() == 2 && row == 1) {
     if (!BasicDiskRoutines::DeleteFileAndBackup(VehicleFiles::kVehiclesFile)) {

@@ -64,15 +64,15 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title = QS
                                 const QString& defaultText = QString());
 void Beep();
 
+// The message box the Qt implementation shows for a prompt (not shown yet):
+// Return presses its default button. And the answer its clicked button gives.
+QMessageBox* NewMessageBox(const MessagePrompt& prompt, QWidget* parent);
+MsgAnswer AnswerOf(const QMessageBox& box);
+
 // The Qt implementation: QMessageBox, QInputDialog, QApplication::beep and the
 // standard dialogs. Where nobody can answer (no screen: the "offscreen"
 // platform), a box is written to the standard error instead and answered with
 // its safe choice (OK, No or Cancel), so that the program never waits for ever.
-// The message box the Qt implementation shows for a prompt (not shown yet),
-// and the answer its clicked button gives.
-QMessageBox* NewMessageBox(const MessagePrompt& prompt, QWidget* parent);
-MsgAnswer AnswerOf(const QMessageBox& box);
-
 class QtMessageService : public MessageService {
  public:
   MsgAnswer message(const MessagePrompt& prompt) override;

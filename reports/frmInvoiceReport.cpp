@@ -212,7 +212,7 @@ void frmInvoiceReport::cmdSales_Click(int index) {
       break;
     case 4:
       if (AskBeforeDeleting(QStringLiteral("This will delete all Sales Records "), MsgButtons::YesNo,
-                 QStringLiteral("Delete ALL Sales Records")) == MsgAnswer::No)
+                            QStringLiteral("Delete ALL Sales Records")) == MsgAnswer::No)
         return;
       // The journal and its copy go together or not at all.
       if (!BasicDiskRoutines::DeleteFileAndBackupTogether(kSalesJournalFile)) {

@@ -889,8 +889,8 @@ void frmDelivery::mnuDeleteItem_Click() {
   const int r = fgDelivery->Row();
   if (r < 1 || r > LineCount) return;
   const MsgAnswer answer = AskBeforeDeleting(QStringLiteral("Delete item ") + fgDelivery->TextMatrix(r, 1) +
-                                      QStringLiteral(" from Invoice?"),
-                                  MsgButtons::YesNo, QStringLiteral("Item Deletion"));
+                                                 QStringLiteral(" from Invoice?"),
+                                             MsgButtons::YesNo, QStringLiteral("Item Deletion"));
   if (answer == MsgAnswer::No) return;
   fgDelivery->RemoveItem(r);
   fgDelivery->setRows(DeliveryEntry::kMaxLines + 1);
@@ -1010,7 +1010,7 @@ void frmDelivery::cmdTemplate_Click(int index) {
   }
   const QString file = selected->text();
   if (AskBeforeDeleting(QStringLiteral("This will Delete Template") + u'\n' + file, MsgButtons::OkCancel,
-             QStringLiteral("Template Deletion"), MsgIcon::Exclamation) != MsgAnswer::Ok)
+                        QStringLiteral("Template Deletion"), MsgIcon::Exclamation) != MsgAnswer::Ok)
     return;
   DeliveryTemplates::DeleteTemplate(file);
   const QStringList files = DeliveryTemplates::TemplateFiles();

@@ -845,8 +845,8 @@ void frmPrintSchedules::fgAddItems_Click() {
     case kSelCol:
       if (marked) {
         if (!fgAddItems->TextMatrix(row, kQtyCol).isEmpty() &&
-            AskBeforeDeleting(QStringLiteral("Do you want to Clear this Item?"), MsgButtons::YesNo, QStringLiteral("Clear Item")) ==
-                MsgAnswer::No)
+            AskBeforeDeleting(QStringLiteral("Do you want to Clear this Item?"), MsgButtons::YesNo,
+                              QStringLiteral("Clear Item")) == MsgAnswer::No)
           return;
         for (int c : {kSelCol, kQtyCol, kItemTotalCol}) fgAddItems->setTextMatrix(row, c, QString());
         cleared_.insert(description);

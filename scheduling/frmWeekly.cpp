@@ -414,10 +414,11 @@ void frmWeekly::RemoveDelivery() {
   const ScheduledDelivery e = Scheduled()[static_cast<size_t>(at)];
 
   if (AskBeforeDeleting(QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No ") + e.SlipNo + u'\n' +
-                 QStringLiteral("Click Yes to Delete"),
-             MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
+                            QStringLiteral("Click Yes to Delete"),
+                        MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
     return;
-  if (AskBeforeDeleting(QStringLiteral("Are you sure?"), MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
+  if (AskBeforeDeleting(QStringLiteral("Are you sure?"), MsgButtons::YesNo, QStringLiteral("Confirm Delete")) ==
+      MsgAnswer::No)
     return;
 
   if (e.Recurring == u"False") {

@@ -678,7 +678,7 @@ void frmSetup::SetAddressStyle(bool moveFocus) {
 
 void frmSetup::Image4_Click() {
   if (AskBeforeDeleting(QStringLiteral("Do you want to reset (clear)all Business Data?"), MsgButtons::YesNo,
-             QStringLiteral("Reset Business Data")) != MsgAnswer::Yes)
+                        QStringLiteral("Reset Business Data")) != MsgAnswer::Yes)
     return;
   for (QLineEdit* box : txtBusiness) box->setText(QString());
   txtBusiness[0]->setFocus();
@@ -894,7 +894,7 @@ void frmSetup::cmdLogo_Click(int index) {
     }
     case 2: {  // Clear
       if (AskBeforeDeleting(QStringLiteral("This will Delete your Company Logo"), MsgButtons::YesNo,
-                 QStringLiteral("Delete Logo")) != MsgAnswer::Yes)
+                            QStringLiteral("Delete Logo")) != MsgAnswer::Yes)
         return;
       s.Image2 = QImage();
       s.Image3 = QImage();
