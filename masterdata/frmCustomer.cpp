@@ -774,7 +774,7 @@ void frmCustomer::SetAccountEntry(int recordNo, const CustomerRecord& record) {
 }
 
 void frmCustomer::mnuDelete_Click() {
-  if (MsgBox(QStringLiteral("Delete this Customer"), MsgButtons::YesNo) == MsgAnswer::No) {
+  if (AskBeforeDeleting(QStringLiteral("Delete this Customer"), MsgButtons::YesNo) == MsgAnswer::No) {
     txtCustomer[0]->setFocus();
     return;
   }
@@ -1149,6 +1149,8 @@ void frmCustomer::Command1_Click(int index) {
       fraCustomersFound->hide();
       fraSearch->show();
       txtSearchfor->clear();
+      // The search box takes what is typed next, however the frame was opened.
+      txtSearchfor->setFocus();
       Forms::KeepOnScreen(*this);
       break;
     case 1:

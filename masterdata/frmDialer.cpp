@@ -310,9 +310,9 @@ void frmDialer::cmdSpeedDialer_Click(int index) {
       fraSpeedDial->hide();
       break;
     case 2:
-      if (MsgBox(QStringLiteral("This will delete SpeedDial entry  ") + cmdDialer[slot]->text() + u'\n' +
-                     QStringLiteral("Are you Sure"),
-                 MsgButtons::YesNo, QStringLiteral("Delete Speed Dial")) == MsgAnswer::No) {
+      if (AskBeforeDeleting(QStringLiteral("This will delete SpeedDial entry  ") + cmdDialer[slot]->text() + u'\n' +
+                                QStringLiteral("Are you Sure"),
+                            MsgButtons::YesNo, QStringLiteral("Delete Speed Dial")) == MsgAnswer::No) {
         cmdSpeedDialer[2]->setEnabled(false);
         break;
       }

@@ -143,8 +143,8 @@ void frmHolidays::cmdHolidays_Click(int index) {
       leave();
       break;
     case 2:
-      if (MsgBox(QStringLiteral("This will DELETE all Holidays"), MsgButtons::YesNo,
-                 QStringLiteral("Clear Holiday List")) == MsgAnswer::No)
+      if (AskBeforeDeleting(QStringLiteral("This will DELETE all Holidays"), MsgButtons::YesNo,
+                            QStringLiteral("Clear Holiday List")) == MsgAnswer::No)
         return;
       if (!Holidays::DeleteHolidays()) {
         MsgBox(QStringLiteral("The Holiday List could not be Deleted"), MsgButtons::Ok, windowTitle());

@@ -676,8 +676,8 @@ void frmServices::saveNonItem() {
 void frmServices::deleteItem() {
   const int r = fgItems->Row();
   if (r < 1 || entryOpen_[0]) return;
-  if (MsgBox(QStringLiteral("This will DELETE the Selected Sales Item"), MsgButtons::YesNo,
-             QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
+  if (AskBeforeDeleting(QStringLiteral("This will DELETE the Selected Sales Item"), MsgButtons::YesNo,
+                        QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
     return;
   const int recordNo = fgItems->TextMatrix(r, kRecNo).toInt();
   const bool only = ItemFiles::InventoriedRecordCount() == 1 && recordNo == 1;

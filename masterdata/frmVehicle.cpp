@@ -433,8 +433,8 @@ void frmVehicle::saveVehicleData() {
 void frmVehicle::deleteVehicle() {
   const int row = fgItems->Row();
   if (row < 1) return;
-  if (MsgBox(QStringLiteral("This will DELETE the Selected Vehicle"), MsgButtons::YesNo,
-             QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
+  if (AskBeforeDeleting(QStringLiteral("This will DELETE the Selected Vehicle"), MsgButtons::YesNo,
+                        QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
     return;
   if (fgItems->Rows() == 2 && row == 1) {
     if (!BasicDiskRoutines::DeleteFileAndBackup(VehicleFiles::kVehiclesFile)) {

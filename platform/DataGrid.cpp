@@ -285,6 +285,13 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
   emit keyPressed(event->key(), row_, col_);
 }
 
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  syncCurrent(current);
+  if (current.row() != previous.row() || current.isValid() != previous.isValid())
+    emit currentRowChanged(current.isValid() ? current.row() + 1 : 0);
+}
+
 void DataGrid::syncCurrent(const QModelIndex& index) {
   if (!index.isValid()) return;
   row_ = index.row() + 1;

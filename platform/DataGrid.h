@@ -90,10 +90,14 @@ class DataGrid : public QTableView {
   void cellClicked(int row, int col);
   void cellDoubleClicked(int row, int col);
   void keyPressed(int key, int row, int col);
+  // The current row moved (a click, a key, or the program): the new row, 0
+  // when no row is current.
+  void currentRowChanged(int row);
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   void syncCurrent(const QModelIndex& index);

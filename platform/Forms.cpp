@@ -1,16 +1,22 @@
 #include "platform/Forms.h"
 
 #include "platform/LayoutStore.h"
+#include "platform/MessageService.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPointer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -20,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTextEdit>
 #include <algorithm>
 #include <unordered_map>
 
@@ -60,12 +67,44 @@ class ReturnClicksFocusedButton : public QObject {
   }
 };
 
-void InstallButtonKeys() {
-  static ReturnClicksFocusedButton* filter = nullptr;
-  if (filter || !qApp) return;
-  filter = new ReturnClicksFocusedButton;
-  filter->setParent(qApp);
-  qApp->installEventFilter(filter);
+// A box, list or grid: a control whose keys enter text or pick by letter.
+bool TakesTypedKeys(const QObject* control) {
+  return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QTextEdit*>(control) ||
+         qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QAbstractSpinBox*>(control) ||
+         qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractItemView*>(control);
+}
+
+// A letter (or any character) typed with Alt is a shortcut: the window's
+// controls had their turn at it before it reached the focused control, so one
+// that reaches a box, list or grid is a letter no control answers. It enters
+// nothing and beeps. AltGr characters ("@", "€") are typed: AltGr comes
+// as Alt with Ctrl, or with the group switch.
+class AltKeysTypeNothing : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::GroupSwitchModifier))) return false;
+    const QString text = key->text();
+    if (text.isEmpty() || !text[0].isPrint() || !TakesTypedKeys(watched)) return false;
+    Beep();
+    return true;
+  }
+};
+
+// The keyboard habits every window of the program shares, set once for the
+// whole program (message boxes and dialogs included).
+void InstallProgramKeys() {
+  static bool installed = false;
+  if (installed || !qApp) return;
+  installed = true;
+  auto* buttons = new ReturnClicksFocusedButton;
+  buttons->setParent(qApp);
+  qApp->installEventFilter(buttons);
+  auto* alt = new AltKeysTypeNothing;
+  alt->setParent(qApp);
+  qApp->installEventFilter(alt);
 }
 
 QRect AvailableFor(const QWidget& window) {
@@ -323,7 +362,7 @@ Form& Load(std::type_index type, const std::function<Form*()>& create) {
   R().byType[type] = form;
   R().order.push_back(form);
   R().history.push_back(form->formName());
-  InstallButtonKeys();
+  InstallProgramKeys();
   form->Form_Load();
   FitToDesktop(*form);
   // After the window has set its own default size, so the kept layout wins.

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -53,11 +54,25 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title, con
 
 void Beep() { Messages().beep(); }
 
-MsgAnswer QtMessageService::message(const MessagePrompt& p) {
-  if (NobodyToAnswer()) {
-    LogPrompt("Message", p.title, p.text);
-    return SafeAnswer(p.buttons);
+MsgAnswer ReturnAnswer(const MessagePrompt& prompt) {
+  if (prompt.defaultButton) return *prompt.defaultButton;
+  switch (prompt.buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
   }
+  return MsgAnswer::Ok;
+}
+
+MsgAnswer AskBeforeDeleting(const QString& text, MsgButtons buttons, const QString& title, MsgIcon icon) {
+  MessagePrompt prompt{text, title.isEmpty() ? ProgramTitle() : title, buttons, icon};
+  prompt.defaultButton = SafeAnswer(buttons);
+  return Messages().message(prompt);
+}
+
+QMessageBox* NewMessageBox(const MessagePrompt& p, QWidget* parent) {
   QMessageBox::StandardButtons buttons;
   switch (p.buttons) {
     case MsgButtons::Ok: buttons = QMessageBox::Ok; break;
@@ -74,14 +89,37 @@ MsgAnswer QtMessageService::message(const MessagePrompt& p) {
     case MsgIcon::Exclamation: icon = QMessageBox::Warning; break;
     case MsgIcon::Information: icon = QMessageBox::Information; break;
   }
-  QMessageBox box(icon, p.title, p.text, buttons, QApplication::activeWindow());
-  switch (box.exec()) {
+  auto* box = new QMessageBox(icon, p.title, p.text, buttons, parent);
+  QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+  switch (ReturnAnswer(p)) {
+    case MsgAnswer::Ok: defaultButton = QMessageBox::Ok; break;
+    case MsgAnswer::Cancel: defaultButton = QMessageBox::Cancel; break;
+    case MsgAnswer::Yes: defaultButton = QMessageBox::Yes; break;
+    case MsgAnswer::No: defaultButton = QMessageBox::No; break;
+    case MsgAnswer::Retry: defaultButton = QMessageBox::Retry; break;
+  }
+  box->setDefaultButton(defaultButton);
+  return box;
+}
+
+MsgAnswer AnswerOf(const QMessageBox& box) {
+  switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Retry: return MsgAnswer::Retry;
     default: return MsgAnswer::Cancel;
   }
+}
+
+MsgAnswer QtMessageService::message(const MessagePrompt& p) {
+  if (NobodyToAnswer()) {
+    LogPrompt("Message", p.title, p.text);
+    return SafeAnswer(p.buttons);
+  }
+  const std::unique_ptr<QMessageBox> box(NewMessageBox(p, QApplication::activeWindow()));
+  box->exec();
+  return AnswerOf(*box);
 }
 
 std::optional<QString> QtMessageService::inputBox(const QString& prompt, const QString& title,

@@ -6,6 +6,8 @@
 #include <optional>
 
 class PrintCanvas;
+class QMessageBox;
+class QWidget;
 
 // Every message box, question, input box, beep and standard dialog of the
 // program goes through one service, so that tests can answer them.
@@ -19,7 +21,12 @@ struct MessagePrompt {
   QString title;  // already resolved: the program's title when none was given
   MsgButtons buttons = MsgButtons::Ok;
   MsgIcon icon = MsgIcon::None;
+  // The button that Return presses; none named: the box's first button.
+  std::optional<MsgAnswer> defaultButton{};
 };
+
+// The answer Return gives to a prompt: its default button.
+MsgAnswer ReturnAnswer(const MessagePrompt& prompt);
 
 class MessageService {
  public:
@@ -48,9 +55,19 @@ void InstallMessageService(MessageService* service);  // not owned
 // A message box; an empty title shows the program's title.
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, const QString& title = QString(),
                  MsgIcon icon = MsgIcon::None);
+// A question whose Yes (or OK) deletes, removes or clears something: asked as
+// MsgBox asks, with the answer that keeps it (No, or Cancel) as the default
+// button, so that a hurried Return deletes nothing.
+MsgAnswer AskBeforeDeleting(const QString& text, MsgButtons buttons = MsgButtons::YesNo,
+                            const QString& title = QString(), MsgIcon icon = MsgIcon::None);
 std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(),
                                 const QString& defaultText = QString());
 void Beep();
+
+// The message box the Qt implementation shows for a prompt (not shown yet):
+// Return presses its default button. And the answer its clicked button gives.
+QMessageBox* NewMessageBox(const MessagePrompt& prompt, QWidget* parent);
+MsgAnswer AnswerOf(const QMessageBox& box);
 
 // The Qt implementation: QMessageBox, QInputDialog, QApplication::beep and the
 // standard dialogs. Where nobody can answer (no screen: the "offscreen"

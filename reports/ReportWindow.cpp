@@ -101,8 +101,8 @@ bool ReportWindow::PurgeRange(const RangePurge& purge) {
   if (purge.existenceGate && !FileExists(purge.journal)) return false;
   // A scratch file left from an earlier run must not add records.
   DeleteFileAndBackup(kTemporaryFile);
-  if (MsgBox(purge.firstQuestion, MsgButtons::YesNo, purge.firstTitle) == MsgAnswer::No) return false;
-  if (MsgBox(QStringLiteral("Are you Sure?"), MsgButtons::YesNo, QStringLiteral("Delete Verification")) ==
+  if (AskBeforeDeleting(purge.firstQuestion, MsgButtons::YesNo, purge.firstTitle) == MsgAnswer::No) return false;
+  if (AskBeforeDeleting(QStringLiteral("Are you Sure?"), MsgButtons::YesNo, QStringLiteral("Delete Verification")) ==
       MsgAnswer::No)
     return false;
   const JournalPurge::Result result = JournalPurge::PurgeRange(

@@ -211,8 +211,8 @@ void frmInvoiceReport::cmdSales_Click(int index) {
       PrintSalesReport();
       break;
     case 4:
-      if (MsgBox(QStringLiteral("This will delete all Sales Records "), MsgButtons::YesNo,
-                 QStringLiteral("Delete ALL Sales Records")) == MsgAnswer::No)
+      if (AskBeforeDeleting(QStringLiteral("This will delete all Sales Records "), MsgButtons::YesNo,
+                            QStringLiteral("Delete ALL Sales Records")) == MsgAnswer::No)
         return;
       // The journal and its copy go together or not at all.
       if (!BasicDiskRoutines::DeleteFileAndBackupTogether(kSalesJournalFile)) {

@@ -87,8 +87,8 @@ std::optional<QString> NextDeliveryDate(const QString& start, const QString& cod
 
 PastDeliveryAction DecidePastDelivery(const QString& recurring) {
   if (recurring != u"False") {
-    const MsgAnswer answer = MsgBox(QStringLiteral("Would you like to DELETE the Recurring Slip?"),
-                                    MsgButtons::YesNo, QStringLiteral("Delete a Recurring Slip"));
+    const MsgAnswer answer = AskBeforeDeleting(QStringLiteral("Would you like to DELETE the Recurring Slip?"),
+                                               MsgButtons::YesNo, QStringLiteral("Delete a Recurring Slip"));
     return answer == MsgAnswer::Yes ? PastDeliveryAction::Delete : PastDeliveryAction::MoveOn;
   }
   return LiveSettings().ckDelete == 1 ? PastDeliveryAction::Delete : PastDeliveryAction::Keep;

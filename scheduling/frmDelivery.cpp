@@ -888,9 +888,9 @@ bool frmDelivery::fgDelivery_MouseUp(bool rightButton, const QPoint& globalPos) 
 void frmDelivery::mnuDeleteItem_Click() {
   const int r = fgDelivery->Row();
   if (r < 1 || r > LineCount) return;
-  const MsgAnswer answer = MsgBox(QStringLiteral("Delete item ") + fgDelivery->TextMatrix(r, 1) +
-                                      QStringLiteral(" from Invoice?"),
-                                  MsgButtons::YesNo, QStringLiteral("Item Deletion"));
+  const MsgAnswer answer = AskBeforeDeleting(QStringLiteral("Delete item ") + fgDelivery->TextMatrix(r, 1) +
+                                                 QStringLiteral(" from Invoice?"),
+                                             MsgButtons::YesNo, QStringLiteral("Item Deletion"));
   if (answer == MsgAnswer::No) return;
   fgDelivery->RemoveItem(r);
   fgDelivery->setRows(DeliveryEntry::kMaxLines + 1);
@@ -1009,8 +1009,8 @@ void frmDelivery::cmdTemplate_Click(int index) {
     return;
   }
   const QString file = selected->text();
-  if (MsgBox(QStringLiteral("This will Delete Template") + u'\n' + file, MsgButtons::OkCancel,
-             QStringLiteral("Template Deletion"), MsgIcon::Exclamation) != MsgAnswer::Ok)
+  if (AskBeforeDeleting(QStringLiteral("This will Delete Template") + u'\n' + file, MsgButtons::OkCancel,
+                        QStringLiteral("Template Deletion"), MsgIcon::Exclamation) != MsgAnswer::Ok)
     return;
   DeliveryTemplates::DeleteTemplate(file);
   const QStringList files = DeliveryTemplates::TemplateFiles();

@@ -159,7 +159,7 @@ void frmPrintSchedules::Form_Load() {
   txtDeliveryCharge = new QLineEdit(this);
   txtDeliveryCharge->setObjectName(QStringLiteral("txtDeliveryCharge"));
   InstallKeyFilter(txtDeliveryCharge, [this](int code, const QString& text) {
-    const int entered = VerifyDataRoutines::ValidateNumericKey(code, text);
+    const int entered = VerifyDataRoutines::ValidateChargeKey(code, text);
     // A box showing no charge is emptied, so that the typed character replaces it.
     if (txtDeliveryCharge->text() == Zero()) txtDeliveryCharge->clear();
     return entered;
@@ -845,8 +845,8 @@ void frmPrintSchedules::fgAddItems_Click() {
     case kSelCol:
       if (marked) {
         if (!fgAddItems->TextMatrix(row, kQtyCol).isEmpty() &&
-            MsgBox(QStringLiteral("Do you want to Clear this Item?"), MsgButtons::YesNo, QStringLiteral("Clear Item")) ==
-                MsgAnswer::No)
+            AskBeforeDeleting(QStringLiteral("Do you want to Clear this Item?"), MsgButtons::YesNo,
+                              QStringLiteral("Clear Item")) == MsgAnswer::No)
           return;
         for (int c : {kSelCol, kQtyCol, kItemTotalCol}) fgAddItems->setTextMatrix(row, c, QString());
         cleared_.insert(description);

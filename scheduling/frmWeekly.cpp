@@ -64,6 +64,9 @@ void frmWeekly::Form_Load() {
       "|^Frequency       |JDate|Time|Rec"));
   for (int c = 7; c < 10; ++c) fgWeekly->setColWidth(c, 0);
   connect(fgWeekly, &DataGrid::cellClicked, this, [this] { fgWeekly_Click(); });
+  // The choice follows the highlighted row, whether a click, a key or the
+  // program moved it.
+  connect(fgWeekly, &DataGrid::currentRowChanged, this, [this](int row) { FollowRow(row); });
 
   DTStarting = new DatePicker(this);
   DTStarting->setObjectName(QStringLiteral("DTStarting"));
@@ -319,9 +322,13 @@ void frmWeekly::InvalidDateReset(DatePicker* picker) {
   picker->setValue(Clock::Today());
 }
 
-void frmWeekly::fgWeekly_Click() {
-  const int row = fgWeekly->Row();
-  if (row < 1 || fgWeekly->Col() != 0 || fgWeekly->TextMatrix(row, 0).isEmpty()) return;
+void frmWeekly::fgWeekly_Click() { FollowRow(fgWeekly->Row()); }
+
+void frmWeekly::FollowRow(int row) {
+  if (row < 1 || row >= fgWeekly->Rows() || fgWeekly->TextMatrix(row, 0).isEmpty()) {
+    ForgetChoice();
+    return;
+  }
   chosen_ = fgWeekly->TextMatrix(row, 9);
   cmdweekly[2]->setEnabled(true);
   cmdweekly[8]->setEnabled(true);
@@ -376,6 +383,8 @@ void frmWeekly::FillWeeklyGrid() {
 }
 
 void frmWeekly::ShowListing() {
+  // The rows are shown anew with no row current: nothing is chosen.
+  ForgetChoice();
   if (listing_.size() == 0) {
     // The heading row and one empty row, as a grid with nothing listed shows.
     ProgramUniqueRoutines::ClearGrid(*fgWeekly);
@@ -408,11 +417,12 @@ void frmWeekly::RemoveDelivery() {
     return;
   }
 
-  if (MsgBox(QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No ") + e.SlipNo + u'\n' +
-                 QStringLiteral("Click Yes to Delete"),
-             MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
+  if (AskBeforeDeleting(QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No ") + e.SlipNo + u'\n' +
+                            QStringLiteral("Click Yes to Delete"),
+                        MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
     return;
-  if (MsgBox(QStringLiteral("Are you sure?"), MsgButtons::YesNo, QStringLiteral("Confirm Delete")) == MsgAnswer::No)
+  if (AskBeforeDeleting(QStringLiteral("Are you sure?"), MsgButtons::YesNo, QStringLiteral("Confirm Delete")) ==
+      MsgAnswer::No)
     return;
 
   if (e.Recurring == u"False") {
@@ -422,9 +432,8 @@ void frmWeekly::RemoveDelivery() {
     RescheduleOrDeleteDelivery(stem, e.Date, e.Recurring, e.Frequency);
   }
   // Only this delivery is read again: the table and the grid follow its file.
-  // Its row may have gone or moved: nothing is chosen until the next click.
+  // Its row may have gone or moved: nothing is chosen until a row is.
   listing_.Update(stem, RefreshDelivery(stem), row - 1);
-  ForgetChoice();
   ShowListing();
 }
 

@@ -79,9 +79,11 @@ class frmWeekly : public Form {
   void SetRange(const QDate& end);
   void RemoveDelivery();
   void OpenReschedule();
-  // Drops the clicked delivery and turns Remove and Reschedule off.
+  // Drops the chosen delivery and turns Remove and Reschedule off.
   void ForgetChoice();
-  // The grid row of the clicked delivery, or -1 when none is chosen.
+  // Chooses the delivery of grid row `row`; a row that holds none chooses nothing.
+  void FollowRow(int row);
+  // The grid row of the chosen delivery, or -1 when none is chosen.
   int ChosenRow() const;
   void SaveDelivery();
   void CloseReschedule();
@@ -89,5 +91,5 @@ class frmWeekly : public Form {
   WeeklySchedule::Listing listing_;
   bool loaded_ = false;   // a grid load since the window was last shown
   QString rescheduling_;  // file stem of the delivery the reschedule frame shows
-  QString chosen_;        // file stem of the delivery whose number was clicked
+  QString chosen_;        // file stem of the delivery of the current row
 };

@@ -32,6 +32,15 @@ int ValidateNumericKey(int code, const QString& text) {
   return code;
 }
 
+int ValidateChargeKey(int code, const QString& text) {
+  if (code == '0' && text.isEmpty()) return code;
+  if (text == u"0" && code >= '0' && code <= '9') {
+    Beep();
+    return 0;
+  }
+  return ValidateNumericKey(code, text);
+}
+
 int ValidateNumberKey(int code) { return code != kBackspace && !IsAmountCharacter(code) ? 0 : code; }
 
 int ValidateTextKey(int code, const QString& text) {

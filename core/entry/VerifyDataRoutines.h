@@ -13,6 +13,9 @@ inline constexpr int kBackspace = 8;
 
 // Amount fields: digits and one decimal point, no leading zero.
 int ValidateNumericKey(int code, const QString& text);
+// A charge where 0 itself means something (a charge that may vary): as an
+// amount field, but a lone 0 is taken; a digit after it is a leading zero.
+int ValidateChargeKey(int code, const QString& text);
 // Digits and decimal points, silently.
 int ValidateNumberKey(int code);
 // Refuses , & . \ * / ? with a message, unless the box holds a number, and

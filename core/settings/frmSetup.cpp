@@ -440,7 +440,7 @@ void frmSetup::Form_Load() {
   txtDeliveryCharge = new QLineEdit(deliveries);
   txtDeliveryCharge->setObjectName(QStringLiteral("txtDeliveryCharge"));
   connect(txtDeliveryCharge, &QLineEdit::textChanged, this, [](const QString& t) { LiveSettings().txtDeliveryCharge = t; });
-  InstallKeyFilter(txtDeliveryCharge, VerifyDataRoutines::ValidateNumericKey);
+  InstallKeyFilter(txtDeliveryCharge, VerifyDataRoutines::ValidateChargeKey);
   txtDeliveryCharge->installEventFilter(this);  // after the key filter, so it acts first
   charge->addWidget(txtDeliveryCharge);
   charge->addStretch(1);
@@ -677,8 +677,8 @@ void frmSetup::SetAddressStyle(bool moveFocus) {
 }
 
 void frmSetup::Image4_Click() {
-  if (MsgBox(QStringLiteral("Do you want to reset (clear)all Business Data?"), MsgButtons::YesNo,
-             QStringLiteral("Reset Business Data")) != MsgAnswer::Yes)
+  if (AskBeforeDeleting(QStringLiteral("Do you want to reset (clear)all Business Data?"), MsgButtons::YesNo,
+                        QStringLiteral("Reset Business Data")) != MsgAnswer::Yes)
     return;
   for (QLineEdit* box : txtBusiness) box->setText(QString());
   txtBusiness[0]->setFocus();
@@ -893,8 +893,8 @@ void frmSetup::cmdLogo_Click(int index) {
       break;
     }
     case 2: {  // Clear
-      if (MsgBox(QStringLiteral("This will Delete your Company Logo"), MsgButtons::YesNo,
-                 QStringLiteral("Delete Logo")) != MsgAnswer::Yes)
+      if (AskBeforeDeleting(QStringLiteral("This will Delete your Company Logo"), MsgButtons::YesNo,
+                            QStringLiteral("Delete Logo")) != MsgAnswer::Yes)
         return;
       s.Image2 = QImage();
       s.Image3 = QImage();

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <functional>
 
 using namespace CustomerWindowTesting;
 using namespace CustomerTestData;
@@ -333,6 +334,63 @@ TEST_F(CustomerBrowseTest, WhatTheOperatorTypesAfterPickingTheFieldFindsTheCusto
     EXPECT_EQ(w.RecPointer(), 2);
     Forms::HideForm(w);
   }
+}
+
+// A letter typed with Alt that no control of the window answers enters
+// nothing in any box, and Menu stores the customer as it was; Menu's own
+// letter still reaches it from a box.
+TEST_F(CustomerBrowseTest, AnAltLetterNoControlAnswersIsNotTypedAndMenuStoresTheCustomerAsItWas) {
+  writeFile("/CustomerData.txt", Customers({Person("1001", "Harborview", "Dental")}));
+  writeFile("/ContractInfo.txt", Contracts(1));
+  writeFile("/CycleInfo.txt", Cycles(1));
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const struct {
+    QWidget* box;
+    std::function<QString()> text;
+  } boxes[] = {
+      {w.txtCustomer[0], [&] { return w.txtCustomer[0]->text(); }},
+      {w.txtCustomer[10], [&] { return w.txtCustomer[10]->text(); }},
+      {w.cboCity, [&] { return w.cboCity->currentText(); }},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box->objectName().toStdString());
+    b.box->setFocus();
+    const QString before = b.text();
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_Q, Qt::Key_E}) QTest::keyClick(b.box, key, Qt::AltModifier);
+    EXPECT_EQ(b.text(), before);
+  }
+  w.txtCustomer[0]->setFocus();
+  QTest::keyClick(w.txtCustomer[0], Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 1000));
+  EXPECT_EQ(record(1).AcctNo, QStringLiteral("1001"));
+  EXPECT_EQ(record(1).LastName, QStringLiteral("Dental"));
+  EXPECT_EQ(record(1).City, QStringLiteral("Springfield"));
+}
+
+// Search by Criteria opened by its letter: what is typed next goes into the
+// search box, the customer's boxes are left alone, and Return searches.
+TEST_F(CustomerBrowseTest, TheSearchOpenedByItsLetterTakesWhatIsTypedNextAndReturnSearches) {
+  writeFile("/CustomerData.txt", Customers({Person("1001", "Ann", "One"), Person("G7", "Rosa", "Gonzalez")}));
+  writeFile("/ContractInfo.txt", Contracts(2));
+  writeFile("/CycleInfo.txt", Cycles(2));
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.ShowCustomer(1);
+  w.txtCustomer[0]->setFocus();
+  QTest::keyClick(w.txtCustomer[0], Qt::Key_S, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.fraSearch->isVisibleTo(&w); }, 1000));
+  QTest::qWait(300);  // a button pressed by its letter is let go a moment later
+  EXPECT_EQ(QApplication::focusWidget(), w.txtSearchfor);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, QStringLiteral("G7"));
+  EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("1001"));
+  EXPECT_EQ(w.txtSearchfor->text(), QStringLiteral("G7"));
+  QTest::keyClick(focus, Qt::Key_Return);
+  EXPECT_EQ(w.RecPointer(), 2);
+  EXPECT_FALSE(w.fraSearch->isVisibleTo(&w));
+  EXPECT_EQ(record(1).AcctNo, QStringLiteral("1001"));
 }
 
 TEST_F(CustomerBrowseTest, PrintCustomersListsEveryRecordOrBeepsWithoutAFile) {

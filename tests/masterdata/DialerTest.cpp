@@ -276,6 +276,7 @@ TEST_F(DialerTest, SpeedDialSlotsAreSavedInOrderAndReloadClosesTheGaps) {
   d.cmdSpeedDialer_Click(2);
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will delete SpeedDial entry  Bob\nAre you Sure"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Speed Dial"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   EXPECT_FALSE(d.cmdSpeedDialer[2]->isEnabled());
   EXPECT_EQ(d.cmdDialer[1]->text(), QStringLiteral("Bob"));
   messages.expect(MsgAnswer::Yes);

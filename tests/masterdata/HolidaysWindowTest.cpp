@@ -93,6 +93,7 @@ TEST_F(HolidaysWindowTest, SaveWritesTheListAndRedoDeletesTheFile) {
   again.cmdHolidays[2]->click();
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will DELETE all Holidays"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Clear Holiday List"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   EXPECT_EQ(again.lstHolidays->count(), 0);
   EXPECT_FALSE(exists("/Holidays.txt"));
   EXPECT_FALSE(exists("/Backup/Holidays.txt"));

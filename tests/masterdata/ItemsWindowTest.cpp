@@ -214,6 +214,7 @@ TEST_F(ItemsWindowTest, DeletingUnderAFilterTheOnlyItemAndRenumbering) {
   w.cmdServices[10]->click();
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Sales Item"));
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will DELETE the Selected Sales Item"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   EXPECT_EQ(readFile("/OMInventoriedItems.txt").size(), 312);
   EXPECT_FALSE(exists("/Backup/OMInventoriedItems.txt"));
   const int c = rowOf(w, QStringLiteral("C"));

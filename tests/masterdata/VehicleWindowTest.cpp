@@ -177,6 +177,7 @@ TEST_F(VehicleWindowTest, DeletingAVehicleRewritesTheFileAndDeletingTheOnlyOneLe
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will DELETE the Selected Vehicle"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Sales Item"));
   EXPECT_EQ(messages.prompts.back().buttons, MsgButtons::YesNo);
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   EXPECT_EQ(vehicleBytes(), Vehicle("A") + Vehicle("C"));
   EXPECT_FALSE(exists("/Backup/Vehicles.txt"));
   EXPECT_EQ(vehicles, (QStringList{"A", "C"}));

@@ -326,6 +326,23 @@ TEST_F(CustomerWindowTest, NoOrAFailedDeleteLeavesEveryFileAsItWas) {
   EXPECT_EQ(w.RecPointer(), 3);
 }
 
+// Return answers the question with its default button, No: the customer stays.
+TEST_F(CustomerWindowTest, ReturnOnTheDeleteQuestionKeepsTheCustomer) {
+  writeFour();
+  const QByteArray customers = readFile("/CustomerData.txt");
+  frmCustomer& w = open();
+  w.ShowCustomer(3);
+  messages.expectReturn();
+  w.mnuDelete_Click();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Delete this Customer"));
+  EXPECT_EQ(messages.prompts[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+  EXPECT_EQ(readFile("/ContractInfo.txt"), Contracts(4));
+  EXPECT_EQ(readFile("/CycleInfo.txt"), Cycles(4));
+  EXPECT_EQ(w.RecCount(), 4);
+}
+
 TEST_F(CustomerWindowTest, AMissingContractFileIsRebuiltOrRestored) {
   std::vector<CustomerRecord> five(5, Person("A", "Ann", "Lee"));
   writeFile("/CustomerData.txt", Customers(five));

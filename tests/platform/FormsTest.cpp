@@ -1,8 +1,12 @@
 #include "platform/Forms.h"
 #include "tests/support/ProgramTest.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <memory>
 
 namespace {
 
@@ -127,6 +131,34 @@ TEST_F(FormsTest, AMessageBoxWithNoTitleShowsTheProgramsTitle) {
   EXPECT_EQ(messages.prompts[0].title, QStringLiteral("OmbrelDeliveryScheduler"));
   EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Delete Verification"));
   EXPECT_EQ(messages.prompts[1].buttons, MsgButtons::YesNo);
+}
+
+// The box itself: Return presses the default button, the first one unless the
+// prompt names another, as the test service's Return answers.
+TEST_F(FormsTest, ReturnInTheMessageBoxPressesItsDefaultButton) {
+  MessagePrompt question{QStringLiteral("Continue?"), ProgramTitle(), MsgButtons::YesNo, MsgIcon::None};
+  MessagePrompt deleting = question;
+  deleting.defaultButton = MsgAnswer::No;
+  MessagePrompt template_{QStringLiteral("Delete?"), ProgramTitle(), MsgButtons::OkCancel, MsgIcon::None};
+  template_.defaultButton = MsgAnswer::Cancel;
+  const struct {
+    const char* what;
+    MessagePrompt prompt;
+    MsgAnswer answer;
+  } cases[] = {{"plain question", question, MsgAnswer::Yes},
+               {"deleting question", deleting, MsgAnswer::No},
+               {"deleting OK/Cancel", template_, MsgAnswer::Cancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<QMessageBox> box(NewMessageBox(c.prompt, nullptr));
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : box.get(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 1000));
+    EXPECT_EQ(AnswerOf(*box), c.answer);
+    EXPECT_EQ(ReturnAnswer(c.prompt), c.answer);
+  }
 }
 
 }  // namespace

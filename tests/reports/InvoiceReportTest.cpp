@@ -365,6 +365,7 @@ TEST_F(InvoicePurgeTest, NoAtEitherQuestionChangesNothing) {
     EXPECT_EQ(messages.prompts[0].text, QStringLiteral("This will delete all Sales Records \r\nfrom 12/1/2026to 12/14/2026"));
     EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Delete Sales Records"));
     EXPECT_EQ(messages.prompts[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.prompts[0].defaultButton, MsgAnswer::No);
     if (noAt == 2) {
       EXPECT_EQ(messages.prompts[1].text, QStringLiteral("Are you Sure?"));
       EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Delete Verification"));
@@ -462,6 +463,7 @@ TEST_F(InvoicePurgeTest, DeleteAllAsksOnceAndReturnsToTheMenu) {
   ASSERT_EQ(messages.prompts.size(), 1u);
   EXPECT_EQ(messages.prompts[0].text, QStringLiteral("This will delete all Sales Records "));
   EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Delete ALL Sales Records"));
+  EXPECT_EQ(messages.prompts[0].defaultButton, MsgAnswer::No);
   EXPECT_FALSE(exists(kJournal));
   EXPECT_FALSE(exists(kCopy));
   EXPECT_FALSE(w.isVisible());

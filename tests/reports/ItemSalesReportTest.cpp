@@ -196,6 +196,7 @@ TEST_F(ItemSalesReportTest, APurgeKeepingNothingRemovesTheJournalAndReturnsToThe
   EXPECT_EQ(messages.prompts[0].text, QStringLiteral("This will delete ALL Sales Item Records dated\r\n11/14/2026 "
                                                      "through 12/14/2026\r\nClick Yess to Delete"));
   EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Delete Sales Records"));
+  EXPECT_EQ(messages.prompts[0].defaultButton, MsgAnswer::No);
   EXPECT_FALSE(exists(kSold));
   EXPECT_FALSE(exists("/Backup/SoldItems.txt"));
   EXPECT_EQ(Forms::ActiveForm(), &MainMenu::Window());

@@ -202,6 +202,9 @@ TEST_F(ReportWritesTest, APurgeWhoseWriteFailsLeavesTheFilesOldOrPurgedAndSaysWh
         ASSERT_GE(messages.prompts.size(), 2u);
         EXPECT_EQ(messages.prompts[0].title, r.purgeTitle);
         EXPECT_EQ(messages.prompts[1].text, QStringLiteral("Are you Sure?"));
+        // Both questions delete on Yes: Return answers No to each.
+        EXPECT_EQ(messages.prompts[0].defaultButton, MsgAnswer::No);
+        EXPECT_EQ(messages.prompts[1].defaultButton, MsgAnswer::No);
         const bool journalThere = exists(r.journal), copyThere = exists(Copy(r));
         const QByteArray journal = readFile(r.journal), copy = readFile(Copy(r));
         if (journalThere && journal == start) {

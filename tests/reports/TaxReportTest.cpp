@@ -153,6 +153,7 @@ TEST_F(TaxReportTest, LongAndRenamedHeadingsAndTheSelection) {
   w.cmdTax[3]->click();
   EXPECT_EQ(messages.prompts[0].text, QStringLiteral("This will delete all Tax Records \r\nfrom 12/1/2026to 12/14/2026"));
   EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Delete Tax Records"));
+  EXPECT_EQ(messages.prompts[0].defaultButton, MsgAnswer::No);
   EXPECT_EQ(readFile(kTaxes).size(), 0);
   EXPECT_EQ(readFile("/Backup/TaxRecords.txt").size(), 0);
 }

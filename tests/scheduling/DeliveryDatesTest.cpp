@@ -136,6 +136,20 @@ TEST_F(RescheduleTest, NoMovesARecurringDeliveryToItsNextDateChangingLineTwoOnly
   EXPECT_TRUE(exists("/OmbrelDelivery/DeliveryItems/20260001.txt"));
 }
 
+// Return answers the question with its default button, No: the standing
+// order stays and moves on to its next date.
+TEST_F(RescheduleTest, ReturnOnTheDeleteQuestionKeepsARecurringDelivery) {
+  add("20260001", "12/7/2026", "True", "0000001");
+  messages.expectReturn();
+  messages.expect(MsgAnswer::Ok);
+  RescheduleOrDeleteDelivery("20260001", "12/7/2026", "True", "0000001");
+  ASSERT_EQ(messages.prompts.size(), 2u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("Would you like to DELETE the Recurring Slip?"));
+  EXPECT_EQ(messages.prompts[1].text, QStringLiteral("The Recurring Delivery Slip has been Rescheduled"));
+  EXPECT_TRUE(delivery("20260001").contains("12/14/2026"));
+  EXPECT_TRUE(exists("/OmbrelDelivery/DeliveryItems/20260001.txt"));
+}
+
 TEST_F(RescheduleTest, YesDeletesBothFilesAndSaysSoWithTheDateAsStored) {
   add("20260002", "12/07/2026", "True", "0000003");
   messages.expect(MsgAnswer::Yes);

@@ -168,6 +168,25 @@ TEST_F(PrintSlipTest, TheFirstKeyInTheChargeBoxReplacesTheZeroAndOnlyAmountKeysG
   EXPECT_EQ(messages.beeps, 1);  // the letter
 }
 
+// A delivery with no charge is typed as a lone 0 over the charge shown; a
+// digit after that 0 is a leading zero.
+TEST_F(PrintSlipTest, AZeroTypedOverTheChargeIsNoCharge) {
+  addSlip(QStringLiteral("1"), {}, QStringLiteral("$0.00"), QStringLiteral("08:00am"));
+  frmPrintSchedules& w = open();
+  Click(w, 1, 0);
+  w.txtDeliveryCharge->setText(QStringLiteral("7.5"));
+  w.cmdPrint_Click(1);
+  ASSERT_EQ(w.txtDeliveryCharge->text(), QStringLiteral("$7.50"));
+  w.txtDeliveryCharge->setFocus();
+  w.txtDeliveryCharge->selectAll();
+  QTest::keyClicks(w.txtDeliveryCharge, QStringLiteral("05"));
+  EXPECT_EQ(w.txtDeliveryCharge->text(), QStringLiteral("0"));
+  EXPECT_EQ(messages.beeps, 1);  // the 5
+  w.cmdPrint_Click(1);
+  EXPECT_EQ(w.fgSchedule->TextMatrix(1, 5), QStringLiteral("$0.00"));
+  EXPECT_EQ(w.lblCharge->text(), QStringLiteral("$0.00"));
+}
+
 // ---- Taxes and totals ----
 
 TEST_F(PrintSlipTest, TheGrandTotalAddsSubtotalChargeAndTaxesAndAnAddedItemRecomputesAllButTheCharge) {
@@ -310,6 +329,7 @@ TEST_F(PrintSlipTest, AClearedItemLeavesTheSlipOnlyWhenTheOperatorSaysYes) {
   w.cmdPrint_Click(13);  // "Cancel Add Item" on the marked row asks first
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Do you want to Clear this Item?"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Clear Item"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   EXPECT_EQ(messages.prompts.back().buttons, MsgButtons::YesNo);
   EXPECT_EQ(w.fgAddItems->TextMatrix(1, 1), QStringLiteral("2"));
   EXPECT_TRUE(w.fgAddItems->isEnabled());

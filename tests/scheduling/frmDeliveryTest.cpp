@@ -366,6 +366,7 @@ TEST_F(DeliveryWindowTest, DeletingTheOnlyLineEmptiesTheSlip) {
   w().mnuDeleteItem_Click();
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Delete item Gravel from Invoice?"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Item Deletion"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   EXPECT_EQ(w().LineCount, 0);
   EXPECT_EQ(cell(1, 1), QString());
   EXPECT_EQ(w().txtTotal->text(), QStringLiteral("$0.00"));
@@ -630,6 +631,7 @@ TEST_F(DeliveryTemplateTest, DeleteAsksOnceAndTheLastOneDisablesTheButtons) {
   w().cmdTemplate_Click(1);
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will Delete Template\nA.txt"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Template Deletion"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::Cancel);
   EXPECT_FALSE(exists("/Templates/Deliveries/A.txt"));
   EXPECT_FALSE(w().cmdTemplate[0]->isEnabled());
   EXPECT_FALSE(w().cmdTemplate[1]->isEnabled());

@@ -237,14 +237,16 @@ TEST_F(WeeklyTest, TheVehicleFilterMatchesTheSelectedNameExactly) {
   EXPECT_EQ(Column(w, 0).size(), 4);
 }
 
-TEST_F(WeeklyTest, OnlyAClickOnASlipNumberEnablesRemoveAndReschedule) {
+TEST_F(WeeklyTest, OnlyARowOfADeliveryEnablesRemoveAndReschedule) {
   add("1", "6/11/2026");
   frmWeekly& w = open();
-  w.cmdweekly_Click(6);
-  ClickCell(w, 1, 3);
+  // Nothing listed: the one empty row is no delivery.
+  ClickCell(w, 1, 0);
   EXPECT_FALSE(w.cmdweekly[2]->isEnabled());
   EXPECT_FALSE(w.cmdweekly[8]->isEnabled());
-  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(6);
+  EXPECT_FALSE(w.cmdweekly[2]->isEnabled());  // a load chooses nothing
+  ClickCell(w, 1, 3);
   EXPECT_TRUE(w.cmdweekly[2]->isEnabled());
   EXPECT_TRUE(w.cmdweekly[8]->isEnabled());
 
@@ -262,10 +264,10 @@ TEST_F(WeeklyTest, OnlyAClickOnASlipNumberEnablesRemoveAndReschedule) {
   EXPECT_TRUE(exists(fileName("1")));
 }
 
-// Remove and Reschedule act on the delivery whose number was clicked, and
-// only while it is chosen: a removal, a grid load or a preset leaves nothing
-// chosen.
-TEST_F(WeeklyTest, RemoveAndRescheduleActOnlyOnTheChosenDelivery) {
+// Remove and Reschedule act on the delivery of the current row, however it
+// became current, and only while one is chosen: a removal, a grid load or a
+// preset leaves nothing chosen.
+TEST_F(WeeklyTest, RemoveAndRescheduleActOnTheDeliveryOfTheCurrentRow) {
   add("1", "6/11/2026");
   add("2", "6/12/2026");
   add("3", "6/13/2026");
@@ -274,11 +276,11 @@ TEST_F(WeeklyTest, RemoveAndRescheduleActOnlyOnTheChosenDelivery) {
   ClickCell(w, 1, 0);
   w.fgWeekly->setRow(3);  // the current row moves on without a click
   w.cmdweekly_Click(8);
-  EXPECT_EQ(w.lblDelivery->text(), QStringLiteral("1"));
+  EXPECT_EQ(w.lblDelivery->text(), QStringLiteral("3"));
   w.cmdweekly_Click(10);
 
-  ClickCell(w, 2, 0);
-  w.fgWeekly->setRow(1);
+  ClickCell(w, 1, 0);
+  w.fgWeekly->setRow(2);
   for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Ok}) messages.expect(a);
   w.cmdweekly_Click(2);
   EXPECT_FALSE(exists(fileName("2")));
@@ -295,6 +297,46 @@ TEST_F(WeeklyTest, RemoveAndRescheduleActOnlyOnTheChosenDelivery) {
     EXPECT_FALSE(w.cmdweekly[2]->isEnabled()) << refill;
     EXPECT_FALSE(w.cmdweekly[8]->isEnabled()) << refill;
   }
+}
+
+// The operator's own clicks and keys: a click on a Delivery No chooses its
+// delivery, a click on another row's cell or the Down key chooses that row's,
+// and Remove asks about the slip of the highlighted row.
+TEST_F(WeeklyTest, AClickOnAnotherRowOrTheArrowKeysChooseTheHighlightedDelivery) {
+  add("20260004", "6/11/2026");
+  add("20260005", "6/12/2026");
+  add("20260006", "6/13/2026");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ASSERT_EQ(Column(w, 0), QStringList({"20260004", "20260005", "20260006"}));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto click = [&](int row, int col) {
+    const QRect cell = w.fgWeekly->visualRect(w.fgWeekly->model()->index(row - 1, col));
+    QTest::mouseClick(w.fgWeekly->viewport(), Qt::LeftButton, {}, cell.center());
+  };
+  click(1, 0);
+  EXPECT_TRUE(w.cmdweekly[2]->isEnabled());
+  click(2, 3);
+  w.cmdweekly_Click(8);
+  EXPECT_EQ(w.lblDelivery->text(), QStringLiteral("20260005"));
+  w.cmdweekly_Click(10);
+
+  w.fgWeekly->setFocus();
+  QTest::keyClick(w.fgWeekly, Qt::Key_Down);
+  ASSERT_EQ(w.fgWeekly->currentIndex().row(), 2);
+  EXPECT_TRUE(w.cmdweekly[2]->isEnabled());
+  EXPECT_TRUE(w.cmdweekly[8]->isEnabled());
+  messages.expect(MsgAnswer::No);
+  w.cmdweekly_Click(2);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No 20260006\nClick Yes to Delete"));
+  EXPECT_EQ(Column(w, 0), QStringList({"20260004", "20260005", "20260006"}));
+
+  // Up again chooses the row above; Reschedule shows it.
+  QTest::keyClick(w.fgWeekly, Qt::Key_Up);
+  w.cmdweekly_Click(8);
+  EXPECT_EQ(w.lblDelivery->text(), QStringLiteral("20260005"));
 }
 
 TEST_F(WeeklyTest, RemoveActsOnTheSlipOfTheRowAndAsksTwice) {
@@ -389,6 +431,26 @@ TEST_F(WeeklyTest, ADeliveryAChangeWaitsForIsNeitherRemovedNorRescheduled) {
   for (const auto& [slip, bytes] : moved) {
     EXPECT_EQ(readFile(fileName(slip)), bytes) << slip.toStdString();
     EXPECT_EQ(readFile(itemsName(slip)), slip.toLatin1() + "\r\n0\r\n\"$0.00\"\r\n") << slip.toStdString();
+  }
+}
+
+// Return answers either question with its default button, No: nothing goes.
+TEST_F(WeeklyTest, ReturnOnEitherRemoveQuestionKeepsTheDelivery) {
+  add("7", "6/11/2026");
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  for (int returnAt = 0; returnAt < 2; ++returnAt) {
+    SCOPED_TRACE(returnAt);
+    messages.prompts.clear();
+    ClickCell(w, 1, 0);
+    if (returnAt == 1) messages.expect(MsgAnswer::Yes);
+    messages.expectReturn();
+    w.cmdweekly_Click(2);
+    ASSERT_EQ(messages.prompts.size(), static_cast<size_t>(returnAt + 1));
+    EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Confirm Delete"));
+    EXPECT_TRUE(exists(fileName("7")));
+    EXPECT_TRUE(exists(itemsName("7")));
+    EXPECT_EQ(Column(w, 0), QStringList({"7"}));
   }
 }
 

@@ -18,7 +18,7 @@ bool ScriptedMessages::next(const QString& what, Answer& answer) {
 MsgAnswer ScriptedMessages::message(const MessagePrompt& prompt) {
   prompts.push_back(prompt);
   Answer a;
-  if (next(prompt.text, a)) return a.button;
+  if (next(prompt.text, a)) return a.pressReturn ? ReturnAnswer(prompt) : a.button;
   switch (prompt.buttons) {
     case MsgButtons::Ok: return MsgAnswer::Ok;
     case MsgButtons::YesNo: return MsgAnswer::No;

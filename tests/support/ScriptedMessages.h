@@ -14,9 +14,12 @@ class ScriptedMessages : public MessageService {
   struct Answer {
     MsgAnswer button = MsgAnswer::Ok;
     std::optional<QString> input;  // for input boxes
+    bool pressReturn = false;      // answered by the prompt's default button
   };
 
   void expect(MsgAnswer answer) { answers_.push_back({answer, std::nullopt}); }
+  // The operator answers the next message box with Return: its default button.
+  void expectReturn() { answers_.push_back({MsgAnswer::Ok, std::nullopt, true}); }
   void expectInput(std::optional<QString> text) { answers_.push_back({MsgAnswer::Ok, std::move(text)}); }
   // The printer dialog answered with "Print to File" and this file.
   void expectPrintToFile(const QString& file) { answers_.push_back({MsgAnswer::Ok, file}); }

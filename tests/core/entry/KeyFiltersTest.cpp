@@ -106,9 +106,9 @@ TEST_F(KeyFilterBoxTest, TypingGoesThroughTheFilter) {
   EXPECT_EQ(box.text(), QStringLiteral("5."));
 }
 
-TEST_F(KeyFilterBoxTest, CharactersTypedWithAltGoThroughTheFilterAndShortcutsPass) {
+TEST_F(KeyFilterBoxTest, CharactersTypedWithAltGrGoThroughTheFilterAndShortcutsPass) {
   QTest::keyClick(&box, 'a', Qt::AltModifier | Qt::ControlModifier);
-  QTest::keyClick(&box, '5', Qt::AltModifier);
+  QTest::keyClick(&box, '5', Qt::AltModifier | Qt::GroupSwitchModifier);
   EXPECT_EQ(box.text(), QStringLiteral("5"));
   EXPECT_EQ(messages.beeps, 1);
   box.selectAll();

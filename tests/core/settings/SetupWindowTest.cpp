@@ -147,6 +147,27 @@ TEST_F(SetupWindowTest, SavingWithoutNameOrTelephoneWritesNothing) {
   }
 }
 
+// A letter typed with Alt that no control of the window answers enters
+// nothing; the Save's own letter still saves, with the name as it was.
+TEST_F(SetupWindowTest, AnAltLetterNoControlAnswersIsNotTypedAndTheSaveKeepsTheName) {
+  seedMenuFiles();
+  Forms::ShowForm(w());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  enterNameAndTelephone();
+  for (QWidget* box : std::initializer_list<QWidget*>{w().txtBusiness[0], w().txtBusiness[6], w().cboTaxHeading1}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->setFocus();
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_Q}) QTest::keyClick(box, key, Qt::AltModifier);
+  }
+  EXPECT_EQ(w().txtBusiness[0]->text(), QStringLiteral("Acme Dairy"));
+  EXPECT_EQ(w().txtBusiness[6]->text(), QStringLiteral("555-0100"));
+  EXPECT_EQ(w().cboTaxHeading1->currentText(), QStringLiteral("Sales Tax"));
+  QTest::keyClick(w().txtBusiness[0], Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w().isVisible(); }, 1000));
+  EXPECT_EQ(readFile("/MyBusinessData.txt"), QByteArray("\"Acme Dairy\",\"\",\"\",\"\",\"\",\"\",\"555-0100\",\"\",\"\"\r\n"));
+  EXPECT_EQ(readFile("/TaxSettings.txt"), QByteArray("\"Sales Tax\",\"Tax\",\"4.0\",\"4.0\",0,0\r\n"));
+}
+
 TEST_F(SetupWindowTest, SavingTheDefaultsWritesEveryFileAndShowsTheMenu) {
   seedMenuFiles();
   Forms::ShowForm(w());
@@ -197,6 +218,7 @@ TEST_F(SetupWindowTest, ClearingBusinessDataAsksOnceAndTheCloseBoxSavesNothing) 
   ASSERT_EQ(messages.prompts.size(), 2u);
   EXPECT_EQ(messages.prompts[1].text, QStringLiteral("Do you want to reset (clear)all Business Data?"));
   EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Reset Business Data"));
+  EXPECT_EQ(messages.prompts[1].defaultButton, MsgAnswer::No);
   for (QLineEdit* box : w().txtBusiness) EXPECT_TRUE(box->text().isEmpty());
   w().close();
   EXPECT_EQ(programEnds, 1);
@@ -254,6 +276,31 @@ TEST_F(SetupWindowTest, TheDeliveryChargeIsTypedOverTheZeroAndFormattedWhenLeft)
   box->clear();
   w().txtDeliveryCharge_LostFocus();
   EXPECT_EQ(box->text(), QStringLiteral("$0.00"));
+}
+
+// "Set to 0 if charge may vary": a lone 0 typed over the charge is the zero
+// charge and the save stores it; a digit after that 0 is a leading zero.
+TEST_F(SetupWindowTest, AZeroTypedOverTheChargeIsTheChargeThatMayVary) {
+  seedMenuFiles();
+  writeFile("/DeliverySettings.txt", "0,1,0,1,0,0,#TRUE#,#FALSE#,\"$0.00\",\"$0.00\",\"$5.00\"\r\n");
+  Forms::ShowForm(w());
+  enterNameAndTelephone();
+  QLineEdit* box = w().txtDeliveryCharge;
+  ASSERT_EQ(box->text(), QStringLiteral("$5.00"));
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, '0');
+  EXPECT_EQ(box->text(), QStringLiteral("0"));
+  EXPECT_EQ(messages.beeps, 0);
+  QTest::keyClick(box, '5');
+  EXPECT_EQ(box->text(), QStringLiteral("0"));
+  EXPECT_EQ(messages.beeps, 1);
+  w().txtDeliveryCharge_LostFocus();
+  EXPECT_EQ(box->text(), QStringLiteral("$0.00"));
+  w().cmdQuit_Click();
+  EXPECT_TRUE(messages.prompts.empty());
+  EXPECT_EQ(readFile("/DeliverySettings.txt"),
+            QByteArray("0,1,0,1,0,0,#TRUE#,#FALSE#,\"$0.00\",\"$0.00\",\"$0.00\"\r\n"));
 }
 
 TEST_F(SetupWindowTest, TaxRatesTakeOneSeparatorAndMustLieFromZeroToHundredAtSave) {
@@ -388,6 +435,7 @@ TEST_F(SetupWindowTest, FindStoreAndClearTheLogo) {
   w().cmdLogo_Click(2);
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("This will Delete your Company Logo"));
   EXPECT_EQ(messages.prompts.back().title, QStringLiteral("Delete Logo"));
+  EXPECT_EQ(messages.prompts.back().defaultButton, MsgAnswer::No);
   w().cmdLogo_Click(1);
   EXPECT_FALSE(exists("/CompanyLogo.txt"));
   EXPECT_TRUE(LiveSettings().Image3.isNull());
