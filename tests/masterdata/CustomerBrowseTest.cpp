@@ -551,16 +551,19 @@ TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
 TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
   writeCustomers(2);
   const auto box = [](int n) { return QStringLiteral("/AuxFiles/A1/AuxFile%1/Data.txt").arg(n); };
-  // Their list, six new files, the list turned forward; then each box keeps a
-  // second name (its old self, or box 5's new self, as box 5 had none) and
-  // takes its place. Past them the list's removal, whose failure leaves the
-  // boxes saved.
-  constexpr int kWrites = 1 + 6 + 1 + 6 * 2;
-  for (int k = 1; k <= kWrites + 2; ++k) {
+  // Their list (written, on the disk, its name on the disk), six new files
+  // (each written and on the disk), the list turned forward (written, on the
+  // disk); then each box keeps a second name (its old self, or box 5's new
+  // self, as box 5 had none) and takes its place. Past them the second names'
+  // removals and the list's, whose failures leave the boxes saved.
+  constexpr int kWrites = 3 + 6 * 2 + 2 + 6 * 2;
+  constexpr int kLast = kWrites + 6 + 1;
+  for (int k = 1; k <= kLast + 1; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
     ProcessDeletes();
     QDir(path("/AuxFiles")).removeRecursively();
+    QFile::remove(path("/Replacing.lst"));  // left by a removal that failed before
     for (int n = 0; n < 5; ++n) {
       QDir().mkpath(QFileInfo(path(box(n))).path());
       writeFile(box(n), QStringLiteral("old %1\r\n").arg(n).toLatin1());
@@ -572,7 +575,7 @@ TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
     if (k <= kWrites) messages.expect(MsgAnswer::Ok);
     FileFaults::FailOperation(k);
     w.cmdSaveAux_Click(7);
-    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites + 1);
+    EXPECT_EQ(FileFaults::Tripped(), k <= kLast);
     FileFaults::Off();
     if (k > kWrites) {
       EXPECT_TRUE(messages.prompts.empty());
