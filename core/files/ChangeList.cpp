@@ -61,15 +61,20 @@ bool WriteAll(int fd, const char* bytes, qsizetype length) {
   return true;
 }
 
-// Writes a whole new file: written, then (with `sync`) on the disk, each a
-// step of its own; false (and no file, unless its removal fails too) when
-// any part of it fails.
+bool IsPlain(const QByteArray& path);
+
+// Writes a whole new file: created, written and (with `sync`) on the disk,
+// each a step of its own; false (and no file, unless its removal fails too)
+// when any part of it fails.
 bool WriteNewFile(const QByteArray& path, const QByteArray& bytes, bool sync) {
   if (!FileFaults::Allow()) return false;
-  // A link in the new file's place is never written through.
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // Always a file of its own: a link in its place, or a second name of
+  // another file left there, is never written through.
+  constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  int fd = ::open(path.constData(), kNew, 0666);
+  if (fd < 0 && errno == EEXIST && IsPlain(path) && Unlink(path)) fd = ::open(path.constData(), kNew, 0666);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.constData(), bytes.size());
+  bool ok = FileFaults::Allow() && WriteAll(fd, bytes.constData(), bytes.size());
   if (ok && sync) ok = FileFaults::Allow() && ::fdatasync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok) Unlink(path);
@@ -121,6 +126,24 @@ bool IsPlainOrMissing(const QByteArray& path) {
 bool IsPlain(const QByteArray& path) {
   struct stat st{};
   return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the entry's new self and second name have no name but the
+// entry's own: a new self is a file of its own, or one with the second name
+// the program gives a file that was not there; a second name is a file of its
+// own, or one with the file or its new self. Any other name (a hard link to
+// a journal) would put that file in place of the entry's, or its removal
+// would take a name of another file.
+bool OwnNamesOnly(const QByteArray& target, const QByteArray& fresh, const QByteArray& old) {
+  struct stat t{}, f{}, o{};
+  const bool hasTarget = ::lstat(target.constData(), &t) == 0;
+  const bool hasFresh = ::lstat(fresh.constData(), &f) == 0;
+  const bool hasOld = ::lstat(old.constData(), &o) == 0;
+  const auto same = [](bool both, const struct stat& a, const struct stat& b) {
+    return both && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  };
+  if (hasFresh && (same(hasTarget, f, t) || f.st_nlink != 1 + nlink_t(same(hasOld, f, o)))) return false;
+  return !hasOld || o.st_nlink == 1 + nlink_t(same(hasTarget, o, t)) + nlink_t(same(hasFresh, o, f));
 }
 
 // Whether two paths name one file (a file and its second name).
@@ -268,65 +291,104 @@ QByteArray ListBytes(const ChangeList& list) {
   return bytes + QByteArray::number(static_cast<qint64>(list.entries.size())) + "\r\n";
 }
 
-// The list's state, entries and their real paths; nullopt, with the reason,
-// for a list the program did not write or that cannot be read.
-std::optional<ChangeList> ParseList(const QByteArray& bytes, QString& why) {
-  if (!bytes.endsWith("\r\n")) {
-    why = QStringLiteral("it does not end in its count and a line end");
-    return std::nullopt;
+// How a list reads: whole, as the program wrote it; cut inside the
+// program's first write of it, before anything was staged or replaced; or
+// foreign (not written by the program, or damaged).
+enum class Reading { Whole, Cut, Foreign };
+
+// Checks one entry as read from a list and gives it its real paths; false,
+// with the reason, for an entry the program did not write.
+bool ReadEntry(const QByteArray& name, const QByteArray& staged, const QByteArray& existed, qint64 i,
+               EntryPaths& paths, ChangeList& list, QString& why) {
+  Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
+  if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
+      !IsChangedTogether(e.name) || !paths.resolve(e)) {
+    why = QStringLiteral("entry %1 is no file and its new self inside the data folder").arg(i + 1);
+    return false;
   }
+  if (!IsPlainOrMissing(e.target) || !IsPlainOrMissing(e.fresh) || !IsPlainOrMissing(e.old)) {
+    why = QStringLiteral("entry %1 names something that is not a plain file").arg(i + 1);
+    return false;
+  }
+  if (!OwnNamesOnly(e.target, e.fresh, e.old)) {
+    why = QStringLiteral("entry %1 has a new self or a second name that is also another file's name").arg(i + 1);
+    return false;
+  }
+  if (std::any_of(list.entries.begin(), list.entries.end(), [&](const Entry& x) { return x.target == e.target; })) {
+    why = QStringLiteral("entry %1 names a file twice").arg(i + 1);
+    return false;
+  }
+  list.entries.push_back(std::move(e));
+  return true;
+}
+
+// Whether a list is cut inside the first write the program makes of it: a
+// "staging" list (or the "forward" list of a move of delivery files, written
+// once they are all staged) whose complete entries are the program's own,
+// then at most the start of one more line. Nothing had been replaced: the
+// list's change never began.
+bool CutInFirstWrite(const QList<QByteArray>& lines, const QByteArray& tail, EntryPaths& paths, ChangeList& list) {
+  const qsizetype crs = tail.count('\r');
+  if (tail.contains('\0') || tail.contains('\n') || crs > 1 || (crs == 1 && !tail.endsWith('\r'))) return false;
+  if (lines.isEmpty()) return QByteArray("staging\r\n").startsWith(tail) || QByteArray("forward\r\n").startsWith(tail);
+  if (lines[0] != kStateWords[0] && lines[0] != kStateWords[1]) return false;
+  const bool deliveries = lines[0] == kStateWords[1];
+  const auto fits = [&](const QByteArray& name) {
+    return IsChangedTogether(QString::fromUtf8(name)) &&
+           (!deliveries || name.startsWith("/OmbrelDelivery/Deliveries/"));
+  };
+  list.state = ListState::Staging;
+  QString why;
+  const qsizetype complete = (lines.size() - 1) / 3, rest = (lines.size() - 1) % 3;
+  for (qsizetype i = 0; i < complete; ++i) {
+    const QByteArray& name = lines[1 + 3 * i];
+    if (!fits(name) || !ReadEntry(name, lines[2 + 3 * i], lines[3 + 3 * i], i, paths, list, why)) return false;
+  }
+  // The entry being written when the stop came.
+  const QByteArray name = rest >= 1 ? lines[1 + 3 * complete] : QByteArray();
+  if (rest >= 1 && !fits(name)) return false;
+  return rest < 2 || lines[2 + 3 * complete] == StagedNameOf(QString::fromUtf8(name)).toUtf8();
+}
+
+// The list's state, entries and their real paths, and how it reads; for a
+// foreign list, the reason.
+Reading ParseList(const QByteArray& bytes, ChangeList& list, QString& why) {
+  EntryPaths paths(RealDataFolder());
   QList<QByteArray> lines;
-  for (qsizetype from = 0; from < bytes.size();) {
-    const qsizetype end = bytes.indexOf("\r\n", from);
-    lines.push_back(bytes.mid(from, end - from));
-    from = end + 2;
-  }
+  qsizetype from = 0;
+  for (qsizetype end; (end = bytes.indexOf("\r\n", from)) >= 0; from = end + 2) lines.push_back(bytes.mid(from, end - from));
+  const QByteArray tail = bytes.mid(from);
   for (const QByteArray& line : lines) {
     if (line.contains('\r') || line.contains('\n') || line.contains('\0')) {
       why = QStringLiteral("a line holds a line break or a NUL");
-      return std::nullopt;
+      return Reading::Foreign;
     }
   }
-  bool ok = false;
-  const qint64 count = lines.size() >= 3 ? lines.back().toLongLong(&ok) : 0;
-  ChangeList list({}, {});
-  const auto state = std::find_if(std::begin(kStateWords), std::end(kStateWords),
-                                  [&](const char* word) { return lines[0] == word; });
-  // A list of the program's earlier versions has no state word and two lines
-  // a file (its name, its new self); it was written once every new file was
-  // complete and went before any way back began, so it is finished forward.
-  const bool earlier = state == std::end(kStateWords);
-  const qint64 perFile = earlier ? 2 : 3, first = earlier ? 0 : 1;
-  if (!ok || count < 1 || lines.size() != first + 1 + perFile * count) {
+  why = QStringLiteral("it does not end in its count and a line end");
+  if (tail.isEmpty() && !lines.isEmpty()) {
+    bool ok = false;
+    const qint64 count = lines.size() >= 3 ? lines.back().toLongLong(&ok) : 0;
+    const auto state = std::find_if(std::begin(kStateWords), std::end(kStateWords),
+                                    [&](const char* word) { return lines[0] == word; });
+    // A list of the program's earlier versions has no state word and two lines
+    // a file (its name, its new self); it was written once every new file was
+    // complete and went before any way back began, so it is finished forward.
+    const bool earlier = state == std::end(kStateWords);
+    const qint64 perFile = earlier ? 2 : 3, first = earlier ? 0 : 1;
+    if (ok && count >= 1 && lines.size() == first + 1 + perFile * count) {
+      list.state = earlier ? ListState::Forward : static_cast<ListState>(state - std::begin(kStateWords));
+      for (qint64 i = 0; i < count; ++i) {
+        const QByteArray existed = earlier ? QByteArray("1") : lines[first + perFile * i + 2];
+        if (!ReadEntry(lines[first + perFile * i], lines[first + perFile * i + 1], existed, i, paths, list, why))
+          return Reading::Foreign;
+      }
+      return Reading::Whole;
+    }
     why = earlier ? QStringLiteral("its first line is no state, or its count does not match its entries")
                   : QStringLiteral("its count does not match its entries");
-    return std::nullopt;
   }
-  list.state = earlier ? ListState::Forward : static_cast<ListState>(state - std::begin(kStateWords));
-  EntryPaths paths(RealDataFolder());
-  QSet<QByteArray> targets;
-  for (qint64 i = 0; i < count; ++i) {
-    const QByteArray& name = lines[first + perFile * i];
-    const QByteArray& staged = lines[first + perFile * i + 1];
-    const QByteArray existed = earlier ? QByteArray("1") : lines[first + perFile * i + 2];
-    Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
-    if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
-        !IsChangedTogether(e.name) || !paths.resolve(e)) {
-      why = QStringLiteral("entry %1 is no file and its new self inside the data folder").arg(i + 1);
-      return std::nullopt;
-    }
-    if (!IsPlainOrMissing(e.target) || !IsPlainOrMissing(e.fresh) || !IsPlainOrMissing(e.old)) {
-      why = QStringLiteral("entry %1 names something that is not a plain file").arg(i + 1);
-      return std::nullopt;
-    }
-    if (targets.contains(e.target)) {
-      why = QStringLiteral("entry %1 names a file twice").arg(i + 1);
-      return std::nullopt;
-    }
-    targets.insert(e.target);
-    list.entries.push_back(std::move(e));
-  }
-  return list;
+  list.entries.clear();
+  return CutInFirstWrite(lines, tail, paths, list) ? Reading::Cut : Reading::Foreign;
 }
 
 // Rewrites the list's state word in place and makes it durable: the one
@@ -353,17 +415,61 @@ struct HeldList {
   std::vector<QByteArray> targets;
   bool ended = false;
 };
+// The set-aside lists of the data folder, read as untrusted text: only
+// searched for the names of files the program would otherwise sweep away.
+struct SetAsideLists {
+  std::vector<QByteArray> texts;  // separators as "/", none doubled
+  bool unreadable = false;        // one could not be read: it may name anything
+};
 struct Holds {
   QString folder;
   std::vector<HeldList> lists;
+  // A list that could not be read now may name any file the program changes
+  // together: every one of them is held until a start reads it.
+  bool everything = false;
+  std::optional<SetAsideLists> aside;  // read when first needed
 };
 Holds& TheHolds() {
   static Holds holds;
   if (holds.folder != AppFolder::Path()) {
+    holds = Holds{};
     holds.folder = AppFolder::Path();
-    holds.lists.clear();
   }
   return holds;
+}
+
+QByteArray SeparatorsNormal(QByteArray text) {
+  text.replace('\\', '/');
+  while (text.contains("//")) text.replace("//", "/");
+  return text;
+}
+
+SetAsideLists ReadSetAsideLists(const QString& realData) {
+  static const QRegularExpression kAside(QStringLiteral("^Replacing(\\.[2-9])?\\.lst\\.set-aside(\\.[0-9]+)?$"));
+  SetAsideLists aside;
+  for (const std::string& name : FileNamesIn(QStringLiteral("/"))) {
+    if (!kAside.match(QString::fromStdString(name)).hasMatch()) continue;
+    QFile f(realData + u'/' + QString::fromStdString(name));
+    if (f.size() > TextLimits::kDataFile || !f.open(QIODevice::ReadOnly)) {
+      aside.unreadable = true;
+      continue;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) aside.unreadable = true;
+    aside.texts.push_back(SeparatorsNormal(bytes));
+  }
+  return aside;
+}
+
+// Whether a set-aside list names the file or its new self (in any form that
+// holds its relative name): what is kept for a person to look at stays.
+bool NamedAside(const Entry& e) {
+  Holds& holds = TheHolds();
+  if (!holds.aside) holds.aside = ReadSetAsideLists(RealDataFolder());
+  if (holds.aside->unreadable) return true;
+  const QByteArray name = e.name.mid(1).toUtf8(), staged = e.staged.mid(1).toUtf8();
+  return std::any_of(holds.aside->texts.begin(), holds.aside->texts.end(),
+                     [&](const QByteArray& text) { return text.contains(name) || text.contains(staged); });
 }
 
 void Hold(const ChangeList& list, bool ended) {
@@ -379,6 +485,7 @@ void RemoveEndedLists() {
 }
 
 bool IsHeld(const Entry& e, bool alsoEnded) {
+  if (TheHolds().everything && IsChangedTogether(e.name)) return true;
   for (const HeldList& h : TheHolds().lists)
     if ((alsoEnded || !h.ended) && std::find(h.targets.begin(), h.targets.end(), e.target) != h.targets.end())
       return true;
@@ -483,10 +590,10 @@ void SetAside(const QString& realData, const QString& name, const QString& why) 
 
 // Removes what a change of the file left beside it that no list names now
 // (its new self, its second name), unless a list waiting for the next start
-// names the file.
+// or a set-aside list names the file.
 void RemoveLeftovers(EntryPaths& paths, const QString& name) {
   Entry e(name, StagedNameOf(name));
-  if (!paths.resolve(e) || IsHeld(e, true)) return;
+  if (!paths.resolve(e) || IsHeld(e, true) || NamedAside(e)) return;
   for (const QByteArray& left : {e.fresh, e.old}) RemovePlain(left);
 }
 
@@ -499,9 +606,10 @@ QString StagedNameOf(const QString& name) {
 }
 
 bool HeldUntilNextStart(const QString& name) {
+  const QString listed = ListedForm(name);
+  if (TheHolds().everything && IsChangedTogether(listed)) return true;
   if (TheHolds().lists.empty()) return false;
   EntryPaths paths(RealDataFolder());
-  const QString listed = ListedForm(name);
   Entry e(listed, StagedNameOf(listed));
   return paths.resolve(e) && IsHeld(e, false);
 }
@@ -595,60 +703,133 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   return ChangeOutcome::Unchanged;
 }
 
+void RemoveLeftoversOf(const QString& name) {
+  EntryPaths paths(RealDataFolder());
+  RemoveLeftovers(paths, ListedForm(name));
+}
+
+namespace {
+
+// A list found at the start, read and judged before any list is acted on.
+struct FoundList {
+  enum class Kind { NotNow, Foreign, Read } kind = Kind::Read;
+  QString why;
+  Reading reading = Reading::Foreign;
+  ChangeList list{QString(), QByteArray()};
+};
+
+FoundList ReadFoundList(const QString& name, const QByteArray& path) {
+  FoundList found{FoundList::Kind::Read, {}, Reading::Foreign, ChangeList{name, path}};
+  struct stat st{};
+  if (::lstat(path.constData(), &st) != 0) {
+    found.kind = FoundList::Kind::NotNow;
+    return found;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size > TextLimits::kDataFile) {
+    found.kind = FoundList::Kind::Foreign;
+    found.why = S_ISREG(st.st_mode) ? QStringLiteral("it is too large") : QStringLiteral("it is not a plain file");
+    return found;
+  }
+  // Only a list read whole is judged: one that cannot be opened or read now
+  // (a share not ready, no descriptor left) waits for a start that can.
+  QFile f(QFile::decodeName(path));
+  if (!FileFaults::AllowListRead() || !f.open(QIODevice::ReadOnly)) {
+    found.kind = FoundList::Kind::NotNow;
+    return found;
+  }
+  const QByteArray bytes = FileFaults::AllowListRead() ? f.readAll() : QByteArray();
+  if (f.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
+    found.kind = FoundList::Kind::NotNow;
+    return found;
+  }
+  found.reading = ParseList(bytes, found.list, found.why);
+  if (found.reading == Reading::Foreign) found.kind = FoundList::Kind::Foreign;
+  return found;
+}
+
+}  // namespace
+
 int FinishInterruptedReplacement() {
-  TheHolds().lists.clear();  // a new start: every list is read again
+  // A new start: every list is read again.
+  Holds& holds = TheHolds();
+  holds.lists.clear();
+  holds.everything = false;
+  holds.aside.reset();
   const QString realData = RealDataFolder();
   if (realData.isEmpty()) return 0;
-  int finished = 0;
-  bool setAside = false;
+  std::vector<FoundList> found;
   for (int i = 0; i < kSlots; ++i) {
     const QString name = SlotName(i);
     const QByteArray path = QFile::encodeName(realData + name);
     struct stat st{};
-    if (::lstat(path.constData(), &st) != 0) continue;
-    QString why;
-    std::optional<ChangeList> list;
-    if (!S_ISREG(st.st_mode)) {
-      why = QStringLiteral("it is not a plain file");
-    } else if (st.st_size > TextLimits::kDataFile) {
-      why = QStringLiteral("it is too large");
-    } else {
-      QFile f(QFile::decodeName(path));
-      if (!f.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("it cannot be read");
-      } else {
-        list = ParseList(f.readAll(), why);
-      }
-    }
-    if (!list) {
-      SetAside(realData, name, why);
-      setAside = true;
+    if (::lstat(path.constData(), &st) != 0 && errno == ENOENT) continue;
+    found.push_back(ReadFoundList(name, path));
+  }
+  // While a list cannot be read, no list is acted on: it might name the
+  // same files. Every file a list may name is held until a start reads it.
+  if (std::any_of(found.begin(), found.end(), [](const FoundList& f) { return f.kind == FoundList::Kind::NotNow; })) {
+    for (const FoundList& f : found)
+      if (f.kind == FoundList::Kind::NotNow)
+        ProgramLog::FileSkipped(QFile::decodeName(f.list.path),
+                                QStringLiteral("the list of a change of several files cannot be read now; it is left "
+                                               "for the next start, and no file such a change may name is written "
+                                               "until then"));
+    holds.everything = true;
+    return 0;
+  }
+  // The program never begins a change of a file another list names: two
+  // lists that name one file are neither of them its own.
+  std::vector<QString> sharing(found.size());
+  for (size_t a = 0; a < found.size(); ++a)
+    for (size_t b = 0; b < found.size() && sharing[a].isEmpty(); ++b)
+      for (const Entry& e : found[a].list.entries)
+        if (a != b && found[a].kind == FoundList::Kind::Read && found[b].kind == FoundList::Kind::Read &&
+            std::any_of(found[b].list.entries.begin(), found[b].list.entries.end(),
+                        [&](const Entry& x) { return x.target == e.target; })) {
+          sharing[a] = QStringLiteral("%1 names %2 too").arg(found[b].list.name, e.name);
+          break;
+        }
+  for (size_t a = 0; a < found.size(); ++a) {
+    if (sharing[a].isEmpty()) continue;
+    found[a].kind = FoundList::Kind::Foreign;
+    found[a].why = sharing[a];
+  }
+
+  int finished = 0;
+  // The start's sweep waits while a list was just set aside.
+  bool sweep = true;
+  for (FoundList& f : found) {
+    ChangeList& list = f.list;
+    if (f.kind == FoundList::Kind::Foreign) {
+      SetAside(realData, list.name, f.why);
+      sweep = false;
       continue;
     }
-    list->name = name;
-    list->path = path;
+    // A list cut inside its first write is finished as one being staged:
+    // its new files go, without a word, since nothing had been replaced.
     int put = 0;
-    const bool done = FinishList(*list, put);
+    const bool done = FinishList(list, put);
     finished += put;
     if (put > 0)
       ProgramLog::Line(QStringLiteral("%1 files of a change that a stop of the program interrupted were put in place")
                            .arg(put));
     if (!done) {
       // Logged once while the list stays as it is, not again at every start.
-      ProgramLog::FileSkipped(QFile::decodeName(path),
+      ProgramLog::FileSkipped(QFile::decodeName(list.path),
                               QStringLiteral("a change of several files that a stop of the program interrupted could "
                                              "not be finished; it is left for the next start, and its files are not "
                                              "written until then"));
-      Hold(*list, false);
+      Hold(list, false);
       continue;
     }
-    if (!Unlink(path)) Hold(*list, true);
+    if (!Unlink(list.path)) Hold(list, true);
     SyncFolder(QFile::encodeName(realData));
   }
+  holds.aside.reset();  // read again with the lists set aside now
   // What a stop left of a change of the data folder's own files that no list
   // names now (a single file's new self, a second name not yet removed)
-  // goes. Not after a list was set aside: its files are kept as they are.
-  if (!setAside) {
+  // goes, but for what a set-aside list names.
+  if (sweep) {
     EntryPaths paths(realData);
     RemoveLeftovers(paths, QStringLiteral("/Vehicles.txt"));
     for (const auto& pair : CustomerPairs()) RemoveLeftovers(paths, pair.first);
@@ -783,7 +964,8 @@ void StagedFolderRewrite::RemoveUnlistedFiles(const QString& folder, const std::
     const QString file = QString::fromStdString(name);
     const bool staged = file.endsWith(QLatin1String(kStagedSuffix));
     if (!staged && !file.endsWith(QLatin1String(kOldSuffix))) continue;
-    if (HeldUntilNextStart(base + u'/' + file.chopped(4))) continue;
+    const QString listed = base + u'/' + file.chopped(4);
+    if (HeldUntilNextStart(listed) || NamedAside(Entry(listed, StagedNameOf(listed)))) continue;
     // A staged file goes at once, before this run stages one of that name
     // again; an old self's freeing is left to the worker.
     if (staged)

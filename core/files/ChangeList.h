@@ -48,20 +48,33 @@ QString StagedNameOf(const QString& name);
 // Finishes, at the start of the program, every change of several files that
 // a stop interrupted, the way its list says: forward once every new file was
 // written, backward once the way back began, dropped (its new files removed)
-// before that. A list the program did not write (an entry that is not a file
-// and its new self in the same folder inside the data folder after links are
-// followed, a file that is a folder or a link) or cannot read (torn, its line
+// before that. A list that is empty or cut inside the program's first write
+// of it is dropped so without a word: nothing was replaced yet. A list the
+// program did not write (an entry that is not a file and its new self in the
+// same folder inside the data folder after links are followed, a file that is
+// a folder or a link, a new self or second name that is another file's name
+// too, a file that another list names too) or that is damaged (torn, its line
 // ends changed, a count that does not match) is acted on not at all: it is
 // kept aside under its name and ".set-aside" (".set-aside.2", ...), which no
-// start reads, with one line in the program log. A list that cannot be
-// finished now stays for the next start, logged; its files are held until
-// then and nothing else is. The result is the number of files put in place.
+// start acts on, with one line in the program log, and no start sweeps away
+// a new self or second name it names while it is there. A list that cannot
+// be opened or read whole now is not judged: it stays for the next start,
+// logged once, no list is acted on, and no file a list may name is written
+// until then. A list that cannot be finished now stays for the next start,
+// logged; its files are held until then and nothing else is. The result is
+// the number of files put in place.
 int FinishInterruptedReplacement();
 
 // True when a change of several files that names the file waits for the
 // next start: its records must not be written before then, for the record
 // numbers the program shows may be stale.
 bool HeldUntilNextStart(const QString& name);
+
+// Removes what a change of the file left beside it (its new self, its
+// second name) when no list waiting for the next start and no set-aside list
+// names the file. Called where the file is read, so that a stop or a removal
+// that failed leaves nothing behind for good.
+void RemoveLeftoversOf(const QString& name);
 
 inline const QString kReplacingList = QStringLiteral("/Replacing.lst");
 inline const QString kSetAside = QStringLiteral(".set-aside");

@@ -621,12 +621,13 @@ TEST_F(CustomerWindowTest, ASaveThatFailsHalfWayLeavesAllThreeFilesAsTheyWere) {
 TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere) {
   const QStringList main = {"/CustomerData.txt", "/ContractInfo.txt", "/CycleInfo.txt"};
   std::map<QString, QByteArray> start, intended;
-  // Their list (written, on the disk, its name on the disk), three new files
-  // (each written and on the disk), the list turned forward (written, on the
-  // disk), and each file's second name and rename; then the second names'
-  // removals, the list's removal and the copies of the contract and cycle
-  // files, whose failure the delete survives (they stay behind, logged).
-  constexpr int kWrites = 3 + 3 * 2 + 2 + 3 * 2;
+  // Their list (made, written, on the disk, its name on the disk), three new
+  // files (each made, written and on the disk), the list turned forward
+  // (written, on the disk), and each file's second name and rename; then the
+  // second names' removals, the list's removal and the copies of the contract
+  // and cycle files, whose failure the delete survives (they stay behind,
+  // logged).
+  constexpr int kWrites = 4 + 3 * 3 + 2 + 3 * 2;
   constexpr int kKept = kWrites + 3 + 1;  // the last step before the copies
   for (int k = 0; k <= kKept + 3; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
@@ -687,16 +688,18 @@ TEST_F(CustomerWindowTest, ARebuildAtOpeningThatCannotBeWrittenIsToldAndLeavesNo
     bool contract, cycle;  // rebuilt
     const char* message;
   };
-  // Each rebuild writes its new file, puts it on the disk, then gives it the
-  // file's name.
+  // Each rebuild makes its new file, writes it, puts it on the disk, then
+  // gives it the file's name.
   const Case cases[] = {
       {0, true, true, nullptr},
       {1, false, true, "The Contract File could not be rebuilt"},
       {2, false, true, "The Contract File could not be rebuilt"},
       {3, false, true, "The Contract File could not be rebuilt"},
-      {4, true, false, "The Cycle File could not be rebuilt"},
+      {4, false, true, "The Contract File could not be rebuilt"},
       {5, true, false, "The Cycle File could not be rebuilt"},
       {6, true, false, "The Cycle File could not be rebuilt"},
+      {7, true, false, "The Cycle File could not be rebuilt"},
+      {8, true, false, "The Cycle File could not be rebuilt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "write " << c.fail);
@@ -740,13 +743,13 @@ TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTh
     bool stop;     // a stop from there on
     bool deleted;  // after the next start
   };
-  // The list (3 steps), three new files (2 each), the list turned forward (2),
+  // The list (4 steps), three new files (3 each), the list turned forward (2),
   // the customer file's second name and rename, the cycle file's second name,
-  // then its rename (15) fails; 16 records the way back, 21 puts the customer
+  // then its rename (19) fails; 20 records the way back, 25 puts the customer
   // file back once the others' new files and second name are gone.
   const Case cases[] = {
-      {"the way back cannot be recorded", 16, false, true},
-      {"a stop on the way back", 21, true, false},
+      {"the way back cannot be recorded", 20, false, true},
+      {"a stop on the way back", 25, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -761,7 +764,7 @@ TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTh
     messages.prompts.clear();
     messages.expect(MsgAnswer::Yes);
     messages.expect(MsgAnswer::Ok);
-    FileFaults::FailOperation(15);
+    FileFaults::FailOperation(19);
     FileFaults::AlsoFailOperation(c.alsoFail, c.stop);
     w.mnuDelete_Click();
     FileFaults::Off();

@@ -387,11 +387,11 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
   using BasicDiskRoutines::ReplaceFilesTogether;
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
       {"/A.txt", "new a"}, {"/B.txt", "new b"}, {"/C.txt", "new c"}};
-  // The list (written, on the disk, its name on the disk), three new files
-  // (each written and on the disk), the list turned forward (written, on the
-  // disk), the second names of A and B and of C's new self, three renames;
-  // then the three second names' removals and the list's.
-  constexpr int kWrites = 3 + 3 * 2 + 2 + 3 + 3;
+  // The list (made, written, on the disk, its name on the disk), three new
+  // files (each made, written and on the disk), the list turned forward
+  // (written, on the disk), the second names of A and B and of C's new self,
+  // three renames; then the three second names' removals and the list's.
+  constexpr int kWrites = 4 + 3 * 3 + 2 + 3 + 3;
   constexpr int kSecondNames = 3;
   constexpr int kListRemoval = kWrites + kSecondNames + 1;
   for (int k = 1; k <= kListRemoval + 1; ++k) {
@@ -427,7 +427,7 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtT
       {"/CustomerData.txt", "new a"}, {"/CycleInfo.txt", "new b"}, {"/ContractInfo.txt", "new c"}};
   // The list, new files, the list turned forward, second names and renames,
   // the second names' removals, the list's removal.
-  constexpr int kWrites = 3 + 3 * 2 + 2 + 3 + 3 + 3 + 1;
+  constexpr int kWrites = 4 + 3 * 3 + 2 + 3 + 3 + 3 + 1;
   for (int k = 1; k <= kWrites + 1; ++k) {
     SCOPED_TRACE(k);
     writeFile("/CustomerData.txt", "old a");
@@ -438,7 +438,7 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtT
     FileFaults::Off();
     BasicDiskRoutines::FinishInterruptedReplacement();
     // The files are new once their list said forward (its state word written).
-    const bool replaced = k > 3 + 3 * 2 + 1;
+    const bool replaced = k > 4 + 3 * 3 + 1;
     EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray(replaced ? "new a" : "old a"));
     EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray(replaced ? "new b" : "old b"));
     EXPECT_EQ(exists("/ContractInfo.txt"), replaced);
