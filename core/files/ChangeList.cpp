@@ -275,13 +275,13 @@ class EntryPaths {
 };
 
 // An entry of a change the program is about to make: its real paths, and
-// whether the file is there. False when it gets no paths.
-bool NewEntry(EntryPaths& paths, const QString& name, Entry& e) {
+// whether the file is there; nullopt when it gets no paths.
+std::optional<Entry> NewEntry(EntryPaths& paths, const QString& name) {
   const QString listed = ListedForm(name);
-  e = Entry(listed, StagedNameOf(listed));
-  if (!paths.resolve(e)) return false;
+  Entry e(listed, StagedNameOf(listed));
+  if (!paths.resolve(e)) return std::nullopt;
   e.existed = IsPlain(e.target);
-  return true;
+  return e;
 }
 
 QByteArray ListBytes(const ChangeList& list) {
@@ -628,13 +628,13 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   ChangeList& list = *made;
   EntryPaths paths(realData);
   for (const FileReplacement& f : files) {
-    Entry e(f.name, f.name);
-    if (!NewEntry(paths, f.name, e)) return ChangeOutcome::Unchanged;
-    if (IsHeld(e, true)) {
-      ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(e.name));
+    std::optional<Entry> e = NewEntry(paths, f.name);
+    if (!e) return ChangeOutcome::Unchanged;
+    if (IsHeld(*e, true)) {
+      ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(e->name));
       return ChangeOutcome::Unchanged;
     }
-    list.entries.push_back(std::move(e));
+    list.entries.push_back(std::move(*e));
   }
   std::vector<Entry>& steps = list.entries;
 
@@ -910,10 +910,9 @@ StagedFolderRewrite::Result StagedFolderRewrite::commit() {
   list.entries.reserve(staged_.size());
   EntryPaths paths(realData);
   for (const QByteArray& name : staged_) {
-    const QString listed = name_ + u'/' + QFile::decodeName(name);
-    Entry e(listed, listed);
-    if (!NewEntry(paths, listed, e)) return failAll();
-    list.entries.push_back(std::move(e));
+    std::optional<Entry> e = NewEntry(paths, name_ + u'/' + QFile::decodeName(name));
+    if (!e) return failAll();
+    list.entries.push_back(std::move(*e));
   }
   const bool listed = WriteList(list, realData);
   writeNs_ += NowNs() - start;

@@ -66,8 +66,9 @@ QString StagedNameOf(const QString& name);
 int FinishInterruptedReplacement();
 
 // True when a change of several files that names the file waits for the
-// next start: its records must not be written before then, for the record
-// numbers the program shows may be stale.
+// next start, or a list the start could not read may name it: its records
+// must not be written before then, for the record numbers the program shows
+// may be stale.
 bool HeldUntilNextStart(const QString& name);
 
 // Removes what a change of the file left beside it (its new self, its
@@ -117,7 +118,8 @@ class StagedFolderRewrite {
 
   // Removes files of the folder ("20260001.txt.new", "20260001.txt.old")
   // that a stop left behind before their list was written, or after it went;
-  // a file that a list waiting for the next start names stays.
+  // a file that a list waiting for the next start, or a set-aside list,
+  // names stays.
   static void RemoveUnlistedFiles(const QString& folder, const std::vector<std::string>& names);
 
   // The time spent writing staged files and the list, and making them durable
