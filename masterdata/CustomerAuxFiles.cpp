@@ -33,7 +33,11 @@ QString BoxFile(const QString& account, int box) {
 
 std::optional<QString> ReadBox(const QString& account, int box) {
   const QString name = BoxFile(account, box);
-  if (name.isEmpty() || !BasicDiskRoutines::FileExists(name)) return std::nullopt;
+  if (name.isEmpty()) return std::nullopt;
+  // What a save of the boxes left beside this one (a removal that failed, a
+  // stop) and no change waiting names goes before the box is read.
+  BasicDiskRoutines::RemoveLeftoversOf(name);
+  if (!BasicDiskRoutines::FileExists(name)) return std::nullopt;
   QFile f(AppFolder::Resolve(name).value_or(QString()));
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   if (f.size() > TextLimits::kDataFile) {

@@ -12,6 +12,8 @@ bool alsoStopped = false;
 int batchStop = INT_MIN;
 bool refuseWriteOpens = false;
 int refusedWriteOpens = 0;
+int failListReadAt = 0;
+int listReads = 0;
 }  // namespace
 
 namespace FileFaults {
@@ -40,7 +42,16 @@ void Off() {
   batchStop = INT_MIN;
   refuseWriteOpens = false;
   refusedWriteOpens = 0;
+  failListReadAt = 0;
+  listReads = 0;
 }
+
+void FailListRead(int k) {
+  failListReadAt = k;
+  listReads = 0;
+}
+
+bool AllowListRead() { return failListReadAt <= 0 || ++listReads != failListReadAt; }
 
 void RefuseWriteOpens() {
   refuseWriteOpens = true;

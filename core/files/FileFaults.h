@@ -33,6 +33,13 @@ int BatchStop();
 // this operation is to fail.
 bool Allow();
 
+// From now on, the k-th read of a list of a change of several files (its
+// open, its read, counting from 1) fails once, as when a share is not ready or
+// no descriptor is left. Off() turns it off.
+void FailListRead(int k);
+// Asked by the file layer before each such open or read: false when it is to fail.
+bool AllowListRead();
+
 // From now on, every open of a file for writing fails, as on a file or medium
 // the program may read but not write (a read-only file, a locked file, a
 // write-protected disk). Off() turns it off.

@@ -59,10 +59,11 @@ TEST_F(PostingStartupTest, ACustomerDeleteInterruptedBetweenItsRenamesIsFinished
   writeFile("/CustomerData.txt", records(328, {'a', 'b', 'c', 'd'}));
   writeFile("/ContractInfo.txt", records(386, {'a', 'b', 'c', 'd'}));
   writeFile("/CycleInfo.txt", records(69, {'a', 'b', 'c', 'd'}));
-  // The list, three new files, the list turned forward, then the customer
-  // file's second name and rename: the program stops at the cycle file's
-  // second name, and on the way back that a stop cannot begin.
-  FileFaults::StopAtOperation(8);
+  // The list (4 steps), three new files (3 each), the list turned forward
+  // (2), then the customer file's second name and rename: the program stops
+  // at the cycle file's second name, and on the way back that a stop cannot
+  // begin.
+  FileFaults::StopAtOperation(18);
   EXPECT_EQ(CustomerFiles::DeleteCustomer(2, 4), BasicDiskRoutines::ChangeOutcome::AtNextStart);
   FileFaults::Off();
   ASSERT_EQ(readFile("/CustomerData.txt"), records(328, {'a', 'c', 'd'}));

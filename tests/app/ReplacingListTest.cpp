@@ -1,5 +1,6 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
+#include "masterdata/CustomerAuxFiles.h"
 #include "masterdata/VehicleFiles.h"
 #include "tests/support/DataFolderTest.h"
 
@@ -47,6 +48,11 @@ class ReplacingListTest : public DataFolderTest {
  public:
   using DataFolderTest::path;
   using DataFolderTest::writeFile;
+  // Gives a file of the data folder a second name (a hard link).
+  void link(const QString& file, const QString& second) {
+    QFile::remove(path(second));
+    ASSERT_EQ(::link(QFile::encodeName(path(file)).constData(), QFile::encodeName(path(second)).constData()), 0);
+  }
 
  protected:
   void SetUp() override {
@@ -58,10 +64,7 @@ class ReplacingListTest : public DataFolderTest {
     for (const char* name : {"x.txt", "x.txt.new", "x.txt.old", ".old", "CustomerData.txt", "CustomerData.txt.old"})
       writeOutside(name, QByteArray("outside ") + name);
     ASSERT_TRUE(QDir::setCurrent(outside_.path()));
-    writeFile("/CustomerData.txt", "customers");
-    writeFile("/CustomerData.new", "customers staged");
-    writeFile("/CustomerData.txt.old", "customers old");
-    writeFile("/SoldItems.txt", "sold items");
+    writeFixtureFiles();
     writeFile("/Backup/CustomerData.txt", "customers backup");
     writeFile("/Vehicles.txt", QByteArray(137, 'v'));
     ASSERT_TRUE(QFile::link(outside_.path(), path("/Linked")));
@@ -69,6 +72,15 @@ class ReplacingListTest : public DataFolderTest {
   void TearDown() override {
     QDir::setCurrent(start_);
     DataFolderTest::TearDown();
+  }
+  // The files of the fixture as they were made, each a name of its own.
+  void writeFixtureFiles() {
+    for (const char* name : {"/CustomerData.txt", "/CustomerData.new", "/CustomerData.txt.old", "/SoldItems.txt"})
+      QFile::remove(path(QLatin1String(name)));
+    writeFile("/CustomerData.txt", "customers");
+    writeFile("/CustomerData.new", "customers staged");
+    writeFile("/CustomerData.txt.old", "customers old");
+    writeFile("/SoldItems.txt", "sold items");
   }
   void writeOutside(const QString& name, const QByteArray& bytes) {
     QFile f(outside_.path() + u'/' + name);
@@ -95,6 +107,15 @@ TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUn
     const char* what;
     QByteArray list;
     std::function<void(ReplacingListTest&)> more;  // further files the case needs
+    QByteArray second = {};  // a second list ("/Replacing.2.lst"), also set aside
+  };
+  const QByteArray customersAndCycles = List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                                         {"/CycleInfo.txt", "/CycleInfo.new", "1"}});
+  const QByteArray customersAndCyclesBack = List("undoing", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                                             {"/CycleInfo.txt", "/CycleInfo.new", "1"}});
+  // A new self or a second name that is also the journal's name.
+  const auto journalAs = [](const char* name) {
+    return [name](ReplacingListTest& t) { t.link("/SoldItems.txt", QLatin1String(name)); };
   };
   const Case cases[] = {
       {"a .. part", List("forward", {{"/../x.txt", "/../x.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
@@ -118,28 +139,48 @@ TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUn
          ASSERT_TRUE(QDir().mkpath(t.path("/Folder.txt")));
          t.writeFile("/Folder.txt.new", "staged");
        }},
+      {"a new self that is the journal too, forward", customersAndCycles, journalAs("/CustomerData.new")},
+      {"a new self that is the journal too, undoing", customersAndCyclesBack, journalAs("/CustomerData.new")},
+      {"a second name that is the journal too, forward", customersAndCycles, journalAs("/CustomerData.txt.old")},
+      {"a second name that is the journal too, undoing", customersAndCyclesBack, journalAs("/CustomerData.txt.old")},
+      {"a new self that is also the file's own second name and the journal", customersAndCycles,
+       [](ReplacingListTest& t) {
+         t.link("/SoldItems.txt", "/CustomerData.new");
+         t.link("/SoldItems.txt", "/CustomerData.txt.old");
+       }},
+      {"two lists naming one file", customersAndCycles, {},
+       List("undoing", {{"/ContractInfo.txt", "/ContractInfo.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QFile::remove(path("/ProgramLog.txt"));
     QFile::remove(path("/Replacing.lst.set-aside"));
+    QFile::remove(path("/Replacing.2.lst.set-aside"));
     if (c.more) c.more(*this);
     writeFile("/Replacing.lst", c.list);
+    if (!c.second.isEmpty()) writeFile("/Replacing.2.lst", c.second);
     auto inside = Files(data());
     const auto outsideBefore = Files(outside());
     inside.erase("/Replacing.lst");
+    inside.erase("/Replacing.2.lst");
 
     BasicDiskRoutines::FinishInterruptedReplacement();
 
     auto after = Files(data());
     EXPECT_FALSE(exists("/Replacing.lst"));
+    EXPECT_FALSE(exists("/Replacing.2.lst"));
     EXPECT_EQ(readFile("/Replacing.lst.set-aside"), c.list);
     after.erase("/Replacing.lst.set-aside");
+    if (!c.second.isEmpty()) {
+      EXPECT_EQ(readFile("/Replacing.2.lst.set-aside"), c.second);
+    }
+    after.erase("/Replacing.2.lst.set-aside");
     const QString log = QString::fromUtf8(after["/ProgramLog.txt"]);
     after.erase("/ProgramLog.txt");
     EXPECT_EQ(after, inside);
     EXPECT_EQ(Files(outside()), outsideBefore);
     EXPECT_EQ(log.count(QStringLiteral("Replacing.lst.set-aside")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Replacing.2.lst.set-aside")), c.second.isEmpty() ? 0 : 1) << log.toStdString();
 
     // Nothing of it stops a later change of a file it does not name.
     EXPECT_TRUE(VehicleFiles::WriteVehicles({VehicleRecord{}}));
@@ -148,6 +189,7 @@ TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUn
     QDir(path("/Folder.txt")).removeRecursively();
     QFile::remove(path("/Folder.txt.new"));
     QFile::remove(path("/SoldItems.txt.new"));
+    writeFixtureFiles();
   }
 }
 
@@ -291,6 +333,153 @@ TEST_F(ReplacingListTest, AListThatCannotBeFinishedYetIsLoggedOnceAndFinishedLat
   EXPECT_FALSE(exists("/Replacing.lst"));
   EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers staged"));
   EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("cycles staged"));
+}
+
+// A list that cannot be opened or read whole now (a share not ready, no
+// descriptor left) is not judged: it stays for the next start, named once in
+// the log, and until then no file a list could name is written nor any of
+// their new selves or second names swept away. A start that reads it whole
+// finishes the change.
+TEST_F(ReplacingListTest, AListThatCannotBeReadNowStaysForTheNextStartWithEveryFileItCouldNameHeld) {
+  struct Case {
+    const char* what;
+    int failing;  // the list's read that fails: its open, or its read
+  };
+  for (const Case c : {Case{"its open", 1}, Case{"its read", 2}}) {
+    SCOPED_TRACE(c.what);
+    // Stopped half-way forward: the customers in place, the others not yet.
+    writeFile("/CustomerData.txt", "customers staged");
+    writeFile("/CustomerData.txt.old", "customers");
+    QFile::remove(path("/CustomerData.new"));
+    writeFile("/CycleInfo.txt", "cycles");
+    writeFile("/CycleInfo.txt.old", "cycles");
+    writeFile("/CycleInfo.new", "cycles staged");
+    writeFile("/ContractInfo.txt", "contracts");
+    writeFile("/ContractInfo.new", "contracts staged");
+    const QByteArray list = List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                             {"/CycleInfo.txt", "/CycleInfo.new", "1"},
+                                             {"/ContractInfo.txt", "/ContractInfo.new", "1"}});
+    writeFile("/Replacing.lst", list);
+    QFile::remove(path("/ProgramLog.txt"));
+    auto inside = Files(data());
+    const auto outsideBefore = Files(outside());
+    inside.erase("/ProgramLog.txt");
+
+    for (int start = 0; start < 2; ++start) {
+      FileFaults::FailListRead(c.failing);
+      BasicDiskRoutines::FinishInterruptedReplacement();
+      FileFaults::Off();
+      auto after = Files(data());
+      const QString log = QString::fromUtf8(after["/ProgramLog.txt"]);
+      after.erase("/ProgramLog.txt");
+      EXPECT_EQ(after, inside);
+      EXPECT_EQ(Files(outside()), outsideBefore);
+      EXPECT_EQ(log.count(QStringLiteral("Replacing.lst")), 1) << log.toStdString();
+      for (const char* held : {"/CustomerData.txt", "/ContractInfo.txt", "/AuxFiles/A1/AuxFile0/Data.txt",
+                               "/OmbrelDelivery/Deliveries/20260001.txt"})
+        EXPECT_TRUE(BasicDiskRoutines::HeldUntilNextStart(QLatin1String(held))) << held;
+      EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(QStringLiteral("/Vehicles.txt")));
+      EXPECT_EQ(BasicDiskRoutines::ReplaceFilesTogether({{"/CustomerData.txt", "x"}, {"/CycleInfo.txt", "y"}}),
+                BasicDiskRoutines::ChangeOutcome::Unchanged);
+      EXPECT_TRUE(VehicleFiles::WriteVehicles({VehicleRecord{}}));
+      writeFile("/Vehicles.txt", QByteArray(137, 'v'));
+    }
+
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers staged"));
+    EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("cycles staged"));
+    EXPECT_EQ(readFile("/ContractInfo.txt"), QByteArray("contracts staged"));
+    for (const char* gone : {"/Replacing.lst", "/Replacing.lst.set-aside", "/CustomerData.new", "/CustomerData.txt.old",
+                             "/CycleInfo.new", "/CycleInfo.txt.old", "/ContractInfo.new", "/ContractInfo.txt.old"})
+      EXPECT_FALSE(exists(QLatin1String(gone))) << gone;
+    EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(QStringLiteral("/CustomerData.txt")));
+  }
+}
+
+// The new selves and second names of the files a set-aside list names are
+// kept for a person to look at: no later start, and no read of the folders
+// they lie in, sweeps them away while the list is kept. What it does not
+// name goes as usual.
+TEST_F(ReplacingListTest, TheFilesASetAsideListNamesAreKeptAtEveryLaterStart) {
+  ASSERT_TRUE(QDir().mkpath(path("/OmbrelDelivery/Deliveries")));
+  writeFile("/CycleInfo.txt", "cycles");
+  writeFile("/CycleInfo.new", "cycles staged");
+  writeFile("/OmbrelDelivery/Deliveries/20260001.txt", "delivery");
+  writeFile("/OmbrelDelivery/Deliveries/20260001.txt.new", "delivery staged");
+  writeFile("/OmbrelDelivery/Deliveries/20260002.txt.new", "not named");
+  writeFile("/AuxFiles/A1/AuxFile2/Data.txt", "note\r\n");
+  writeFile("/AuxFiles/A1/AuxFile2/Data.txt.old", "note old\r\n");
+  // The journal named among the customer files: not a list of the program's own.
+  const QByteArray list = List("undoing", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                           {"/SoldItems.txt", "/SoldItems.txt.new", "0"},
+                                           {"/CycleInfo.txt", "/CycleInfo.new", "1"},
+                                           {"/OmbrelDelivery/Deliveries/20260001.txt", "/OmbrelDelivery/Deliveries/20260001.txt.new", "1"},
+                                           {"/AuxFiles/A1/AuxFile2/Data.txt", "/AuxFiles/A1/AuxFile2/Data.txt.new", "1"}});
+  writeFile("/Replacing.lst", list);
+  writeFile("/ContractInfo.txt.old", "contracts old");  // named by no list
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    BasicDiskRoutines::StagedFolderRewrite::RemoveUnlistedFiles(
+        "/OmbrelDelivery/Deliveries", {"20260001.txt.new", "20260002.txt.new"});
+    EXPECT_TRUE(CustomerAuxFiles::ReadBox(QStringLiteral("A1"), 2).has_value());
+    BasicDiskRoutines::WaitForRemovals();
+    EXPECT_EQ(readFile("/Replacing.lst.set-aside"), list);
+    EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers"));
+    EXPECT_EQ(readFile("/CustomerData.new"), QByteArray("customers staged"));
+    EXPECT_EQ(readFile("/CustomerData.txt.old"), QByteArray("customers old"));
+    EXPECT_EQ(readFile("/CycleInfo.new"), QByteArray("cycles staged"));
+    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260001.txt.new"), QByteArray("delivery staged"));
+    EXPECT_EQ(readFile("/AuxFiles/A1/AuxFile2/Data.txt.old"), QByteArray("note old\r\n"));
+    EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("sold items"));
+    if (start > 0) {
+      EXPECT_FALSE(exists("/ContractInfo.txt.old"));
+      EXPECT_FALSE(exists("/OmbrelDelivery/Deliveries/20260002.txt.new"));
+    }
+  }
+}
+
+// A stop between making a list and writing it whole leaves it empty, or cut
+// inside its first write: nothing was replaced yet. The next start removes it
+// and the new files it names, without a word, and sweeps as usual.
+TEST_F(ReplacingListTest, AListCutInsideItsFirstWriteIsRemovedQuietlyWithItsNewFiles) {
+  const QByteArray whole = List("staging", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                            {"/CycleInfo.txt", "/CycleInfo.new", "1"},
+                                            {"/ContractInfo.txt", "/ContractInfo.new", "0"}});
+  const qsizetype firstEntry = whole.indexOf("/CustomerData.txt");
+  const qsizetype secondEntry = whole.indexOf("/CycleInfo.txt");
+  for (const qsizetype cut : {qsizetype(0), qsizetype(4), firstEntry - 1, firstEntry, firstEntry + 5,
+                              secondEntry, secondEntry + 17, whole.size() - 3, whole.size() - 1}) {
+    SCOPED_TRACE(cut);
+    writeFixtureFiles();
+    writeFile("/CycleInfo.txt", "cycles");
+    writeFile("/Replacing.lst", whole.left(cut));
+    QFile::remove(path("/ProgramLog.txt"));
+    const auto outsideBefore = Files(outside());
+
+    BasicDiskRoutines::FinishInterruptedReplacement();
+
+    for (const char* gone : {"/Replacing.lst", "/Replacing.lst.set-aside", "/CustomerData.new", "/CustomerData.txt.old",
+                             "/ProgramLog.txt"})
+      EXPECT_FALSE(exists(QLatin1String(gone))) << gone;
+    EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray("customers"));
+    EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("cycles"));
+    EXPECT_FALSE(exists("/ContractInfo.txt"));
+    EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("sold items"));
+    EXPECT_EQ(Files(outside()), outsideBefore);
+    EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(QStringLiteral("/CustomerData.txt")));
+  }
+  // Cut, but not as the program writes a list first: set aside as before.
+  for (const QByteArray& other : {List("undoing", {{"/CustomerData.txt", "/CustomerData.new", "1"}}).chopped(2),
+                                  whole.left(firstEntry) + "/SoldItems.txt\r\n/Sold",
+                                  QByteArray("\0\0\0\0", 4)}) {
+    SCOPED_TRACE(other.toStdString());
+    QFile::remove(path("/Replacing.lst.set-aside"));
+    writeFile("/Replacing.lst", other);
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    EXPECT_FALSE(exists("/Replacing.lst"));
+    EXPECT_EQ(readFile("/Replacing.lst.set-aside"), other);
+  }
 }
 
 }  // namespace

@@ -609,16 +609,20 @@ TEST(CustomerAuxFilesNames, AnAccountMustBeOneSafeFolderName) {
 TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
   writeCustomers(2);
   const auto box = [](int n) { return QStringLiteral("/AuxFiles/A1/AuxFile%1/Data.txt").arg(n); };
-  // Their list, six new files, the list turned forward; then each box keeps a
-  // second name (its old self, or box 5's new self, as box 5 had none) and
-  // takes its place. Past them the list's removal, whose failure leaves the
-  // boxes saved.
-  constexpr int kWrites = 1 + 6 + 1 + 6 * 2;
-  for (int k = 1; k <= kWrites + 2; ++k) {
+  // Their list (made, written, on the disk, its name on the disk), six new
+  // files (each made, written and on the disk), the list turned forward
+  // (written, on the disk); then each box keeps a second name (its old self,
+  // or box 5's new self, as box 5 had none) and takes its place. Past them the
+  // second names' removals and the list's, whose failures leave the boxes
+  // saved.
+  constexpr int kWrites = 4 + 6 * 3 + 2 + 6 * 2;
+  constexpr int kLast = kWrites + 6 + 1;
+  for (int k = 1; k <= kLast + 1; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
     ProcessDeletes();
     QDir(path("/AuxFiles")).removeRecursively();
+    QFile::remove(path("/Replacing.lst"));  // left by a removal that failed before
     for (int n = 0; n < 5; ++n) {
       QDir().mkpath(QFileInfo(path(box(n))).path());
       writeFile(box(n), QStringLiteral("old %1\r\n").arg(n).toLatin1());
@@ -630,7 +634,7 @@ TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
     if (k <= kWrites) messages.expect(MsgAnswer::Ok);
     FileFaults::FailOperation(k);
     w.cmdSaveAux_Click(7);
-    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites + 1);
+    EXPECT_EQ(FileFaults::Tripped(), k <= kLast);
     FileFaults::Off();
     if (k > kWrites) {
       EXPECT_TRUE(messages.prompts.empty());
@@ -648,6 +652,44 @@ TEST_F(CustomerBrowseTest, AuxBoxesThatCannotAllBeWrittenAreAllLeftAsTheyWere) {
     EXPECT_TRUE(w.fraAux->isVisibleTo(&w));
     for (int n = 0; n < 6; ++n) EXPECT_EQ(w.txtAux[n]->toPlainText(), QStringLiteral("new %1").arg(n)) << n;
   }
+}
+
+// Whatever a save of an account's boxes leaves beside them when a removal
+// fails too (the second names of a save that was done, the new files of one
+// that was not), the next read of the boxes takes away; the boxes read all
+// old or all new.
+TEST_F(CustomerBrowseTest, WhatASaveOfTheBoxesLeftBehindGoesWhenTheyAreNextRead) {
+  using BasicDiskRoutines::ChangeOutcome;
+  const auto box = [](int n) { return QStringLiteral("/AuxFiles/A1/AuxFile%1/Data.txt").arg(n); };
+  CustomerAuxFiles::Boxes texts;
+  for (int n = 0; n < 6; ++n) texts[size_t(n)] = QStringLiteral("new %1").arg(n);
+  // The steps of a save that fails nowhere, counted.
+  FileFaults::FailOperation(1 << 20);
+  ASSERT_EQ(CustomerAuxFiles::WriteBoxes(QStringLiteral("A1"), texts), ChangeOutcome::Done);
+  const int steps = FileFaults::Operations();
+  FileFaults::Off();
+  for (int k = 1; k <= steps; ++k) {
+    for (int also = k + 1; also <= k + 3; ++also) {
+      SCOPED_TRACE(testing::Message() << "failing " << k << " and " << also);
+      QDir(path("/AuxFiles")).removeRecursively();
+      QFile::remove(path("/Replacing.lst"));
+      for (int n = 0; n < 6; ++n) writeFile(box(n), QStringLiteral("old %1\r\n").arg(n).toLatin1());
+      FileFaults::FailOperation(k);
+      FileFaults::AlsoFailOperation(also, false);
+      const ChangeOutcome outcome = CustomerAuxFiles::WriteBoxes(QStringLiteral("A1"), texts);
+      FileFaults::Off();
+      if (outcome == ChangeOutcome::AtNextStart || exists("/Replacing.lst"))
+        BasicDiskRoutines::FinishInterruptedReplacement();
+      QStringList read;
+      for (int n = 0; n < 6; ++n) read << CustomerAuxFiles::ReadBox(QStringLiteral("A1"), n).value_or(QString());
+      const bool saved = read[0] == QLatin1String("new 0");
+      for (int n = 0; n < 6; ++n) {
+        EXPECT_EQ(read[n], QStringLiteral("%1 %2").arg(saved ? "new" : "old").arg(n)) << n;
+        EXPECT_EQ(QDir(QFileInfo(path(box(n))).path()).entryList(QDir::Files), QStringList{"Data.txt"}) << n;
+      }
+    }
+  }
+  EXPECT_GT(steps, 20);
 }
 
 TEST_F(CustomerBrowseTest, HeadingsThatCannotBeWrittenAreSaidSoAndKeptAsTyped) {

@@ -334,20 +334,24 @@ TEST_F(VehicleWindowTest, EveryFailedWriteIsToldAndNothingThatDependsOnItGoesOn)
   };
   const QStringList abcd{"A", "B", "C", "D"}, abc{"A", "B", "C"}, ac{"A", "C"};
   const Case cases[] = {
-      // "&Menu" after adding D: the new vehicle file (written, put in place),
-      // its copy removed, then the units and their copy.
+      // "&Menu" after adding D: the new vehicle file (made, written, on the
+      // disk, put in place), its copy removed, then the units and their copy.
       {Menu, 0, {}, "NNNN", {}, true},
       {Menu, 1, notSaved, "SSSS", abcd, false},
       {Menu, 2, notSaved, "SSSS", abcd, false},
-      {Menu, 3, {}, "NSNN", {}, true},
-      {Menu, 4, unitsNotSaved, "NNSS", abcd, false},
-      {Menu, 5, {}, "NNNS", {}, true},
+      {Menu, 3, notSaved, "SSSS", abcd, false},
+      {Menu, 4, notSaved, "SSSS", abcd, false},
+      {Menu, 5, {}, "NSNN", {}, true},
+      {Menu, 6, unitsNotSaved, "NNSS", abcd, false},
+      {Menu, 7, {}, "NNNS", {}, true},
       {DeleteOne, 0, {}, "NNNN", ac, false},
       {DeleteOne, 1, notDeleted, "SSSS", abc, false},
       {DeleteOne, 2, notDeleted, "SSSS", abc, false},
-      {DeleteOne, 3, {}, "NSNN", ac, false},
-      {DeleteOne, 4, unitsNotSaved, "NNSS", ac, false},
-      {DeleteOne, 5, {}, "NNNS", ac, false},
+      {DeleteOne, 3, notDeleted, "SSSS", abc, false},
+      {DeleteOne, 4, notDeleted, "SSSS", abc, false},
+      {DeleteOne, 5, {}, "NSNN", ac, false},
+      {DeleteOne, 6, unitsNotSaved, "NNSS", ac, false},
+      {DeleteOne, 7, {}, "NNNS", ac, false},
       // The only vehicle: its copy, then the file.
       {DeleteOnly, 0, {}, "NNSS", {}, false},
       {DeleteOnly, 1, notDeleted, "SSSS", {"B"}, false},

@@ -638,12 +638,15 @@ TEST_F(CustomerWindowTest, ASaveThatFailsHalfWayLeavesAllThreeFilesAsTheyWere) {
 TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere) {
   const QStringList main = {"/CustomerData.txt", "/ContractInfo.txt", "/CycleInfo.txt"};
   std::map<QString, QByteArray> start, intended;
-  // Their list, three new files, the list turned forward, and each file's
-  // second name and rename; then the list's removal and the copies of the
-  // contract and cycle files, whose failure the delete survives (they stay
-  // behind, logged); write 15 is past the last of them.
-  constexpr int kWrites = 11;
-  for (int k = 0; k <= kWrites + 4; ++k) {
+  // Their list (made, written, on the disk, its name on the disk), three new
+  // files (each made, written and on the disk), the list turned forward
+  // (written, on the disk), and each file's second name and rename; then the
+  // second names' removals, the list's removal and the copies of the contract
+  // and cycle files, whose failure the delete survives (they stay behind,
+  // logged).
+  constexpr int kWrites = 4 + 3 * 3 + 2 + 3 * 2;
+  constexpr int kKept = kWrites + 3 + 1;  // the last step before the copies
+  for (int k = 0; k <= kKept + 3; ++k) {
     SCOPED_TRACE(testing::Message() << "write " << k);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
     ProcessDeletes();
@@ -651,7 +654,11 @@ TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere
     writeFile("/Backup/CustomerData.txt", "customer copy");
     writeFile("/Backup/ContractInfo.txt", "contract copy");
     writeFile("/Backup/CycleInfo.txt", "cycle copy");
-    for (const QString& f : main) start[f] = readFile(f);
+    for (const QString& f : main) {
+      start[f] = readFile(f);
+      QFile::remove(path(f + QStringLiteral(".old")));  // left by a removal that failed before
+    }
+    QFile::remove(path("/Replacing.lst"));
     frmCustomer& w = open();
     w.ShowCustomer(2);
     messages.prompts.clear();
@@ -662,14 +669,14 @@ TEST_F(CustomerWindowTest, ADeleteThatFailsAnywhereLeavesAllThreeFilesAsTheyWere
     const bool tripped = FileFaults::Tripped();
     FileFaults::Off();
     if (k == 0 || k > kWrites) {
-      EXPECT_EQ(tripped, k > kWrites && k <= kWrites + 3);
+      EXPECT_EQ(tripped, k > kWrites && k <= kKept + 2);
       for (const QString& f : main) {
         if (k == 0) intended[f] = readFile(f);
         EXPECT_EQ(readFile(f), intended[f]) << f.toStdString();
       }
       EXPECT_EQ(intended["/CustomerData.txt"].size(), 3 * 328);
-      EXPECT_EQ(exists("/Backup/CycleInfo.txt"), k == kWrites + 2);
-      EXPECT_EQ(exists("/Backup/ContractInfo.txt"), k == kWrites + 3);
+      EXPECT_EQ(exists("/Backup/CycleInfo.txt"), k == kKept + 1);
+      EXPECT_EQ(exists("/Backup/ContractInfo.txt"), k == kKept + 2);
       EXPECT_EQ(w.RecCount(), 3);
       continue;
     }
@@ -698,13 +705,18 @@ TEST_F(CustomerWindowTest, ARebuildAtOpeningThatCannotBeWrittenIsToldAndLeavesNo
     bool contract, cycle;  // rebuilt
     const char* message;
   };
-  // Each rebuild writes its new file, then gives it the file's name.
+  // Each rebuild makes its new file, writes it, puts it on the disk, then
+  // gives it the file's name.
   const Case cases[] = {
       {0, true, true, nullptr},
       {1, false, true, "The Contract File could not be rebuilt"},
       {2, false, true, "The Contract File could not be rebuilt"},
-      {3, true, false, "The Cycle File could not be rebuilt"},
-      {4, true, false, "The Cycle File could not be rebuilt"},
+      {3, false, true, "The Contract File could not be rebuilt"},
+      {4, false, true, "The Contract File could not be rebuilt"},
+      {5, true, false, "The Cycle File could not be rebuilt"},
+      {6, true, false, "The Cycle File could not be rebuilt"},
+      {7, true, false, "The Cycle File could not be rebuilt"},
+      {8, true, false, "The Cycle File could not be rebuilt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "write " << c.fail);
@@ -748,12 +760,13 @@ TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTh
     bool stop;     // a stop from there on
     bool deleted;  // after the next start
   };
-  // The list, three new files, the list turned forward, the customer file's
-  // second name and rename, the cycle file's second name, then its rename (9)
-  // fails; 10 records the way back, 11 puts the customer file back.
+  // The list (4 steps), three new files (3 each), the list turned forward (2),
+  // the customer file's second name and rename, the cycle file's second name,
+  // then its rename (19) fails; 20 records the way back, 25 puts the customer
+  // file back once the others' new files and second name are gone.
   const Case cases[] = {
-      {"the way back cannot be recorded", 10, false, true},
-      {"a stop on the way back", 11, true, false},
+      {"the way back cannot be recorded", 20, false, true},
+      {"a stop on the way back", 25, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -768,7 +781,7 @@ TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTh
     messages.prompts.clear();
     messages.expect(MsgAnswer::Yes);
     messages.expect(MsgAnswer::Ok);
-    FileFaults::FailOperation(9);
+    FileFaults::FailOperation(19);
     FileFaults::AlsoFailOperation(c.alsoFail, c.stop);
     w.mnuDelete_Click();
     FileFaults::Off();

@@ -383,23 +383,30 @@ QStringList DataFiles() {
 
 // Several files replaced as one step: a failure at any of its writes and
 // renames leaves every file as it was (a missing one missing) and nothing of
-// the step behind, and says so; past the last, every file holds its new bytes.
+// the step behind, and says so; past the last, every file holds its new
+// bytes, and what a later failure leaves (a second name, the list) is only
+// what a later start or change removes.
 TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
   using BasicDiskRoutines::ChangeOutcome;
   using BasicDiskRoutines::ReplaceFilesTogether;
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
       {"/A.txt", "new a"}, {"/B.txt", "new b"}, {"/C.txt", "new c"}};
-  // The list, three new files, the list turned forward, the second names of
-  // A and B and of C's new self, three renames; then the list's removal.
-  constexpr int kWrites = 1 + 3 + 1 + 3 + 3;
-  for (int k = 1; k <= kWrites + 2; ++k) {
+  // The list (made, written, on the disk, its name on the disk), three new
+  // files (each made, written and on the disk), the list turned forward
+  // (written, on the disk), the second names of A and B and of C's new self,
+  // three renames; then the three second names' removals and the list's.
+  constexpr int kWrites = 4 + 3 * 3 + 2 + 3 + 3;
+  constexpr int kSecondNames = 3;
+  constexpr int kListRemoval = kWrites + kSecondNames + 1;
+  for (int k = 1; k <= kListRemoval + 1; ++k) {
     SCOPED_TRACE(k);
     writeFile("/A.txt", "old a");
     writeFile("/B.txt", "old b");
     QFile::remove(path("/C.txt"));
+    for (const char* old : {"/A.txt.old", "/B.txt.old", "/C.txt.old", "/Replacing.lst"}) QFile::remove(path(old));
     FileFaults::FailOperation(k);
     const ChangeOutcome outcome = ReplaceFilesTogether(files);
-    EXPECT_EQ(FileFaults::Tripped(), k <= kWrites + 1);
+    EXPECT_EQ(FileFaults::Tripped(), k <= kListRemoval);
     FileFaults::Off();
     const bool replaced = k > kWrites;
     EXPECT_EQ(outcome, replaced ? ChangeOutcome::Done : ChangeOutcome::Unchanged);
@@ -407,8 +414,9 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherAreAllNewOrAllAsTheyWere) {
     EXPECT_EQ(readFile("/B.txt"), QByteArray(replaced ? "new b" : "old b"));
     EXPECT_EQ(exists("/C.txt"), replaced);
     // A list that could not be removed stays until the next change removes it.
-    EXPECT_EQ(exists("/Replacing.lst"), k == kWrites + 1);
-    EXPECT_EQ(DataFiles().size(), (replaced ? 3 : 2) + (k == kWrites + 1 ? 1 : 0));
+    EXPECT_EQ(exists("/Replacing.lst"), k == kListRemoval);
+    const bool secondNameLeft = k > kWrites && k <= kWrites + kSecondNames;
+    EXPECT_EQ(DataFiles().size(), (replaced ? 3 : 2) + (k == kListRemoval ? 1 : 0) + (secondNameLeft ? 1 : 0));
   }
 }
 
@@ -421,8 +429,9 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtT
   // Files the program changes together (a list naming others is not acted on).
   const std::vector<BasicDiskRoutines::FileReplacement> files = {
       {"/CustomerData.txt", "new a"}, {"/CycleInfo.txt", "new b"}, {"/ContractInfo.txt", "new c"}};
-  // The list, new files, the list turned forward, second names and renames, the list's removal.
-  constexpr int kWrites = 1 + 3 + 1 + 3 + 3 + 1;
+  // The list, new files, the list turned forward, second names and renames,
+  // the second names' removals, the list's removal.
+  constexpr int kWrites = 4 + 3 * 3 + 2 + 3 + 3 + 3 + 1;
   for (int k = 1; k <= kWrites + 1; ++k) {
     SCOPED_TRACE(k);
     writeFile("/CustomerData.txt", "old a");
@@ -432,8 +441,8 @@ TEST_F(FileRoutinesTest, FilesReplacedTogetherThatAStopInterruptedAreFinishedAtT
     ReplaceFilesTogether(files);
     FileFaults::Off();
     BasicDiskRoutines::FinishInterruptedReplacement();
-    // The files are new once their list said forward.
-    const bool replaced = k > 5;
+    // The files are new once their list said forward (its state word written).
+    const bool replaced = k > 4 + 3 * 3 + 1;
     EXPECT_EQ(readFile("/CustomerData.txt"), QByteArray(replaced ? "new a" : "old a"));
     EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray(replaced ? "new b" : "old b"));
     EXPECT_EQ(exists("/ContractInfo.txt"), replaced);

@@ -68,11 +68,13 @@ class StagedRewriteTest : public DataFolderTest {
 
 // New files staged and never listed (a stop before the list) are removed;
 // with the list of the change, in any state but "forward", the files stay old.
+// A list set aside keeps the new files it names beside it until it goes.
 TEST_F(StagedRewriteTest, OnlyAForwardListIsFinishedAnythingElseIsUndone) {
   struct Case {
     const char* what;
     QByteArray list;  // empty: no list at all
     bool finished;
+    bool setAside = false;
   };
   const QByteArray entries = "/OmbrelDelivery/Deliveries/1.txt\r\n/OmbrelDelivery/Deliveries/1.txt.new\r\n1\r\n/OmbrelDelivery/Deliveries/2.txt\r\n/OmbrelDelivery/Deliveries/2.txt.new\r\n1\r\n";
   const Case cases[] = {
@@ -80,13 +82,23 @@ TEST_F(StagedRewriteTest, OnlyAForwardListIsFinishedAnythingElseIsUndone) {
       {"no list", "", false},
       {"staging", "staging\r\n" + entries + "2\r\n", false},
       {"torn in its count", "forward\r\n" + entries + "2", false},
-      {"a count that does not match", "forward\r\n" + entries + "3\r\n", false},
+      {"a count that does not match", "forward\r\n" + entries + "3\r\n", false, true},
   };
   for (const Case& c : cases) {
     SetUp();
     if (!c.list.isEmpty()) writeFile("/Replacing.lst", c.list);
     EXPECT_EQ(FinishInterruptedReplacement(), c.finished ? 2 : 0) << c.what;
     StagedFolderRewrite::RemoveUnlistedFiles("/OmbrelDelivery/Deliveries", Staged());
+    EXPECT_EQ(exists("/Replacing.lst.set-aside"), c.setAside) << c.what;
+    if (c.setAside) {
+      EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files),
+                QStringList({"1.txt", "1.txt.new", "2.txt", "2.txt.new"}))
+          << c.what;
+      // Once a person has taken the list away, the next start's scan removes them.
+      QFile::remove(path("/Replacing.lst.set-aside"));
+      FinishInterruptedReplacement();
+      StagedFolderRewrite::RemoveUnlistedFiles("/OmbrelDelivery/Deliveries", Staged());
+    }
     EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/1.txt"), c.finished ? "new a" : "old a") << c.what;
     EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/2.txt"), c.finished ? "new b" : "old b") << c.what;
     EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList({"1.txt", "2.txt"})) << c.what;
