@@ -297,9 +297,10 @@ QByteArray ListBytes(const ChangeList& list) {
 enum class Reading { Whole, Cut, Foreign };
 
 // Checks one entry as read from a list and gives it its real paths; false,
-// with the reason, for an entry the program did not write.
+// with the reason, for an entry the program did not write. `targets` holds
+// the files of the entries read so far.
 bool ReadEntry(const QByteArray& name, const QByteArray& staged, const QByteArray& existed, qint64 i,
-               EntryPaths& paths, ChangeList& list, QString& why) {
+               EntryPaths& paths, ChangeList& list, QSet<QByteArray>& targets, QString& why) {
   Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
   if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
       !IsChangedTogether(e.name) || !paths.resolve(e)) {
@@ -314,10 +315,11 @@ bool ReadEntry(const QByteArray& name, const QByteArray& staged, const QByteArra
     why = QStringLiteral("entry %1 has a new self or a second name that is also another file's name").arg(i + 1);
     return false;
   }
-  if (std::any_of(list.entries.begin(), list.entries.end(), [&](const Entry& x) { return x.target == e.target; })) {
+  if (targets.contains(e.target)) {
     why = QStringLiteral("entry %1 names a file twice").arg(i + 1);
     return false;
   }
+  targets.insert(e.target);
   list.entries.push_back(std::move(e));
   return true;
 }
@@ -339,10 +341,12 @@ bool CutInFirstWrite(const QList<QByteArray>& lines, const QByteArray& tail, Ent
   };
   list.state = ListState::Staging;
   QString why;
+  QSet<QByteArray> targets;
   const qsizetype complete = (lines.size() - 1) / 3, rest = (lines.size() - 1) % 3;
   for (qsizetype i = 0; i < complete; ++i) {
     const QByteArray& name = lines[1 + 3 * i];
-    if (!fits(name) || !ReadEntry(name, lines[2 + 3 * i], lines[3 + 3 * i], i, paths, list, why)) return false;
+    if (!fits(name) || !ReadEntry(name, lines[2 + 3 * i], lines[3 + 3 * i], i, paths, list, targets, why))
+      return false;
   }
   // The entry being written when the stop came.
   const QByteArray name = rest >= 1 ? lines[1 + 3 * complete] : QByteArray();
@@ -377,9 +381,11 @@ Reading ParseList(const QByteArray& bytes, ChangeList& list, QString& why) {
     const qint64 perFile = earlier ? 2 : 3, first = earlier ? 0 : 1;
     if (ok && count >= 1 && lines.size() == first + 1 + perFile * count) {
       list.state = earlier ? ListState::Forward : static_cast<ListState>(state - std::begin(kStateWords));
+      QSet<QByteArray> targets;
       for (qint64 i = 0; i < count; ++i) {
         const QByteArray existed = earlier ? QByteArray("1") : lines[first + perFile * i + 2];
-        if (!ReadEntry(lines[first + perFile * i], lines[first + perFile * i + 1], existed, i, paths, list, why))
+        if (!ReadEntry(lines[first + perFile * i], lines[first + perFile * i + 1], existed, i, paths, list, targets,
+                       why))
           return Reading::Foreign;
       }
       return Reading::Whole;
@@ -597,6 +603,25 @@ void RemoveLeftovers(EntryPaths& paths, const QString& name) {
   for (const QByteArray& left : {e.fresh, e.old}) RemovePlain(left);
 }
 
+// Whether a change of the file must not begin now: a list on the disk names
+// it (one waiting for the next start, or one whose change ended but that
+// could not be removed, which the next start would act on again over this
+// change's new self), or a set-aside list names it while its new self or
+// second name is there: that may be the only copy of one side of a change
+// never finished, kept for a person to look at and never written over.
+bool MayNotChange(const Entry& e) {
+  if (IsHeld(e, true)) {
+    ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(e.name));
+    return true;
+  }
+  if ((IsPlain(e.fresh) || IsPlain(e.old)) && NamedAside(e)) {
+    ProgramLog::Line(
+        QStringLiteral("%1 was not changed: a list set aside names the files kept beside it").arg(e.name));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QString StagedNameOf(const QString& name) {
@@ -630,10 +655,7 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   for (const FileReplacement& f : files) {
     std::optional<Entry> e = NewEntry(paths, f.name);
     if (!e) return ChangeOutcome::Unchanged;
-    if (IsHeld(*e, true)) {
-      ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(e->name));
-      return ChangeOutcome::Unchanged;
-    }
+    if (MayNotChange(*e)) return ChangeOutcome::Unchanged;
     list.entries.push_back(std::move(*e));
   }
   std::vector<Entry>& steps = list.entries;
@@ -780,15 +802,20 @@ int FinishInterruptedReplacement() {
   // The program never begins a change of a file another list names: two
   // lists that name one file are neither of them its own.
   std::vector<QString> sharing(found.size());
-  for (size_t a = 0; a < found.size(); ++a)
-    for (size_t b = 0; b < found.size() && sharing[a].isEmpty(); ++b)
-      for (const Entry& e : found[a].list.entries)
-        if (a != b && found[a].kind == FoundList::Kind::Read && found[b].kind == FoundList::Kind::Read &&
-            std::any_of(found[b].list.entries.begin(), found[b].list.entries.end(),
-                        [&](const Entry& x) { return x.target == e.target; })) {
-          sharing[a] = QStringLiteral("%1 names %2 too").arg(found[b].list.name, e.name);
-          break;
-        }
+  QHash<QByteArray, size_t> firstNaming;  // each file, with the first list that names it
+  for (size_t a = 0; a < found.size(); ++a) {
+    if (found[a].kind != FoundList::Kind::Read) continue;
+    for (const Entry& e : found[a].list.entries) {
+      const auto it = firstNaming.constFind(e.target);
+      if (it == firstNaming.cend()) {
+        firstNaming.insert(e.target, a);
+        continue;
+      }
+      const size_t b = *it;
+      if (sharing[a].isEmpty()) sharing[a] = QStringLiteral("%1 names %2 too").arg(found[b].list.name, e.name);
+      if (sharing[b].isEmpty()) sharing[b] = QStringLiteral("%1 names %2 too").arg(found[a].list.name, e.name);
+    }
+  }
   for (size_t a = 0; a < found.size(); ++a) {
     if (sharing[a].isEmpty()) continue;
     found[a].kind = FoundList::Kind::Foreign;
@@ -844,6 +871,9 @@ StagedFolderRewrite::StagedFolderRewrite(const QString& folder) {
   if (!path) return;
   name_ = ListedForm(folder);
   folder_ = QFile::encodeName(QDir::cleanPath(*path));
+  // A list of an ended change that could not be removed goes before any file
+  // of the folder is staged; should it stay, the files it names are not.
+  RemoveEndedLists();
 }
 
 StagedFolderRewrite::~StagedFolderRewrite() {
@@ -859,8 +889,17 @@ void StagedFolderRewrite::dropStaged() {
 bool StagedFolderRewrite::stage(const QString& name, const QByteArray& bytes) {
   const qint64 start = NowNs();
   const QByteArray encoded = QFile::encodeName(name);
-  const bool ok = !folder_.isEmpty() && IsListedForm(u'/' + name) && !RefuseHeld(name_ + u'/' + name) &&
-                  WriteNewFile(StagedPath(folder_, encoded), bytes, false);
+  const QString listed = name_ + u'/' + name;
+  const QByteArray fresh = StagedPath(folder_, encoded);
+  const auto mayNotChange = [&] {
+    // The file's real paths are looked up only when a list may stand in the way.
+    if (TheHolds().lists.empty() && !IsPlain(fresh) && !IsPlain(folder_ + '/' + encoded + kOldSuffix)) return false;
+    EntryPaths paths(RealDataFolder());
+    Entry e(listed, StagedNameOf(listed));
+    return !paths.resolve(e) || MayNotChange(e);
+  };
+  const bool ok = !folder_.isEmpty() && IsListedForm(u'/' + name) && !RefuseHeld(listed) && !mayNotChange() &&
+                  WriteNewFile(fresh, bytes, false);
   if (ok) staged_.push_back(encoded);
   writeNs_ += NowNs() - start;
   return ok;

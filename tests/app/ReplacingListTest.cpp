@@ -130,6 +130,7 @@ TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUn
       {"one byte cut", genuine.chopped(1), {}},
       {"CR LF turned into LF", lfOnly, {}},
       {"a count that does not match", genuine.chopped(3) + "3\r\n", {}},
+      {"one file named twice", List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
       {"a state that is none", List("sideway", {{"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
       {"a journal the program never changes together", List("forward", {{"/SoldItems.txt", "/SoldItems.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}),
        [](ReplacingListTest& t) { t.writeFile("/SoldItems.txt.new", "sold items staged"); }},
@@ -437,6 +438,54 @@ TEST_F(ReplacingListTest, TheFilesASetAsideListNamesAreKeptAtEveryLaterStart) {
       EXPECT_FALSE(exists("/OmbrelDelivery/Deliveries/20260002.txt.new"));
     }
   }
+}
+
+// What a set-aside list names beside a file may be the only copy of one side
+// of a change that was never finished: a later change of the file does not
+// write over it nor remove it while the list is kept, and changes nothing;
+// once a person has taken the list away, the change goes ahead.
+TEST_F(ReplacingListTest, ALaterChangeKeepsTheNewSelvesAndSecondNamesASetAsideListNames) {
+  ASSERT_TRUE(QDir().mkpath(path("/OmbrelDelivery/Deliveries")));
+  // Stopped half-way forward, its list's line ends changed since: the
+  // customers in place with their old self beside them, the cycles not yet.
+  writeFile("/CustomerData.txt", "customers staged");
+  writeFile("/CustomerData.txt.old", "customers");
+  QFile::remove(path("/CustomerData.new"));
+  writeFile("/CycleInfo.txt", "cycles");
+  writeFile("/CycleInfo.new", "cycles staged");
+  writeFile("/OmbrelDelivery/Deliveries/20260001.txt", "delivery");
+  writeFile("/OmbrelDelivery/Deliveries/20260001.txt.new", "delivery staged");
+  QByteArray list = List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"},
+                                     {"/CycleInfo.txt", "/CycleInfo.new", "1"},
+                                     {"/OmbrelDelivery/Deliveries/20260001.txt",
+                                      "/OmbrelDelivery/Deliveries/20260001.txt.new", "1"}});
+  list.replace("\r\n", "\n");
+  writeFile("/Replacing.lst", list);
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  ASSERT_EQ(readFile("/Replacing.lst.set-aside"), list);
+  const auto kept = Files(data());
+
+  using BasicDiskRoutines::ChangeOutcome;
+  EXPECT_EQ(BasicDiskRoutines::ReplaceFilesTogether({{"/CustomerData.txt", "a"}, {"/CycleInfo.txt", "b"}}),
+            ChangeOutcome::Unchanged);
+  EXPECT_EQ(BasicDiskRoutines::ReplaceFilesTogether({{"/CycleInfo.txt", "b"}}), ChangeOutcome::Unchanged);
+  {
+    BasicDiskRoutines::StagedFolderRewrite batch(QStringLiteral("/OmbrelDelivery/Deliveries"));
+    EXPECT_FALSE(batch.stage(QStringLiteral("20260001.txt"), "moved"));
+    EXPECT_TRUE(batch.commit().replaced.isEmpty());
+  }
+  BasicDiskRoutines::WaitForRemovals();
+  auto after = Files(data());
+  after.erase("/ProgramLog.txt");
+  auto before = kept;
+  before.erase("/ProgramLog.txt");
+  EXPECT_EQ(after, before);
+
+  QFile::remove(path("/Replacing.lst.set-aside"));
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  EXPECT_EQ(BasicDiskRoutines::ReplaceFilesTogether({{"/CustomerData.txt", "a"}, {"/CycleInfo.txt", "b"}}),
+            ChangeOutcome::Done);
+  EXPECT_EQ(readFile("/CycleInfo.txt"), QByteArray("b"));
 }
 
 // A stop between making a list and writing it whole leaves it empty, or cut

@@ -1,5 +1,6 @@
 #include "core/files/AppFiles.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/FileFaults.h"
 #include "tests/support/DataFolderTest.h"
 
 #include <QDir>
@@ -103,6 +104,41 @@ TEST_F(StagedRewriteTest, OnlyAForwardListIsFinishedAnythingElseIsUndone) {
     EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/2.txt"), c.finished ? "new b" : "old b") << c.what;
     EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList({"1.txt", "2.txt"})) << c.what;
     QFile::remove(path("/Replacing.lst.set-aside"));
+  }
+}
+
+// A list whose change was finished but that could not be removed would be
+// acted on again by the next start: a move of the deliveries it names is not
+// staged beside it, so that a stop before that move's own list cannot have
+// its staged files put in place.
+TEST_F(StagedRewriteTest, AFinishedListThatStaysNeverPutsALaterStagedFileInPlace) {
+  const QByteArray list = "forward\r\n/OmbrelDelivery/Deliveries/1.txt\r\n/OmbrelDelivery/Deliveries/1.txt.new\r\n1\r\n"
+                          "/OmbrelDelivery/Deliveries/2.txt\r\n/OmbrelDelivery/Deliveries/2.txt.new\r\n1\r\n2\r\n";
+  for (const bool removedLater : {true, false}) {
+    SCOPED_TRACE(removedLater);
+    SetUp();
+    writeFile("/Replacing.lst", list);
+    FileFaults::FailOperation(3);  // its two renames pass, its removal fails
+    EXPECT_EQ(FinishInterruptedReplacement(), 2);
+    FileFaults::Off();
+    ASSERT_TRUE(exists("/Replacing.lst"));
+    {
+      if (!removedLater) FileFaults::StopAtOperation(1);
+      StagedFolderRewrite batch("/OmbrelDelivery/Deliveries");
+      FileFaults::Off();
+      // Staged only once the list is gone.
+      EXPECT_EQ(batch.stage("1.txt", "newer a"), removedLater);
+      FileFaults::StopBatchAfterRenames(-1);  // a stop before the move's list
+      EXPECT_EQ(batch.commit().stopped, removedLater);
+      FileFaults::Off();
+    }
+    FinishInterruptedReplacement();
+    StagedFolderRewrite::RemoveUnlistedFiles("/OmbrelDelivery/Deliveries", Staged());
+    WaitForRemovals();
+    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/1.txt"), "new a");
+    EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/2.txt"), "new b");
+    EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList({"1.txt", "2.txt"}));
+    EXPECT_FALSE(exists("/Replacing.lst"));
   }
 }
 
