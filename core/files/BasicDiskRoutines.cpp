@@ -88,18 +88,6 @@ bool ApplyBackupCopy(const QString& name, BasicDiskRoutines::BackupCopy backup) 
 
 namespace BasicDiskRoutines {
 
-bool RefuseHeld(const QString& name) {
-  bool held = HeldUntilNextStart(name);
-  // A file's new self ("<name>.new", "/CustomerData.new") or second name
-  // ("<name>.old") is the change's own as much as the file.
-  const bool staged = name.endsWith(QLatin1String(StagedFolderRewrite::kStagedSuffix));
-  if (!held && (staged || name.endsWith(QLatin1String(StagedFolderRewrite::kOldSuffix))))
-    held = HeldUntilNextStart(name.chopped(4)) ||
-           (staged && HeldUntilNextStart(name.chopped(4) + QLatin1String(".txt")));
-  if (held) ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(name));
-  return held;
-}
-
 bool FileExists(const QString& name) {
   const QString path = PathOf(name);
   if (path.isEmpty()) return false;

@@ -89,13 +89,6 @@ bool SaveTextFile(const QString& name, const std::function<void(TextWriter&)>& w
 // itself holds the change.
 void DropBackupCopy(const QString& name, const QString& done);
 
-// The one check that every routine writing, deleting or renaming a file of
-// the data folder makes first: true, with a line in the program log, when the
-// name is a file that a change waiting for the next start names, or that
-// file's new self or second name. The routine then leaves the file as it is
-// and fails, as on a file the program may not write.
-bool RefuseHeld(const QString& name);
-
 // Deletes records from a fixed-length-record file by rewriting it with the
 // records `keep` accepts, in their order. The file is replaced in one step,
 // then its copy under "/Backup" is dealt with as asked. A partial record at

@@ -639,6 +639,20 @@ bool HeldUntilNextStart(const QString& name) {
   return paths.resolve(e) && IsHeld(e, false);
 }
 
+bool RefuseHeld(const QString& name) {
+  // A file's new self or second name is the change's own as much as the file.
+  const QString listed = ListedForm(name);
+  QString file = listed;
+  for (const auto& [target, staged] : CustomerPairs())
+    if (listed == staged) file = target;
+  if (file == listed && (listed.endsWith(QLatin1String(StagedFolderRewrite::kStagedSuffix)) ||
+                         listed.endsWith(QLatin1String(StagedFolderRewrite::kOldSuffix))))
+    file = listed.chopped(4);
+  const bool held = HeldUntilNextStart(listed) || (file != listed && HeldUntilNextStart(file));
+  if (held) ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(name));
+  return held;
+}
+
 ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   CloseAllFiles();
   if (files.empty()) return ChangeOutcome::Done;

@@ -71,6 +71,13 @@ int FinishInterruptedReplacement();
 // may be stale.
 bool HeldUntilNextStart(const QString& name);
 
+// The one check that every routine writing, deleting or renaming a file of
+// the data folder makes first: true, with a line in the program log, when the
+// name is a file that a change waiting for the next start names, or that
+// file's new self or second name. The routine then leaves the file as it is
+// and fails, as on a file the program may not write.
+bool RefuseHeld(const QString& name);
+
 // Removes what a change of the file left beside it (its new self, its
 // second name) when no list waiting for the next start and no set-aside list
 // names the file. Called where the file is read, so that a stop or a removal
