@@ -1,11 +1,11 @@
 #include "core/files/AppFiles.h"
 
+#include "core/files/CheckedFiles.h"
 #include "core/files/Cp1252.h"
 #include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -119,8 +119,19 @@ bool RandomFile::write(int n, const char* in) {
   // write further on would make a record of a torn tail or of a gap.
   if (!isOpen() || n < 1 || n > wholeRecords() + 1) return false;
   const qint64 offset = static_cast<qint64>(n - 1) * recordLength_;
+  const qint64 oldSize = d_->file.size();
+  // What the record covers now, put back should the write be cut short.
+  const QByteArray old = n <= wholeRecords() ? read(n) : QByteArray();
+  if (n <= wholeRecords() && old.isEmpty()) return false;
   if (!FileFaults::Allow()) return false;
-  return d_->file.seek(offset) && d_->file.write(in, recordLength_) == recordLength_;
+  if (d_->file.seek(offset) && d_->file.write(in, recordLength_) == recordLength_) return true;
+  // No part of a record is left behind: the old record goes back, the part of a new one goes.
+  if (!old.isEmpty() && !(d_->file.seek(offset) && d_->file.write(old) == old.size()))
+    ProgramLog::Line(QStringLiteral("%1: record %2 could not be written, nor put back as it was")
+                         .arg(d_->file.fileName())
+                         .arg(n));
+  if (d_->file.size() != oldSize) d_->file.resize(oldSize);
+  return false;
 }
 
 bool RandomFile::write(int n, const QByteArray& record) {
@@ -336,7 +347,8 @@ TextLineStream::Read TextLineStream::next(const char*& bytes, qsizetype& length)
 
 class TextOutputFile::Impl : public OpenFile {
  public:
-  QSaveFile file;
+  explicit Impl(const QString& path) : file(path) { failed = done = !file.isOpen(); }
+  CheckedFiles::ReplacingFile file;
   bool failed = false;
   bool done = false;
   // Closing all files abandons an output its writer has not closed: the old
@@ -349,30 +361,21 @@ class TextOutputFile::Impl : public OpenFile {
     if (done) return;
     done = true;
     failed = true;
-    if (file.isOpen()) file.cancelWriting();
+    file.cancel();
   }
   bool commit() {
     if (done) return !failed;
     done = true;
-    if (failed) {
-      file.cancelWriting();  // a write went wrong: the old file stays as it was
-    } else if (!file.isOpen() || !FileFaults::Allow()) {
+    // A write that went wrong, or a commit that fails, leaves the old file as it was.
+    if (failed || !file.commit()) {
       failed = true;
-      if (file.isOpen()) file.cancelWriting();
-    } else if (!file.commit()) {
-      failed = true;
+      file.cancel();
     }
     return !failed;
   }
 };
 
-TextOutputFile::TextOutputFile(const QString& path) : d_(std::make_unique<Impl>()) {
-  d_->file.setFileName(path);
-  if (!FileFaults::AllowWriteOpen() || !d_->file.open(QIODevice::WriteOnly)) {
-    d_->failed = true;
-    d_->done = true;
-  }
-}
+TextOutputFile::TextOutputFile(const QString& path) : d_(std::make_unique<Impl>(path)) {}
 
 TextOutputFile::~TextOutputFile() {
   if (d_) d_->abandon();
@@ -394,5 +397,5 @@ bool TextOutputFile::close() { return d_ && d_->commit(); }
 
 void TextOutputFile::put(const QByteArray& bytes) {
   if (!d_) return;
-  if (d_->done || d_->file.write(bytes) != bytes.size()) d_->failed = true;
+  if (d_->done || !d_->file.write(bytes)) d_->failed = true;
 }

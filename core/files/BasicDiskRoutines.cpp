@@ -1,6 +1,7 @@
 #include "core/files/BasicDiskRoutines.h"
 
 #include "core/files/AppFolder.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
 #include "core/values/DecimalText.h"
@@ -8,13 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <limits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <memory>
@@ -30,34 +32,29 @@ QString PathOf(const QString& name) { return AppFolder::Resolve(name).value_or(Q
 
 QString BackupName(const QString& name) { return QStringLiteral("/Backup") + name; }
 
-bool IsFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool IsFile(const QString& path) {
+  return !path.isEmpty() && CheckedFiles::StatusOf(path, true).kind == CheckedFiles::Kind::Plain;
+}
 
-// Copies a file through a temporary file beside the destination, which takes
-// the destination's name only once the copy is complete.
-bool CopyPath(const QString& from, const QString& to) {
+using CheckedFiles::Kind;
+using CheckedFiles::ReplacingFile;
+
+// Copies a file through a new file beside the destination, which takes the
+// destination's name only once the copy is complete and on the disk; with
+// `over` NothingThere, only where no file has the name.
+bool CopyPath(const QString& from, const QString& to, ReplacingFile::Over over = ReplacingFile::Over::Anything) {
   if (from.isEmpty() || to.isEmpty()) return false;
   QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(to);
-  if (!FileFaults::AllowWriteOpen() || !out.open(QIODevice::WriteOnly)) return false;
+  if (!FileFaults::AllowRead(QFile::encodeName(from)) || !in.open(QIODevice::ReadOnly)) return false;
+  ReplacingFile out(to, over);
   QByteArray chunk(1 << 16, Qt::Uninitialized);
-  for (;;) {
+  while (out.isOpen()) {
     const qint64 got = in.read(chunk.data(), chunk.size());
-    if (got < 0) {
-      out.cancelWriting();
-      return false;
-    }
-    if (got == 0) break;
-    if (out.write(chunk.constData(), got) != got) {
-      out.cancelWriting();
-      return false;
-    }
+    if (got < 0) return false;
+    if (got == 0) return out.commit();
+    if (!out.write(chunk.constData(), got)) return false;
   }
-  if (!FileFaults::Allow()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return false;
 }
 
 // Puts a complete new file in place of `path` in one step, its bytes on the
@@ -88,13 +85,29 @@ bool ApplyBackupCopy(const QString& name, BasicDiskRoutines::BackupCopy backup) 
 
 namespace BasicDiskRoutines {
 
-bool FileExists(const QString& name) {
+Presence LookUp(const QString& name) {
   const QString path = PathOf(name);
-  if (path.isEmpty()) return false;
-  if (IsFile(path)) return true;
+  if (path.isEmpty()) return Presence::Missing;
+  const CheckedFiles::Status status = CheckedFiles::StatusOf(path, true);
+  if (status.kind == Kind::Plain) return Presence::File;
+  if (status.kind == Kind::Failed) {
+    ProgramLog::Line(QStringLiteral("%1 could not be looked at (%2); it is taken for neither there nor missing")
+                         .arg(name, QString::fromLocal8Bit(std::strerror(status.error))));
+    return Presence::Unknown;
+  }
+  // Only a file that is really missing comes back from its copy, and the copy
+  // never takes the name over anything that has it meanwhile.
+  if (status.kind != Kind::Missing) return Presence::Missing;
   const QString copy = PathOf(BackupName(name));
-  return IsFile(copy) && !RefuseHeld(name) && CopyPath(copy, path);
+  if (!IsFile(copy) || RefuseHeld(name)) return Presence::Missing;
+  if (CopyPath(copy, path, ReplacingFile::Over::NothingThere)) {
+    ProgramLog::Line(QStringLiteral("%1 was missing; it was put back from its copy under /Backup").arg(name));
+    return Presence::File;
+  }
+  return CheckedFiles::StatusOf(path, true).kind == Kind::Plain ? Presence::File : Presence::Missing;
 }
+
+bool FileExists(const QString& name) { return LookUp(name) == Presence::File; }
 
 bool CopyAppFile(const QString& source, const QString& destination) {
   if (RefuseHeld(destination)) return false;
@@ -103,7 +116,7 @@ bool CopyAppFile(const QString& source, const QString& destination) {
 
 int GetRecordCount(const QString& name, int recordLength) {
   if (recordLength <= 0 || !FileExists(name)) return 0;
-  const qint64 size = QFileInfo(PathOf(name)).size();
+  const qint64 size = CheckedFiles::StatusOf(PathOf(name), true).st.st_size;
   const qint64 count = DecimalText::DivideRounded(size, recordLength, DecimalText::Rounding::HalfEven);
   return static_cast<int>(std::min<qint64>(count, INT_MAX));
 }
@@ -132,8 +145,18 @@ bool DeleteAppFile(const QString& name) {
   if (RefuseHeld(name)) return false;
   CloseAllFiles();
   const QString path = PathOf(name);
-  if (!IsFile(path)) return !path.isEmpty();
-  return FileFaults::Allow() && QFile::remove(path);
+  if (path.isEmpty()) return false;
+  // Gone only when the check says so: a check that fails is no answer.
+  switch (CheckedFiles::StatusOf(path, true).kind) {
+    case Kind::Plain:
+      return FileFaults::Allow() && QFile::remove(path);
+    case Kind::Failed:
+      return false;
+    case Kind::Missing:
+    case Kind::Other:
+      return true;
+  }
+  return false;
 }
 
 bool DeleteFileAndBackup(const QString& name) {
@@ -146,7 +169,9 @@ bool DeleteFileAndBackupTogether(const QString& name) {
   if (RefuseHeld(name)) return false;
   const QString path = PathOf(name);
   if (path.isEmpty()) return false;
-  if (!IsFile(path)) return DeleteAppFile(BackupName(name));
+  const Kind kind = CheckedFiles::StatusOf(path, true).kind;
+  if (kind == Kind::Failed) return false;
+  if (kind != Kind::Plain) return DeleteAppFile(BackupName(name));
   const QString aside = name + QStringLiteral(".deleted");
   // A second name left by an earlier attempt is no record of ours any more.
   if (!DeleteAppFile(aside) || !RenameAppFile(name, aside)) return false;
@@ -162,8 +187,14 @@ bool DeleteFileAndBackupTogether(const QString& name) {
 bool EnsureAppFolder(const QString& folder) {
   const QString path = PathOf(folder);
   if (path.isEmpty()) return false;
-  if (QFileInfo::exists(path)) return true;
-  return QDir().mkdir(path);
+  switch (CheckedFiles::StatusOf(path, true).kind) {
+    case Kind::Missing:
+      return QDir().mkdir(path);
+    case Kind::Failed:
+      return false;
+    default:
+      return true;
+  }
 }
 
 bool RenameAppFile(const QString& oldName, const QString& newName) {
@@ -171,7 +202,7 @@ bool RenameAppFile(const QString& oldName, const QString& newName) {
   CloseAllFiles();
   const QString from = PathOf(oldName);
   const QString to = PathOf(newName);
-  if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to)) return false;
+  if (from.isEmpty() || to.isEmpty() || CheckedFiles::StatusOf(to).kind != Kind::Missing) return false;
   return FileFaults::Allow() && QFile::rename(from, to);
 }
 
@@ -201,7 +232,9 @@ int CopyDataFilesToBackup() {
   for (const QString& file : ExitBackupList()) {
     CloseAllFiles();
     const QString name = u'\\' + file;
-    if (!IsFile(PathOf(name))) continue;
+    const Kind kind = CheckedFiles::StatusOf(PathOf(name), true).kind;
+    if (kind == Kind::Failed) ++failures;
+    if (kind != Kind::Plain) continue;
     if (!CopyAppFile(name, BackupName(name))) ++failures;
   }
   return failures;
@@ -232,8 +265,10 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
                                      BackupCopy backup) {
   RecordRewrite result;
   if (recordLength <= 0 || RefuseHeld(name)) return result;
-  if (!FileExists(name)) {
-    result.ok = true;
+  // A file that cannot be looked at is not taken for one with nothing to delete.
+  const Presence presence = LookUp(name);
+  if (presence != Presence::File) {
+    result.ok = presence == Presence::Missing;
     return result;
   }
   CloseAllFiles();
@@ -242,44 +277,42 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
   // The records stream through in blocks, so memory stays the same whatever
   // the size of the file.
   QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return result;
+  if (!FileFaults::AllowRead(QFile::encodeName(path)) || !in.open(QIODevice::ReadOnly)) return result;
   const qint64 count = in.size() / recordLength;
   result.droppedPartialRecord = in.size() % recordLength != 0;
-  QSaveFile out(path);
-  if (!FileFaults::AllowWriteOpen() || !out.open(QIODevice::WriteOnly)) return result;
+  ReplacingFile out(path);
+  if (!out.isOpen()) return result;
   // A copy under "/Backup" to be refreshed is written in the same pass beside
   // its old self, from the same bytes, and takes the copy's name only once
   // the file has taken its own. Should it not open, it is copied afterwards.
-  std::unique_ptr<QSaveFile> copy;
+  std::unique_ptr<ReplacingFile> copy;
   bool copyFailed = false;
   const QString copyPath = backup == BackupCopy::Refresh ? PathOf(BackupName(name)) : QString();
-  if (backup == BackupCopy::Refresh) {
-    copy = std::make_unique<QSaveFile>(copyPath);
-    if (copyPath.isEmpty() || !FileFaults::AllowWriteOpen() || !copy->open(QIODevice::WriteOnly)) copy.reset();
+  if (backup == BackupCopy::Refresh && !copyPath.isEmpty()) {
+    copy = std::make_unique<ReplacingFile>(copyPath);
+    if (!copy->isOpen()) copy.reset();
   }
   const auto fail = [&] {
-    out.cancelWriting();
-    if (copy) copy->cancelWriting();
+    out.cancel();
+    if (copy) copy->cancel();
     RecordRewrite failed;
     failed.droppedPartialRecord = result.droppedPartialRecord;
     return failed;
   };
   const auto write = [&](const char* bytes, qint64 length) {
-    if (copy && !copyFailed && copy->write(bytes, length) != length) {
+    if (copy && !copyFailed && !copy->write(bytes, length)) {
       copyFailed = true;
-      copy->cancelWriting();
+      copy->cancel();
     }
-    return out.write(bytes, length) == length;
+    return out.write(bytes, length);
   };
   // The new bytes start on their way to the disk while the rest is read, so
   // that the syncs at the end wait for little.
   qint64 unsent = 0;
   const auto sendOnItsWay = [&] {
-    for (QSaveFile* f : {&out, copy && !copyFailed ? copy.get() : nullptr}) {
-      if (!f || !f->flush()) continue;
-      ::sync_file_range(f->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
+    if (copy && !copyFailed && !copy->send()) copyFailed = true;
     unsent = 0;
+    return out.send();
   };
 
   constexpr qint64 kBlockBytes = 1 << 20;
@@ -307,9 +340,9 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
       runStart = i + 1;
     }
     if (!flush(n)) return fail();
-    if (unsent >= kSendEvery) sendOnItsWay();
+    if (unsent >= kSendEvery && !sendOnItsWay()) return fail();
   }
-  sendOnItsWay();
+  if (!sendOnItsWay()) return fail();
 
   // The old file and the old copy stay open until a worker closes them: the
   // file system frees a replaced file's blocks at its last close, and for a
@@ -326,17 +359,26 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, int recordLength,
     ~CloseLater() { CloseFilesLater(std::move(fds)); }
   } closeLater{oldSelves};
 
-  if (!FileFaults::Allow()) return fail();
+  // Every byte written, on the disk, then the name: or the old file stays.
   if (!out.commit()) return fail();
   result.replaced = true;
   if (!copy) {
     result.ok = ApplyBackupCopy(name, backup);
-  } else if (copyFailed || !FileFaults::Allow()) {
-    copy->cancelWriting();  // the old copy stays whole
+  } else if (copyFailed) {
+    copy->cancel();  // the old copy stays whole
   } else {
     result.ok = copy->commit();
   }
   return result;
+}
+
+std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength) {
+  if (recordLength <= 0) return QByteArray();
+  const Presence presence = LookUp(name);
+  if (presence != Presence::File) return presence == Presence::Missing ? std::optional(QByteArray()) : std::nullopt;
+  std::optional<QByteArray> bytes = CheckedFiles::ReadWhole(PathOf(name), std::numeric_limits<qsizetype>::max() / 2);
+  if (bytes) bytes->truncate(bytes->size() - bytes->size() % recordLength);
+  return bytes;
 }
 
 std::vector<std::string> FileNamesIn(const QString& folder) {

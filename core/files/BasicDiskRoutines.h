@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@
 // routine that fails reports it by its result and leaves the files as they were.
 namespace BasicDiskRoutines {
 
-// True when the name is an existing file. When it is missing but "/Backup"
-// holds a copy, the copy is put back first (the copy stays) and the answer is True.
+// Whether the name is an existing file. Only a file that is really missing
+// (no such file) and has a copy under "/Backup" is put back from the copy
+// first (the copy stays); a status check that fails is Unknown, logged, and
+// never brings the copy over the file.
+enum class Presence { File, Missing, Unknown };
+Presence LookUp(const QString& name);
+// True when LookUp finds the file (after putting it back from its copy).
 bool FileExists(const QString& name);
 
 // Copies the source over the destination. The destination is replaced only
@@ -39,7 +45,8 @@ RandomFile OpenSecondRandomFile(const QString& name, int recordLength);
 // write is read all the same; a missing file is not created (not open).
 RandomFile OpenRandomFileForReading(const QString& name, int recordLength);
 
-// Closes every open file of the program, then deletes the file when there is one.
+// Closes every open file of the program, then deletes the file when there is
+// one. True when no file has the name: a status check that fails is false.
 bool DeleteAppFile(const QString& name);
 // Deletes the copy under "/Backup", then the file.
 bool DeleteFileAndBackup(const QString& name);
@@ -120,6 +127,12 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, const RecordLayout<R>&
       },
       backup);
 }
+
+// The whole records of a fixed-length-record file, read at once (a part of a
+// record at the end is left out); empty when the file is really missing
+// (after FileExists, which may restore it); nullopt when it cannot be checked
+// or read whole now, which is never taken for an empty file.
+std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength);
 
 // The names of the plain files of a folder (hidden ones left out), in the
 // folder's own order, in the file system's encoding; empty when the folder

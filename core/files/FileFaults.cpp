@@ -14,6 +14,19 @@ bool refuseWriteOpens = false;
 int refusedWriteOpens = 0;
 int failListReadAt = 0;
 int listReads = 0;
+struct Check {
+  QByteArray end;
+  int at = 0;     // the matching call that fails
+  int count = 0;  // matching calls so far
+};
+Check statusCheck, readCheck;
+int failedChecks = 0;
+
+bool AllowCall(const QByteArray& path, Check& check) {
+  if (check.at <= 0 || !path.endsWith(check.end) || ++check.count != check.at) return true;
+  ++failedChecks;
+  return false;
+}
 }  // namespace
 
 namespace FileFaults {
@@ -44,7 +57,23 @@ void Off() {
   refusedWriteOpens = 0;
   failListReadAt = 0;
   listReads = 0;
+  statusCheck = readCheck = Check{};
+  failedChecks = 0;
 }
+
+void FailStatusCheck(const QString& pathEnd, int k) {
+  statusCheck = Check{pathEnd.toUtf8(), k, 0};
+  failedChecks = 0;
+}
+
+void FailRead(const QString& pathEnd, int k) {
+  readCheck = Check{pathEnd.toUtf8(), k, 0};
+  failedChecks = 0;
+}
+
+bool AllowStatusCheck(const QByteArray& path) { return AllowCall(path, statusCheck); }
+bool AllowRead(const QByteArray& path) { return AllowCall(path, readCheck); }
+int FailedChecks() { return failedChecks; }
 
 void FailListRead(int k) {
   failListReadAt = k;

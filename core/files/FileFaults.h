@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 // A switch for tests only: it makes the k-th file-changing operation of the
 // file layer (a write, a resize, a sync, a rename, a delete, a file put in
 // place) fail, so that a test can run a routine once for every k and show
@@ -49,5 +52,18 @@ int RefusedWriteOpens();
 // Asked by the file layer before it opens a file for writing: false when the
 // open is to fail.
 bool AllowWriteOpen();
+
+// From now on, the k-th status check (is it there, what is it) of a path
+// ending in `pathEnd` (every path: "") fails once with an I/O error, as on a
+// flaky network folder or a failing disk. Off() turns it off.
+void FailStatusCheck(const QString& pathEnd, int k = 1);
+// The same for reads of a file's bytes (its open and its read).
+void FailRead(const QString& pathEnd, int k = 1);
+// Asked by the file layer before such a status check or read of `path`:
+// false when it is to fail.
+bool AllowStatusCheck(const QByteArray& path);
+bool AllowRead(const QByteArray& path);
+// The status checks and reads made to fail since they were chosen.
+int FailedChecks();
 
 }  // namespace FileFaults

@@ -8,6 +8,7 @@
 #include "platform/PrintDestination.h"
 #include "tests/support/FakeSerial.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -53,6 +54,22 @@ QByteArray DataFolderTest::readFile(const QString& name) const {
   QFile f(path(name));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+std::map<QString, QString> DataFolderTest::Contents(const QString& folder) {
+  std::map<QString, QString> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    QFile f(p);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    files[QDir(folder).relativeFilePath(p)] =
+        QStringLiteral("%1 bytes \"%2\"%3")
+            .arg(bytes.size())
+            .arg(QString::fromLatin1(bytes.left(24)).simplified())
+            .arg(bytes.size() > 24 ? u' ' + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(12)) : QString());
+  }
+  return files;
 }
 
 bool DataFolderTest::exists(const QString& name) const { return QFileInfo::exists(path(name)); }

@@ -24,6 +24,10 @@ class DataFolderTest : public ::testing::Test {
   void writeFile(const QString& name, const QByteArray& bytes) const;
   QByteArray readFile(const QString& name) const;
   bool exists(const QString& name) const;
+  // Every file below `folder` (hidden ones too) by its name under it, each
+  // told by its size, its first bytes and a digest of all of them: equal
+  // only when every byte is, and short to read in a failure.
+  static std::map<QString, QString> Contents(const QString& folder);
   // Every file and folder below `folder` with its size and time of change,
   // to tell whether anything was touched.
   static QStringList Snapshot(const QString& folder);

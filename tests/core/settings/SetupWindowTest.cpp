@@ -4,6 +4,7 @@
 #include "core/settings/frmSetup.h"
 #include "platform/KeyFilter.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramTest.h"
 
 #include <QCheckBox>
@@ -204,6 +205,27 @@ TEST_F(SetupWindowTest, AFileThatCannotBeWrittenStopsTheSaveThere) {
   EXPECT_TRUE(exists("/WorkDays.txt"));  // written before it
   EXPECT_FALSE(exists("/PrintColors.txt"));
   EXPECT_FALSE(exists("/Prompts.txt"));
+  EXPECT_TRUE(w().isVisible());
+}
+
+// A disk that fills up part-way through the business's data keeps the file
+// as it was, byte for byte, and the operator is told that it was not saved.
+TEST_F(SetupWindowTest, ADiskThatIsFullKeepsTheBusinessDataAsItWasAndSaysSo) {
+  const QByteArray stored = "\"Clearwater Springs Water & Coffee Service\",\"12 Lake Rd\",\"\",\"\",\"\",\"\",\"555\",\"\",\"\"\r\n";
+  writeFile("/MyBusinessData.txt", stored);
+  Forms::ShowForm(w());
+  enterNameAndTelephone();
+  messages.expect(MsgAnswer::Ok);
+  {
+    FileSizeLimit full(16);
+    w().cmdQuit_Click();
+  }
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Settings Not Saved"));
+  EXPECT_TRUE(messages.prompts[0].text.startsWith(QStringLiteral("MyBusinessData.txt could not be saved.")));
+  EXPECT_EQ(readFile("/MyBusinessData.txt"), stored);
+  EXPECT_EQ(QDir(path("/")).entryList(QDir::Files).filter(QStringLiteral("MyBusinessData")),
+            QStringList{"MyBusinessData.txt"});
   EXPECT_TRUE(w().isVisible());
 }
 
