@@ -16,12 +16,7 @@ QString PathOf(const QString& name) { return AppFolder::Resolve(name).value_or(Q
 
 // The whole records of a file, read at once without creating a missing file.
 QByteArray ReadWholeRecords(const QString& name, int length) {
-  if (!BasicDiskRoutines::FileExists(name)) return {};
-  QFile f(PathOf(name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray bytes = f.readAll();
-  bytes.truncate(bytes.size() - bytes.size() % length);
-  return bytes;
+  return BasicDiskRoutines::ReadWholeRecords(name, length).value_or(QByteArray());
 }
 
 template <class R>
@@ -194,7 +189,16 @@ BasicDiskRoutines::ChangeOutcome DeleteCustomer(int n, int count) {
   CloseAllFiles();
   std::vector<BasicDiskRoutines::FileReplacement> files;
   for (const Part& p : parts) {
-    const QByteArray old = ReadWholeRecords(p.name, p.length);
+    // A file that cannot be read whole now is never taken for an empty one:
+    // its customers would be written back as blank records.
+    const std::optional<QByteArray> read = BasicDiskRoutines::ReadWholeRecords(p.name, p.length);
+    if (!read) {
+      ProgramLog::Line(QStringLiteral("A customer could not be deleted: %1 could not be read; the customer files "
+                                      "were left as they were")
+                           .arg(p.name));
+      return BasicDiskRoutines::ChangeOutcome::Unchanged;
+    }
+    const QByteArray& old = *read;
     const int present = static_cast<int>(old.size() / p.length);
     QByteArray kept;
     kept.reserve(old.size());

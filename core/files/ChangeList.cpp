@@ -3,6 +3,7 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
 #include "core/files/TextFiles.h"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace BasicDiskRoutines {
@@ -117,16 +119,21 @@ QByteArray StagedPath(const QByteArray& folder, const QByteArray& name) {
   return folder + '/' + name + StagedFolderRewrite::kStagedSuffix;
 }
 
-bool IsPlainOrMissing(const QByteArray& path) {
-  struct stat st{};
-  if (::lstat(path.constData(), &st) == 0) return S_ISREG(st.st_mode);
-  return errno == ENOENT;
+using CheckedFiles::Kind;
+using CheckedFiles::StatusOf;
+
+bool IsPlain(const QByteArray& path) { return StatusOf(path).kind == Kind::Plain; }
+
+// Whether a path is a plain file; nullopt when the check fails, which is
+// never taken for either answer.
+std::optional<bool> Plain(const QByteArray& path) {
+  const Kind k = StatusOf(path).kind;
+  if (k == Kind::Failed) return std::nullopt;
+  return k == Kind::Plain;
 }
 
-bool IsPlain(const QByteArray& path) {
-  struct stat st{};
-  return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
+// Whether nothing at all has the name: a check that fails is not "nothing".
+bool IsMissing(const QByteArray& path) { return StatusOf(path).kind == Kind::Missing; }
 
 // Whether the entry's new self and second name have no name but the
 // entry's own: a new self is a file of its own, or one with the second name
@@ -134,11 +141,11 @@ bool IsPlain(const QByteArray& path) {
 // own, or one with the file or its new self. Any other name (a hard link to
 // a journal) would put that file in place of the entry's, or its removal
 // would take a name of another file.
-bool OwnNamesOnly(const QByteArray& target, const QByteArray& fresh, const QByteArray& old) {
-  struct stat t{}, f{}, o{};
-  const bool hasTarget = ::lstat(target.constData(), &t) == 0;
-  const bool hasFresh = ::lstat(fresh.constData(), &f) == 0;
-  const bool hasOld = ::lstat(old.constData(), &o) == 0;
+bool OwnNamesOnly(const CheckedFiles::Status& ts, const CheckedFiles::Status& fs, const CheckedFiles::Status& os) {
+  const struct stat &t = ts.st, &f = fs.st, &o = os.st;
+  const bool hasTarget = ts.kind == Kind::Plain || ts.kind == Kind::Other;
+  const bool hasFresh = fs.kind == Kind::Plain || fs.kind == Kind::Other;
+  const bool hasOld = os.kind == Kind::Plain || os.kind == Kind::Other;
   const auto same = [](bool both, const struct stat& a, const struct stat& b) {
     return both && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   };
@@ -146,15 +153,21 @@ bool OwnNamesOnly(const QByteArray& target, const QByteArray& fresh, const QByte
   return !hasOld || o.st_nlink == 1 + nlink_t(same(hasTarget, o, t)) + nlink_t(same(hasFresh, o, f));
 }
 
-// Whether two paths name one file (a file and its second name).
-bool SameFile(const QByteArray& a, const QByteArray& b) {
-  struct stat sa{}, sb{};
-  return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+// Whether two paths are one plain file (a file and its second name);
+// nullopt when a check fails.
+std::optional<bool> SameFile(const QByteArray& a, const QByteArray& b) {
+  const CheckedFiles::Status sa = StatusOf(a), sb = StatusOf(b);
+  if (sa.kind == Kind::Failed || sb.kind == Kind::Failed) return std::nullopt;
+  return sa.kind == Kind::Plain && sb.kind == Kind::Plain && sa.st.st_dev == sb.st.st_dev &&
+         sa.st.st_ino == sb.st.st_ino;
 }
 
-// Removes a plain file; true when none is left under the name.
-bool RemovePlain(const QByteArray& path) { return !IsPlain(path) || Unlink(path); }
+// Removes a plain file; true when no plain file is left under the name (a
+// check that fails leaves it, and is false).
+bool RemovePlain(const QByteArray& path) {
+  const std::optional<bool> plain = Plain(path);
+  return plain && (!*plain || Unlink(path));
+}
 
 // Gives a file a second name: a hard link where the file system has them,
 // otherwise a complete copy on the disk.
@@ -276,11 +289,18 @@ class EntryPaths {
 
 // An entry of a change the program is about to make: its real paths, and
 // whether the file is there; nullopt when it gets no paths.
+// A file that cannot be looked at now gets none either: whether it was there
+// is what the way back goes by.
 std::optional<Entry> NewEntry(EntryPaths& paths, const QString& name) {
   const QString listed = ListedForm(name);
   Entry e(listed, StagedNameOf(listed));
   if (!paths.resolve(e)) return std::nullopt;
-  e.existed = IsPlain(e.target);
+  const std::optional<bool> existed = Plain(e.target);
+  if (!existed) {
+    ProgramLog::Line(QStringLiteral("%1 could not be looked at; no change of it began").arg(e.name));
+    return std::nullopt;
+  }
+  e.existed = *existed;
   return e;
 }
 
@@ -292,36 +312,44 @@ QByteArray ListBytes(const ChangeList& list) {
 }
 
 // How a list reads: whole, as the program wrote it; cut inside the
-// program's first write of it, before anything was staged or replaced; or
-// foreign (not written by the program, or damaged).
-enum class Reading { Whole, Cut, Foreign };
+// program's first write of it, before anything was staged or replaced;
+// foreign (not written by the program, or damaged); or not to be judged now,
+// since a file it names could not be looked at.
+enum class Reading { Whole, Cut, Foreign, NotNow };
 
-// Checks one entry as read from a list and gives it its real paths; false,
-// with the reason, for an entry the program did not write. `targets` holds
-// the files of the entries read so far.
-bool ReadEntry(const QByteArray& name, const QByteArray& staged, const QByteArray& existed, qint64 i,
-               EntryPaths& paths, ChangeList& list, QSet<QByteArray>& targets, QString& why) {
+// Checks one entry as read from a list and gives it its real paths: Foreign,
+// with the reason, for an entry the program did not write; NotNow, with the
+// entry kept, when one of its files could not be looked at, so that nothing
+// is judged on a check that failed. `targets` holds the files of the entries
+// read so far.
+Reading ReadEntry(const QByteArray& name, const QByteArray& staged, const QByteArray& existed, qint64 i,
+                  EntryPaths& paths, ChangeList& list, QSet<QByteArray>& targets, QString& why) {
   Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
   if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
       !IsChangedTogether(e.name) || !paths.resolve(e)) {
     why = QStringLiteral("entry %1 is no file and its new self inside the data folder").arg(i + 1);
-    return false;
-  }
-  if (!IsPlainOrMissing(e.target) || !IsPlainOrMissing(e.fresh) || !IsPlainOrMissing(e.old)) {
-    why = QStringLiteral("entry %1 names something that is not a plain file").arg(i + 1);
-    return false;
-  }
-  if (!OwnNamesOnly(e.target, e.fresh, e.old)) {
-    why = QStringLiteral("entry %1 has a new self or a second name that is also another file's name").arg(i + 1);
-    return false;
+    return Reading::Foreign;
   }
   if (targets.contains(e.target)) {
     why = QStringLiteral("entry %1 names a file twice").arg(i + 1);
-    return false;
+    return Reading::Foreign;
+  }
+  const CheckedFiles::Status t = StatusOf(e.target), f = StatusOf(e.fresh), o = StatusOf(e.old);
+  const auto any = [&](Kind k) { return t.kind == k || f.kind == k || o.kind == k; };
+  Reading reading = Reading::Whole;
+  if (any(Kind::Failed)) {
+    why = QStringLiteral("a file of entry %1 could not be looked at now").arg(i + 1);
+    reading = Reading::NotNow;
+  } else if (any(Kind::Other)) {
+    why = QStringLiteral("entry %1 names something that is not a plain file").arg(i + 1);
+    return Reading::Foreign;
+  } else if (!OwnNamesOnly(t, f, o)) {
+    why = QStringLiteral("entry %1 has a new self or a second name that is also another file's name").arg(i + 1);
+    return Reading::Foreign;
   }
   targets.insert(e.target);
   list.entries.push_back(std::move(e));
-  return true;
+  return reading;
 }
 
 // Whether a list is cut inside the first write the program makes of it: a
@@ -329,11 +357,14 @@ bool ReadEntry(const QByteArray& name, const QByteArray& staged, const QByteArra
 // once they are all staged) whose complete entries are the program's own,
 // then at most the start of one more line. Nothing had been replaced: the
 // list's change never began.
-bool CutInFirstWrite(const QList<QByteArray>& lines, const QByteArray& tail, EntryPaths& paths, ChangeList& list) {
+Reading CutInFirstWrite(const QList<QByteArray>& lines, const QByteArray& tail, EntryPaths& paths, ChangeList& list) {
   const qsizetype crs = tail.count('\r');
-  if (tail.contains('\0') || tail.contains('\n') || crs > 1 || (crs == 1 && !tail.endsWith('\r'))) return false;
-  if (lines.isEmpty()) return QByteArray("staging\r\n").startsWith(tail) || QByteArray("forward\r\n").startsWith(tail);
-  if (lines[0] != kStateWords[0] && lines[0] != kStateWords[1]) return false;
+  if (tail.contains('\0') || tail.contains('\n') || crs > 1 || (crs == 1 && !tail.endsWith('\r')))
+    return Reading::Foreign;
+  if (lines.isEmpty())
+    return QByteArray("staging\r\n").startsWith(tail) || QByteArray("forward\r\n").startsWith(tail) ? Reading::Cut
+                                                                                                   : Reading::Foreign;
+  if (lines[0] != kStateWords[0] && lines[0] != kStateWords[1]) return Reading::Foreign;
   const bool deliveries = lines[0] == kStateWords[1];
   const auto fits = [&](const QByteArray& name) {
     return IsChangedTogether(QString::fromUtf8(name)) &&
@@ -342,16 +373,20 @@ bool CutInFirstWrite(const QList<QByteArray>& lines, const QByteArray& tail, Ent
   list.state = ListState::Staging;
   QString why;
   QSet<QByteArray> targets;
+  bool checked = true;
   const qsizetype complete = (lines.size() - 1) / 3, rest = (lines.size() - 1) % 3;
   for (qsizetype i = 0; i < complete; ++i) {
     const QByteArray& name = lines[1 + 3 * i];
-    if (!fits(name) || !ReadEntry(name, lines[2 + 3 * i], lines[3 + 3 * i], i, paths, list, targets, why))
-      return false;
+    if (!fits(name)) return Reading::Foreign;
+    const Reading entry = ReadEntry(name, lines[2 + 3 * i], lines[3 + 3 * i], i, paths, list, targets, why);
+    if (entry == Reading::Foreign) return Reading::Foreign;
+    checked = checked && entry != Reading::NotNow;
   }
   // The entry being written when the stop came.
   const QByteArray name = rest >= 1 ? lines[1 + 3 * complete] : QByteArray();
-  if (rest >= 1 && !fits(name)) return false;
-  return rest < 2 || lines[2 + 3 * complete] == StagedNameOf(QString::fromUtf8(name)).toUtf8();
+  if (rest >= 1 && !fits(name)) return Reading::Foreign;
+  if (rest >= 2 && lines[2 + 3 * complete] != StagedNameOf(QString::fromUtf8(name)).toUtf8()) return Reading::Foreign;
+  return checked ? Reading::Cut : Reading::NotNow;
 }
 
 // The list's state, entries and their real paths, and how it reads; for a
@@ -382,19 +417,28 @@ Reading ParseList(const QByteArray& bytes, ChangeList& list, QString& why) {
     if (ok && count >= 1 && lines.size() == first + 1 + perFile * count) {
       list.state = earlier ? ListState::Forward : static_cast<ListState>(state - std::begin(kStateWords));
       QSet<QByteArray> targets;
+      Reading reading = Reading::Whole;
       for (qint64 i = 0; i < count; ++i) {
         const QByteArray existed = earlier ? QByteArray("1") : lines[first + perFile * i + 2];
-        if (!ReadEntry(lines[first + perFile * i], lines[first + perFile * i + 1], existed, i, paths, list, targets,
-                       why))
+        QString entryWhy;
+        const Reading entry = ReadEntry(lines[first + perFile * i], lines[first + perFile * i + 1], existed, i,
+                                        paths, list, targets, entryWhy);
+        if (entry == Reading::Foreign) {
+          why = entryWhy;
           return Reading::Foreign;
+        }
+        if (entry == Reading::NotNow && reading == Reading::Whole) {
+          why = entryWhy;
+          reading = Reading::NotNow;
+        }
       }
-      return Reading::Whole;
+      return reading;
     }
     why = earlier ? QStringLiteral("its first line is no state, or its count does not match its entries")
                   : QStringLiteral("its count does not match its entries");
   }
   list.entries.clear();
-  return CutInFirstWrite(lines, tail, paths, list) ? Reading::Cut : Reading::Foreign;
+  return CutInFirstWrite(lines, tail, paths, list);
 }
 
 // Rewrites the list's state word in place and makes it durable: the one
@@ -433,6 +477,7 @@ struct Holds {
   // A list that could not be read now may name any file the program changes
   // together: every one of them is held until a start reads it.
   bool everything = false;
+  QStringList unread;  // the names of such lists
   std::optional<SetAsideLists> aside;  // read when first needed
 };
 Holds& TheHolds() {
@@ -504,8 +549,7 @@ bool IsHeld(const Entry& e, bool alsoEnded) {
 std::optional<ChangeList> NewList(const QString& realData) {
   for (int i = 0; i < kSlots; ++i) {
     const QByteArray path = QFile::encodeName(realData + SlotName(i));
-    struct stat st{};
-    if (::lstat(path.constData(), &st) != 0 && errno == ENOENT) return ChangeList{SlotName(i), path};
+    if (StatusOf(path).kind == Kind::Missing) return ChangeList{SlotName(i), path};
   }
   return std::nullopt;
 }
@@ -538,34 +582,45 @@ void SyncFoldersOf(const std::vector<Entry>& entries) {
 // finished by the next start the same way.
 bool FinishList(ChangeList& list, int& finished) {
   bool ok = true;
+  // A check that fails is no answer: the step waits for a start that can look.
+  const auto known = [&](std::optional<bool> answer) {
+    if (!answer) ok = false;
+    return answer.value_or(false);
+  };
   for (const Entry& e : list.entries) {
     switch (list.state) {
       case ListState::Staging:
         // New files being written: none is in place, none may be trusted whole.
         ok = RemovePlain(e.fresh) && ok;
         break;
-      case ListState::Forward:
-        if (IsPlain(e.fresh)) {
+      case ListState::Forward: {
+        const std::optional<bool> fresh = Plain(e.fresh);
+        if (known(fresh)) {
           if (Rename(e.fresh, e.target))
             ++finished;
           else
             ok = false;
         }
         break;
-      case ListState::Undoing:
-        if (IsPlain(e.fresh)) {
+      }
+      case ListState::Undoing: {
+        const std::optional<bool> fresh = Plain(e.fresh);
+        if (!fresh) {
+          ok = false;
+        } else if (*fresh) {
           // Never put in place: the file is its old self.
           ok = Unlink(e.fresh) && ok;
-        } else if (e.existed && IsPlain(e.old)) {
+        } else if (e.existed) {
           // In place: its old self takes its name back (a second name of the
           // same file stays, and goes below).
-          ok = Rename(e.old, e.target) && ok;
-        } else if (!e.existed && IsPlain(e.target) && SameFile(e.target, e.old)) {
+          if (known(Plain(e.old))) ok = Rename(e.old, e.target) && ok;
+        } else if (known(SameFile(e.target, e.old))) {
           // A file that was not there before, put in place by this change: its
           // second name is the proof. Without it the file is left alone.
           ok = Unlink(e.target) && ok;
         }
         break;
+      }
     }
   }
   if (!ok) return false;
@@ -580,8 +635,7 @@ void SetAside(const QString& realData, const QString& name, const QString& why) 
   for (int n = 1; n <= 99; ++n) {
     const QString aside = name + kSetAside + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
     const QByteArray to = QFile::encodeName(realData + aside);
-    struct stat st{};
-    if (::lstat(to.constData(), &st) == 0 || errno != ENOENT) continue;
+    if (StatusOf(to).kind != Kind::Missing) continue;
     if (Rename(from, to)) {
       SyncFolder(QFile::encodeName(realData));
       ProgramLog::Line(QStringLiteral("%1 was not acted on (%2); nothing was changed and it is kept as %3")
@@ -614,7 +668,7 @@ bool MayNotChange(const Entry& e) {
     ProgramLog::Line(QStringLiteral("%1 was not changed: a change of it waits for the next start").arg(e.name));
     return true;
   }
-  if ((IsPlain(e.fresh) || IsPlain(e.old)) && NamedAside(e)) {
+  if ((!IsMissing(e.fresh) || !IsMissing(e.old)) && NamedAside(e)) {
     ProgramLog::Line(
         QStringLiteral("%1 was not changed: a list set aside names the files kept beside it").arg(e.name));
     return true;
@@ -629,6 +683,8 @@ QString StagedNameOf(const QString& name) {
     if (name == file) return staged;
   return name + QLatin1String(StagedFolderRewrite::kStagedSuffix);
 }
+
+QStringList ListsNotReadNow() { return TheHolds().unread; }
 
 bool HeldUntilNextStart(const QString& name) {
   const QString listed = ListedForm(name);
@@ -748,16 +804,38 @@ namespace {
 
 // A list found at the start, read and judged before any list is acted on.
 struct FoundList {
-  enum class Kind { NotNow, Foreign, Read } kind = Kind::Read;
+  // NotNow: the list itself cannot be read now; CheckLater: it is read, but a
+  // file it names could not be looked at, so it is not judged yet.
+  enum class Kind { NotNow, CheckLater, Foreign, Read } kind = Kind::Read;
   QString why;
   Reading reading = Reading::Foreign;
   ChangeList list{QString(), QByteArray()};
 };
 
-FoundList ReadFoundList(const QString& name, const QByteArray& path) {
+// The status of a list name at the start. A check that fails is made again;
+// should it keep failing, the data folder's own entries tell whether the
+// name is there at all, so that a name that is not there never counts as a
+// list that cannot be read.
+CheckedFiles::Status LookAtListName(const QString& realData, const QString& name, const QByteArray& path) {
+  CheckedFiles::Status status;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    status = StatusOf(path);
+    if (status.kind != Kind::Failed) return status;
+  }
+  DIR* dir = ::opendir(QFile::encodeName(realData).constData());
+  if (!dir) return status;
+  const QByteArray wanted = QFile::encodeName(name.mid(1));
+  bool listed = false;
+  while (const dirent* entry = ::readdir(dir)) listed = listed || wanted == entry->d_name;
+  ::closedir(dir);
+  if (!listed) status.kind = Kind::Missing;
+  return status;
+}
+
+FoundList ReadFoundList(const QString& name, const QByteArray& path, const CheckedFiles::Status& status) {
   FoundList found{FoundList::Kind::Read, {}, Reading::Foreign, ChangeList{name, path}};
-  struct stat st{};
-  if (::lstat(path.constData(), &st) != 0) {
+  const struct stat& st = status.st;
+  if (status.kind == Kind::Failed) {
     found.kind = FoundList::Kind::NotNow;
     return found;
   }
@@ -768,18 +846,21 @@ FoundList ReadFoundList(const QString& name, const QByteArray& path) {
   }
   // Only a list read whole is judged: one that cannot be opened or read now
   // (a share not ready, no descriptor left) waits for a start that can.
-  QFile f(QFile::decodeName(path));
-  if (!FileFaults::AllowListRead() || !f.open(QIODevice::ReadOnly)) {
+  if (!FileFaults::AllowListRead()) {
     found.kind = FoundList::Kind::NotNow;
     return found;
   }
-  const QByteArray bytes = FileFaults::AllowListRead() ? f.readAll() : QByteArray();
-  if (f.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
+  const std::optional<QByteArray> read =
+      FileFaults::AllowListRead() ? CheckedFiles::ReadWhole(QFile::decodeName(path), TextLimits::kDataFile)
+                                  : std::nullopt;
+  if (!read || read->size() != st.st_size) {
     found.kind = FoundList::Kind::NotNow;
     return found;
   }
+  const QByteArray& bytes = *read;
   found.reading = ParseList(bytes, found.list, found.why);
   if (found.reading == Reading::Foreign) found.kind = FoundList::Kind::Foreign;
+  if (found.reading == Reading::NotNow) found.kind = FoundList::Kind::CheckLater;
   return found;
 }
 
@@ -790,6 +871,7 @@ int FinishInterruptedReplacement() {
   Holds& holds = TheHolds();
   holds.lists.clear();
   holds.everything = false;
+  holds.unread.clear();
   holds.aside.reset();
   const QString realData = RealDataFolder();
   if (realData.isEmpty()) return 0;
@@ -797,20 +879,39 @@ int FinishInterruptedReplacement() {
   for (int i = 0; i < kSlots; ++i) {
     const QString name = SlotName(i);
     const QByteArray path = QFile::encodeName(realData + name);
-    struct stat st{};
-    if (::lstat(path.constData(), &st) != 0 && errno == ENOENT) continue;
-    found.push_back(ReadFoundList(name, path));
+    const CheckedFiles::Status status = LookAtListName(realData, name, path);
+    if (status.kind == Kind::Missing) continue;
+    found.push_back(ReadFoundList(name, path, status));
   }
+  const auto any = [&](FoundList::Kind kind) {
+    return std::any_of(found.begin(), found.end(), [&](const FoundList& f) { return f.kind == kind; });
+  };
   // While a list cannot be read, no list is acted on: it might name the
   // same files. Every file a list may name is held until a start reads it.
-  if (std::any_of(found.begin(), found.end(), [](const FoundList& f) { return f.kind == FoundList::Kind::NotNow; })) {
-    for (const FoundList& f : found)
-      if (f.kind == FoundList::Kind::NotNow)
-        ProgramLog::FileSkipped(QFile::decodeName(f.list.path),
-                                QStringLiteral("the list of a change of several files cannot be read now; it is left "
-                                               "for the next start, and no file such a change may name is written "
-                                               "until then"));
+  if (any(FoundList::Kind::NotNow)) {
+    for (const FoundList& f : found) {
+      if (f.kind != FoundList::Kind::NotNow) continue;
+      holds.unread << f.list.name.mid(1);
+      ProgramLog::FileSkipped(QFile::decodeName(f.list.path),
+                              QStringLiteral("the list of a change of several files cannot be read now; it is left "
+                                             "for the next start, and no file such a change may name is written "
+                                             "until then"));
+    }
     holds.everything = true;
+    return 0;
+  }
+  // A list whose files could not all be looked at is not judged on that: it
+  // waits for the next start with the files it names held, and, as it may
+  // name the files of another list, no list is acted on now.
+  if (any(FoundList::Kind::CheckLater)) {
+    for (const FoundList& f : found) {
+      if (f.kind == FoundList::Kind::Read || f.kind == FoundList::Kind::CheckLater) Hold(f.list, false);
+      if (f.kind == FoundList::Kind::CheckLater)
+        ProgramLog::FileSkipped(QFile::decodeName(f.list.path),
+                                QStringLiteral("%1; the change is left for the next start, and its files are not "
+                                               "written until then")
+                                    .arg(f.why));
+    }
     return 0;
   }
   // The program never begins a change of a file another list names: two
@@ -907,7 +1008,7 @@ bool StagedFolderRewrite::stage(const QString& name, const QByteArray& bytes) {
   const QByteArray fresh = StagedPath(folder_, encoded);
   const auto mayNotChange = [&] {
     // The file's real paths are looked up only when a list may stand in the way.
-    if (TheHolds().lists.empty() && !IsPlain(fresh) && !IsPlain(folder_ + '/' + encoded + kOldSuffix)) return false;
+    if (TheHolds().lists.empty() && IsMissing(fresh) && IsMissing(folder_ + '/' + encoded + kOldSuffix)) return false;
     EntryPaths paths(RealDataFolder());
     Entry e(listed, StagedNameOf(listed));
     return !paths.resolve(e) || MayNotChange(e);

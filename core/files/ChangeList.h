@@ -65,6 +65,11 @@ QString StagedNameOf(const QString& name);
 // the number of files put in place.
 int FinishInterruptedReplacement();
 
+// The lists of changes of several files that the last start could not read
+// ("Replacing.lst"): until a start reads them, every file such a list may
+// name is held. Empty when the start read every list.
+QStringList ListsNotReadNow();
+
 // True when a change of several files that names the file waits for the
 // next start, or a list the start could not read may name it: its records
 // must not be written before then, for the record numbers the program shows
