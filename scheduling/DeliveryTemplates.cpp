@@ -3,9 +3,9 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace DeliveryTemplates {
 
@@ -45,10 +45,7 @@ bool SaveTemplate(const QString& name, const std::vector<DeliveryTemplateRecord>
   CloseAllFiles();
   QByteArray bytes;
   for (const DeliveryTemplateRecord& r : records) bytes += Layout().encode(r);
-  QSaveFile out(*path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(bytes) != bytes.size()) return false;
-  return out.commit();
+  return CheckedFiles::ReplaceContents(*path, bytes);
 }
 
 std::vector<DeliveryTemplateRecord> ReadTemplate(const QString& templateFile, int limit) {

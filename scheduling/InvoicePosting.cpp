@@ -166,7 +166,10 @@ bool UndoBooks(const Note& n) {
       ok = PostingFiles::CutBack(n.copy.name, n.copy.oldSize, n.copy.existed) && ok;
     } else if (!n.copy.existed) {
       ok = PostingFiles::CutBack(n.copy.name, 0, false) && ok;
-    } else if (!n.copyKept.isEmpty() && PostingFiles::FileSize(n.copyKept) >= 0) {
+    } else if (const qint64 kept = n.copyKept.isEmpty() ? PostingFiles::kMissing : PostingFiles::FileSize(n.copyKept);
+               kept == PostingFiles::kUnknown) {
+      ok = false;  // looked at again at the next start
+    } else if (kept >= 0) {
       // The copy as it was before, kept aside before anything was written;
       // without it the copy was never touched.
       CloseAllFiles();
@@ -236,7 +239,7 @@ class Posting {
   // first that fails, or empty.
   QString check() {
     const QString invoice = in_.invoiceText.trimmed();
-    if (PostingFiles::FileSize(kPostingNote) >= 0)
+    if (PostingFiles::FileSize(kPostingNote) != PostingFiles::kMissing)
       return QStringLiteral("an earlier posting was interrupted and is undone when the program next starts");
 
     // The number: the counter's, and one the counter can step past.
@@ -302,7 +305,11 @@ class Posting {
       return QStringLiteral("its delivery file cannot be read");
     if (RegionalText::ParseDate(lines_[1]) != in_.pickedDate)
       return QStringLiteral("the delivery is no longer on %1").arg(RegionalText::FormatShortDate(in_.pickedDate));
-    itemsBytes_ = ReadBytes(DeliverySlipRoutines::ItemsFileName(in_.slip), TextLimits::kDataFile);
+    // Put back as they were should the posting fail: a file that cannot be
+    // read now is never taken for one that is not there.
+    bool noItems = false;
+    itemsBytes_ = ReadBytes(DeliverySlipRoutines::ItemsFileName(in_.slip), TextLimits::kDataFile, &noItems);
+    if (!itemsBytes_ && !noItems) return QStringLiteral("its items file cannot be read");
     note_.oldDate = lines_[1];
 
     // The files: none may end in part of a record, nor be full.
@@ -321,7 +328,10 @@ class Posting {
     if (!follows)
       return QStringLiteral("the copy of the ledger %1 under Backup holds more than the ledger itself")
           .arg(PostingFiles::ShortName(ledger_));
-    note_.copy = Book{copy, std::max<qint64>(PostingFiles::FileSize(copy), 0), PostingFiles::FileSize(copy) >= 0};
+    const qint64 copySize = PostingFiles::FileSize(copy);
+    if (copySize == PostingFiles::kUnknown)
+      return QStringLiteral("the copy of the ledger %1 under Backup cannot be looked at").arg(PostingFiles::ShortName(ledger_));
+    note_.copy = Book{copy, std::max<qint64>(copySize, 0), copySize >= 0};
     note_.copyAppended = *follows;
     if (!note_.copyAppended && note_.copy.existed) note_.copyKept = copy + QStringLiteral(".posting");
     return QString();
@@ -331,6 +341,7 @@ class Posting {
   QString addBook(const QString& name, int recordLength, qint64 adding) {
     if (QString fault = PostingFiles::AppendFault(name, recordLength, adding); !fault.isEmpty()) return fault;
     const qint64 size = PostingFiles::FileSize(name);
+    if (size == PostingFiles::kUnknown) return QStringLiteral("%1 cannot be looked at").arg(PostingFiles::ShortName(name));
     note_.books.push_back(Book{name, std::max<qint64>(size, 0), size >= 0});
     return QString();
   }
@@ -445,7 +456,7 @@ Result PostInvoice(const InvoiceToPost& invoice) { return Posting(invoice).run()
 
 bool RecoverInterruptedPosting() {
   using namespace DeliverySlipRoutines;
-  if (PostingFiles::FileSize(kPostingNote) < 0) return true;
+  if (PostingFiles::FileSize(kPostingNote) == PostingFiles::kMissing) return true;
   const std::optional<Note> note = ReadNote();
   const QString title = QStringLiteral("Posting Recovery");
   if (!note) {
@@ -459,7 +470,7 @@ bool RecoverInterruptedPosting() {
   const Note& n = *note;
   bool made = false;
   if (n.action == PastDeliveryAction::Delete)
-    made = IsSlipNumber(n.slip) && PostingFiles::FileSize(DeliveryFileName(n.slip)) < 0;
+    made = IsSlipNumber(n.slip) && PostingFiles::FileSize(DeliveryFileName(n.slip)) == PostingFiles::kMissing;
   else if (n.action == PastDeliveryAction::MoveOn)
     made = IsSlipNumber(n.slip) && !n.newDate.isEmpty() && DeliveryLine2(n.slip) == n.newDate;
 

@@ -2,6 +2,7 @@
 
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/Cp1252.h"
 #include "core/values/RegionalText.h"
 #include "scheduling/PostingRecords.h"
@@ -24,14 +25,17 @@ QString ShortName(const QString& name) {
 
 qint64 FileSize(const QString& name) {
   const auto path = AppFolder::Resolve(name);
-  if (!path) return -1;
-  const QFileInfo info(*path);
-  return info.isFile() ? info.size() : -1;
+  if (!path) return kMissing;
+  const CheckedFiles::Status status = CheckedFiles::StatusOf(*path, true);
+  if (status.kind == CheckedFiles::Kind::Failed) return kUnknown;
+  return status.kind == CheckedFiles::Kind::Plain ? status.st.st_size : kMissing;
 }
 
 QString AppendFault(const QString& name, int recordLength, qint64 adding) {
-  if (!FileExists(name)) return QString();
-  const qint64 size = FileSize(name);
+  const Presence presence = LookUp(name);
+  const qint64 size = presence == Presence::Missing ? kMissing : FileSize(name);
+  if (presence == Presence::Unknown || size == kUnknown) return QStringLiteral("%1 cannot be looked at").arg(ShortName(name));
+  if (size == kMissing) return QString();
   if (size % recordLength != 0) return QStringLiteral("%1 ends in part of a record").arg(ShortName(name));
   if (size / recordLength + adding > INT_MAX) return QStringLiteral("%1 is full").arg(ShortName(name));
   return QString();
@@ -40,7 +44,9 @@ QString AppendFault(const QString& name, int recordLength, qint64 adding) {
 bool AppendRecords(const QString& name, int recordLength, const QByteArray& records) {
   if (records.isEmpty()) return true;
   if (!AppendFault(name, recordLength, records.size() / recordLength).isEmpty()) return false;
-  const bool existed = FileSize(name) >= 0;
+  const qint64 size = FileSize(name);
+  if (size == kUnknown) return false;
+  const bool existed = size >= 0;
   RandomFile file = OpenRandomFile(name, recordLength);
   if (file.isOpen() && file.appendRecords(records) && file.sync()) return true;
   file.close();
@@ -51,6 +57,7 @@ bool AppendRecords(const QString& name, int recordLength, const QByteArray& reco
 
 bool CutBack(const QString& name, qint64 oldSize, bool existed) {
   const qint64 size = FileSize(name);
+  if (size == kUnknown) return false;  // nothing is removed or cut on a check that failed
   if (!existed) return size < 0 || DeleteAppFile(name);
   if (size < 0) return false;  // gone: nothing here can bring it back
   if (size <= oldSize) return true;
@@ -59,12 +66,15 @@ bool CutBack(const QString& name, qint64 oldSize, bool existed) {
   return file.isOpen() && file.resize(oldSize) && file.sync();
 }
 
-std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit) {
+std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit, bool* missing) {
+  if (missing) *missing = false;
   const auto path = AppFolder::Resolve(name);
   if (!path) return std::nullopt;
-  QFile f(*path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > limit) return std::nullopt;
-  return f.readAll();
+  bool none = false;
+  std::optional<QByteArray> bytes = CheckedFiles::ReadWhole(*path, limit, &none);
+  if (missing) *missing = none;
+  if (none) return std::nullopt;
+  return bytes;
 }
 
 bool PutBytes(const QString& name, const QByteArray& bytes) {
@@ -158,7 +168,9 @@ bool CreateAccountFile(const QString& accountNo, const QString& name, const QDat
   if (file.isEmpty()) return false;
   const AccountLedgerRecord first{name, accountNo, RegionalText::FormatShortDate(entryDate),
                                   QStringLiteral("Previous Balance"), Money().toCurrencyText()};
-  const bool existed = PostingFiles::FileSize(file) >= 0;
+  const qint64 size = PostingFiles::FileSize(file);
+  if (size == PostingFiles::kUnknown) return false;
+  const bool existed = size >= 0;
   RandomFile ledger = OpenRandomFile(file, kAccountLedgerLength);
   if (ledger.isOpen() && ledger.put(1, AccountLedgerLayout(), first) && ledger.sync()) return true;
   ledger.close();
@@ -170,7 +182,9 @@ bool PostAccountEntry(const QString& accountNo, const QString& name, const QStri
                       const QString& description, const QDate& entryDate) {
   const QString file = LedgerFile(accountNo);
   if (file.isEmpty()) return false;
-  const bool created = !FileExists(file);
+  const Presence presence = LookUp(file);
+  if (presence == Presence::Unknown) return false;
+  const bool created = presence == Presence::Missing;
   if (created && !CreateAccountFile(accountNo, name, entryDate)) return false;
   const AccountLedgerRecord entry{name, accountNo, RegionalText::FormatShortDate(entryDate), description, amount};
   if (PostingFiles::AppendRecords(file, kAccountLedgerLength, AccountLedgerLayout().encode(entry))) return true;
@@ -181,9 +195,11 @@ bool PostAccountEntry(const QString& accountNo, const QString& name, const QStri
 std::optional<bool> CopyFollowsLedger(const QString& accountNo) {
   const QString ledger = LedgerFile(accountNo), copy = LedgerCopy(accountNo);
   if (ledger.isEmpty()) return std::nullopt;
-  const qint64 ledgerSize = std::max<qint64>(PostingFiles::FileSize(ledger), 0);
+  const qint64 ledgerFound = PostingFiles::FileSize(ledger);
+  const qint64 ledgerSize = std::max<qint64>(ledgerFound, 0);
   const qint64 copySize = PostingFiles::FileSize(copy);
-  if (copySize > ledgerSize) return std::nullopt;
+  if (ledgerFound == PostingFiles::kUnknown || copySize == PostingFiles::kUnknown || copySize > ledgerSize)
+    return std::nullopt;
   if (copySize < 0 || copySize % kAccountLedgerLength != 0 || ledgerSize % kAccountLedgerLength != 0) return false;
   if (copySize == 0) return true;
   const qint64 last = copySize / kAccountLedgerLength;
@@ -203,6 +219,7 @@ CopyRefresh BackupAccountFile(const QString& accountNo) {
   // The copy is the ledger's beginning: only the ledger's new records go over.
   const qint64 copySize = std::max<qint64>(PostingFiles::FileSize(copy), 0);
   const qint64 ledgerSize = PostingFiles::FileSize(ledger);
+  if (ledgerSize < 0) return CopyRefresh::Failed;
   if (ledgerSize == copySize) return CopyRefresh::Appended;
   QByteArray tail;
   {

@@ -25,7 +25,10 @@ bool AppendRecords(const QString& name, int recordLength, const QByteArray& reco
 // Cuts a file back to the length it had; a file that did not exist is removed.
 bool CutBack(const QString& name, qint64 oldSize, bool existed);
 
-// Size of a file in bytes; -1 when it is missing. No copy is brought back.
+// Size of a file in bytes; kMissing when it is missing (and only then),
+// kUnknown when it cannot be looked at now. No copy is brought back.
+inline constexpr qint64 kMissing = -1;
+inline constexpr qint64 kUnknown = -2;
 qint64 FileSize(const QString& name);
 
 // A currency amount as plain amount text ("112.5", "5", "-3"); nullopt when
@@ -33,8 +36,9 @@ qint64 FileSize(const QString& name);
 std::optional<QString> PlainAmountText(Money amount, int width);
 
 // The bytes of a file of the data folder as they stand; nullopt when it is
-// missing or larger than the limit. No copy is brought back.
-std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit);
+// missing (`missing` set, when given), larger than the limit or cannot be
+// read now. No copy is brought back.
+std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit, bool* missing = nullptr);
 // Puts a file in place, replacing it in one step, with exactly these bytes.
 bool PutBytes(const QString& name, const QByteArray& bytes);
 

@@ -77,6 +77,12 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
   if (decision.action == PastDeliveryAction::MoveOn && decision.nextDate.isEmpty())
     return NotSaved(slip, QStringLiteral("the recurring delivery has no next date"));
 
+  // An items file the new number already has is put back should the save
+  // fail; one that cannot be read now is never taken for none.
+  bool noOldItems = false;
+  const auto oldItems = ReadBytes(ItemsFileName(newSlip), TextLimits::kDataFile, &noOldItems);
+  if (!oldItems && !noOldItems) return NotSaved(slip, QStringLiteral("the items file of the new slip cannot be read"));
+
   // The new files, complete before the slip is touched.
   head[0] = newSlip;
   head[3] = QStringLiteral("False");
@@ -92,7 +98,6 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
       },
       BackupCopy::Keep);
   if (!written) return NotSaved(slip, QStringLiteral("the new delivery file could not be written"));
-  const auto oldItems = ReadBytes(ItemsFileName(newSlip), TextLimits::kDataFile);
   QString amount = subtotal;
   const auto removeNew = [&] {
     bool ok = DeleteAppFile(DeliveryFileName(newSlip));

@@ -480,6 +480,52 @@ TEST_P(PostingFaultTest, AStopAtAnyWriteIsUndoneOrCompletedAtTheNextStart) {
   EXPECT_GE(completed, 1);
 }
 
+// A status check or a read that fails while an invoice is posted is never
+// taken for a missing or empty book, also when a write fails after it: the
+// posting is refused or undone (at once, or at the next start), or
+// completes, and no journal, ledger or copy is removed or cut for it.
+TEST_P(PostingFaultTest, AStatusCheckOrReadThatFailsNeverCostsABook) {
+  messages.allowUnscripted(true);
+  // The books already hold an earlier invoice, so that each has something to lose.
+  const auto startWithBooks = [&] {
+    start();
+    addDelivery(QStringLiteral("20260006"), "12/14/2026", "False", "");
+    ASSERT_EQ(InvoicePosting::PostInvoice(GoldenInvoice(QStringLiteral("20260006"))).outcome, Outcome::Posted);
+    messages.prompts.clear();
+  };
+  InvoicePosting::InvoiceToPost second = GoldenInvoice(kSlip);
+  second.invoiceText = QStringLiteral("20260002");
+  startWithBooks();
+  const auto before = books();
+  ASSERT_EQ(InvoicePosting::PostInvoice(second).outcome, Outcome::Posted);
+  const auto posted = books();
+  for (auto choose : {FileFaults::FailStatusCheck, FileFaults::FailRead}) {
+    int failures = 0;
+    for (int k = 1; k < 400; ++k) {
+      bool checkTripped = false;
+      // With the check failing, no write fails (j = 0), then each write in turn.
+      for (int j = 0; j < 100; ++j) {
+        SCOPED_TRACE(testing::Message() << (choose == FileFaults::FailRead ? "read " : "status check ") << k
+                                        << ", write " << j);
+        startWithBooks();
+        if (j > 0) FileFaults::FailOperation(j);
+        choose(QString(), k);
+        const auto result = InvoicePosting::PostInvoice(second);
+        checkTripped = FileFaults::FailedChecks() > 0;
+        const bool writeTripped = FileFaults::Tripped();
+        FileFaults::Off();
+        if (!checkTripped || (j > 0 && !writeTripped)) break;
+        ++failures;
+        // The program starts again.
+        EXPECT_TRUE(InvoicePosting::RecoverInterruptedPosting());
+        EXPECT_EQ(books(), result.outcome == Outcome::Posted ? posted : before) << result.reason.toStdString();
+      }
+      if (!checkTripped) break;
+    }
+    EXPECT_GE(failures, 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Deliveries, PostingFaultTest,
                          ::testing::Values(Start{"recurring kept", "True", "0000001"},
                                            Start{"one time deleted", "False", ""}),
