@@ -82,6 +82,18 @@ bool Main() {
   //     So is a change of several files together (the customer files, an
   //     account's aux boxes) before any window reads them.
   BasicDiskRoutines::FinishInterruptedReplacement();
+  //     A list it could not read holds every file such a change may name:
+  //     the operator is told once, here, which list and what waits for it.
+  if (const QStringList unread = BasicDiskRoutines::ListsNotReadNow(); !unread.isEmpty())
+    MsgBox(QStringLiteral("%1, the list of a change of several files that a stop of the program interrupted, could "
+                          "not be read at this start (the data folder may not be ready, or the disk may be failing).")
+                   .arg(unread.join(QStringLiteral(", "))) +
+               u'\n' +
+               QStringLiteral("Until a start of the program can read it, the customer files, the customers' notes and "
+                              "the delivery files are not changed: no customer is saved or deleted, and no delivery "
+                              "slip is stored, posted, rescheduled or deleted. Close the program and start it again "
+                              "once the data folder can be read."),
+           MsgButtons::Ok, QStringLiteral("Changes Waiting"), MsgIcon::Exclamation);
 
   // 7. The scheduled deliveries, with those dated before today handled.
   DeliverySlipRoutines::LoadDeliveries(true);

@@ -178,6 +178,12 @@ bool IsSlipNumber(QStringView text) {
 bool DeliveryHeld(const QString& slip) { return IsSlipNumber(slip) && HeldUntilNextStart(DeliveryFileName(slip)); }
 
 QString DeliveryHeldText(const QString& slip) {
+  // Held because a list could not be read at this start: the list is named.
+  const QStringList unread = BasicDiskRoutines::ListsNotReadNow();
+  if (!unread.isEmpty())
+    return QStringLiteral("Delivery Slip %1 cannot be posted, replaced, rescheduled or deleted until a start of the "
+                          "program can read %2.")
+        .arg(slip, unread.join(QStringLiteral(", ")));
   return QStringLiteral("Delivery Slip %1 is waiting for a change to be finished at the next start of the program. "
                         "Until then it cannot be posted, replaced, rescheduled or deleted.")
       .arg(slip);
@@ -405,9 +411,10 @@ struct PastOutcome {
 
 // A past delivery that a change waiting for the next start names stays as it
 // is until the start that finishes the change: it is not asked about.
+// While a list could not be read the start has said so once, for them all.
 bool WaitsForNextStart(const ScheduledDelivery& e) {
   if (!DeliverySlipRoutines::DeliveryHeld(e.FileStem)) return false;
-  DeliverySlipRoutines::TellDeliveryHeld(e.FileStem);
+  if (BasicDiskRoutines::ListsNotReadNow().isEmpty()) DeliverySlipRoutines::TellDeliveryHeld(e.FileStem);
   return true;
 }
 

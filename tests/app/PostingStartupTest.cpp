@@ -76,4 +76,29 @@ TEST_F(PostingStartupTest, ACustomerDeleteInterruptedBetweenItsRenamesIsFinished
   EXPECT_FALSE(exists("/CustomerData.txt.old"));
 }
 
+// A list of a change of several files that cannot be read at a start holds
+// every file such a change may name until a start can read it: the operator
+// is told so once, with the list's name, and not once for every past delivery
+// the start leaves alone. What is refused later names the list too.
+TEST_F(PostingStartupTest, AListThatCannotBeReadIsToldOnceAtTheStartWithItsName) {
+  addDelivery(kSlip, "12/7/2026", "True", "0000001");
+  addDelivery(QStringLiteral("20260006"), "12/8/2026", "True", "0000001");
+  writeFile("/Replacing.lst", "forward\r\n");
+  const auto before = books();
+  FileFaults::FailListRead(1);
+  messages.expect(MsgAnswer::Ok);
+  ASSERT_TRUE(ProgramUniqueRoutines::Main());
+  FileFaults::Off();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Changes Waiting"));
+  EXPECT_TRUE(messages.prompts[0].text.startsWith(QStringLiteral(
+      "Replacing.lst, the list of a change of several files that a stop of the program interrupted, could not be "
+      "read at this start")))
+      << messages.prompts[0].text.toStdString();
+  for (const auto& [name, bytes] : before) EXPECT_EQ(readFile(name), bytes) << name.toStdString();
+  EXPECT_EQ(DeliverySlipRoutines::DeliveryHeldText(kSlip),
+            QStringLiteral("Delivery Slip 20260005 cannot be posted, replaced, rescheduled or deleted until a start of "
+                           "the program can read Replacing.lst."));
+}
+
 }  // namespace
