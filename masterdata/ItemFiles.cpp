@@ -36,13 +36,7 @@ const RecordLayout<NonInventoriedItemRecord>& NonInventoriedLayout() {
 }
 
 QByteArray ReadWholeRecords(const QString& name, int recordLength) {
-  const auto path = AppFolder::Resolve(name);
-  if (!path || recordLength <= 0) return {};
-  QFile f(*path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray bytes = f.readAll();
-  bytes.truncate(bytes.size() - bytes.size() % recordLength);
-  return bytes;
+  return BasicDiskRoutines::ReadWholeRecords(name, recordLength).value_or(QByteArray());
 }
 
 namespace {

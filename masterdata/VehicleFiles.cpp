@@ -20,9 +20,11 @@ const RecordLayout<VehicleRecord>& Layout() {
   return layout;
 }
 
-std::vector<VehicleRecord> ReadVehicles() {
+std::optional<std::vector<VehicleRecord>> ReadVehicles() {
   const int length = Layout().length();
-  const QByteArray bytes = ItemFiles::ReadWholeRecords(kVehiclesFile, length);
+  const std::optional<QByteArray> read = BasicDiskRoutines::ReadWholeRecords(kVehiclesFile, length);
+  if (!read) return std::nullopt;
+  const QByteArray& bytes = *read;
   std::vector<VehicleRecord> vehicles(static_cast<size_t>(bytes.size() / length));
   for (size_t i = 0; i < vehicles.size(); ++i)
     Layout().decode(bytes.constData() + static_cast<qsizetype>(i) * length, vehicles[i]);

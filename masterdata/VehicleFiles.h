@@ -26,8 +26,9 @@ inline const QString kCapacityFile = QStringLiteral("/Capacity.txt");
 const RecordLayout<VehicleRecord>& Layout();  // 137 bytes
 
 // Every whole record of "/Vehicles.txt" in file order; none when it is missing
-// (the file is not made).
-std::vector<VehicleRecord> ReadVehicles();
+// (the file is not made); nullopt when it cannot be looked at or read now,
+// which is never taken for a list with no vehicle.
+std::optional<std::vector<VehicleRecord>> ReadVehicles();
 
 // Rewrites "/Vehicles.txt" with the records, in order, in one step, then
 // removes its copy under "/Backup". A part of a record the old file ended in

@@ -160,7 +160,8 @@ void frmVehicle::Form_Load() {
 
   LoadCapacityUnits();
   fgItems->setRows(1);
-  if (BasicDiskRoutines::FileExists(VehicleFiles::kVehiclesFile)) LoadVehicles();
+  // Only a file that is really missing means no vehicle; any other answer is read.
+  if (BasicDiskRoutines::LookUp(VehicleFiles::kVehiclesFile) != BasicDiskRoutines::Presence::Missing) LoadVehicles();
 }
 
 void frmVehicle::Form_Activate() {
@@ -206,7 +207,15 @@ void frmVehicle::AddCapacityUnit(const QString& unit) {
 
 void frmVehicle::LoadVehicles() {
   cmdServices[9]->setEnabled(true);
-  const std::vector<VehicleRecord> vehicles = VehicleFiles::ReadVehicles();
+  const std::optional<std::vector<VehicleRecord>> read = VehicleFiles::ReadVehicles();
+  // A list that cannot be read now is shown empty and never saved over the
+  // file: the vehicles it holds would be lost.
+  listUnread_ = !read;
+  if (listUnread_)
+    MsgBox(QStringLiteral("The Vehicle List could not be read. It cannot be changed until it can be read: close "
+                          "this window and open it again later."),
+           MsgButtons::Ok, windowTitle());
+  const std::vector<VehicleRecord> vehicles = read.value_or(std::vector<VehicleRecord>{});
   const int count = static_cast<int>(vehicles.size());
   QStringList names;
   names.reserve(count);
@@ -233,6 +242,12 @@ void frmVehicle::LoadVehicles() {
 bool frmVehicle::SaveVehicles(int without) { return SaveVehicleList(without) && SaveCapacityUnits(); }
 
 bool frmVehicle::SaveVehicleList(int without) {
+  if (listUnread_) {
+    MsgBox(QStringLiteral("The Vehicle List could not be read when this window was opened, so it is not saved over "
+                          "the file. Close this window and open it again."),
+           MsgButtons::Ok, windowTitle());
+    return false;
+  }
   std::vector<VehicleRecord> vehicles;
   vehicles.reserve(static_cast<size_t>(std::max(fgItems->Rows() - 1, 0)));
   for (int r = 1; r < fgItems->Rows(); ++r) {

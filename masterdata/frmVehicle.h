@@ -62,6 +62,7 @@ class frmVehicle : public Form {
   bool SaveVehicleList(int without);
   // Capacity.txt from the load-by list; false, told, when it could not be written.
   bool SaveCapacityUnits();
+  bool listUnread_ = false;  // the vehicle file could not be read at the last load
   void SetEditMode(bool flag);
   void EnableEntry(bool flag);
   void ClearEntryFields();

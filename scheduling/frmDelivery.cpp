@@ -477,7 +477,7 @@ void frmDelivery::SelectVehicle(int row) {
 std::vector<DeliveryEntry::VehicleLoad> frmDelivery::ReadVehicleLoads() {
   std::vector<DeliveryEntry::VehicleLoad> loads;
   if (!BasicDiskRoutines::FileExists(VehicleFiles::kVehiclesFile)) return loads;
-  for (const VehicleRecord& v : VehicleFiles::ReadVehicles()) {
+  for (const VehicleRecord& v : VehicleFiles::ReadVehicles().value_or(std::vector<VehicleRecord>{})) {
     if (int(loads.size()) == DeliveryEntry::kMaxVehicles) break;
     loads.push_back({v.Name, v.Capacity, v.Mixed, v.CapacityUnits});
   }

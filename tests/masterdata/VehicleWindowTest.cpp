@@ -110,6 +110,42 @@ TEST_F(VehicleWindowTest, AMixedLoadVehicleIsWrittenInItsRecordWhenTheOperatorLe
   EXPECT_EQ(vehicles, QStringList{"Van A"});
 }
 
+// A vehicle file that cannot be read when the window loads is never taken
+// for no vehicle: the operator is told, and a vehicle added then is not
+// saved over the file, which keeps every vehicle. A status check that fails
+// is not "no file" either: the file is read and shown.
+TEST_F(VehicleWindowTest, AVehicleFileThatCannotBeReadIsNeverSavedOver) {
+  products({"Widget"});
+  VehicleRecord van;
+  van.Name = QStringLiteral("Van A");
+  van.Product = QStringLiteral("Widget");
+  const QByteArray stored = VehicleFiles::Layout().encode(van);
+  writeFile("/Vehicles.txt", stored);
+
+  FileFaults::FailStatusCheck(QStringLiteral("/Vehicles.txt"), 1);
+  frmVehicle* w = &window();
+  EXPECT_EQ(FileFaults::FailedChecks(), 1);
+  FileFaults::Off();
+  EXPECT_TRUE(messages.prompts.empty());
+  ASSERT_EQ(w->fgItems->Rows(), 2);
+  EXPECT_EQ(w->fgItems->TextMatrix(1, 0), QStringLiteral("Van A"));
+  Forms::Unload(*w);
+
+  FileFaults::FailRead(QStringLiteral("/Vehicles.txt"), 1);
+  messages.expect(MsgAnswer::Ok);
+  w = &window();
+  FileFaults::Off();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_TRUE(messages.prompts[0].text.startsWith(QStringLiteral("The Vehicle List could not be read.")));
+  Forms::ShowForm(*w);
+  enter(QStringLiteral("Truck B"), QStringLiteral("Widget"));
+  messages.expect(MsgAnswer::Ok);
+  w->cmdServices[0]->click();
+  EXPECT_EQ(vehicleBytes(), stored);
+  ASSERT_EQ(messages.prompts.size(), 2u);
+  EXPECT_TRUE(messages.prompts[1].text.startsWith(QStringLiteral("The Vehicle List could not be read when")));
+}
+
 TEST_F(VehicleWindowTest, ASingleProductVehicleKeepsNoCapacityAndItsBlankUnitIsOfferedNextTime) {
   products({"Widget"});
   frmVehicle& w = shown();
