@@ -1,5 +1,6 @@
 #include "app/ProgramUniqueRoutines.h"
 #include "core/files/AppFolder.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/values/RegionalText.h"
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   const QString layouts = AppFolder::Path() + QStringLiteral("/WindowLayout.ini");
-  if (!LayoutStore::SetFile(layouts))
+  if (!LayoutStore::SetFile(layouts, CheckedFiles::ReplaceContents))
     ProgramLog::FileSkipped(layouts, QStringLiteral("it is larger than %1 bytes, more than window layouts take; "
                                                     "the windows keep their default layouts")
                                          .arg(LayoutStore::kFileLimit));

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -13,7 +14,11 @@ namespace LayoutStore {
 // read nor written for the run (the windows take their default layouts), and
 // SetFile answers false so the caller can say so.
 inline constexpr qint64 kFileLimit = 1024 * 1024;
-bool SetFile(const QString& path);
+// The layouts are written whole through `write` (the program's checked way
+// to replace a file's contents), so a full disk keeps the file as it was;
+// without one they are not written.
+using Writer = std::function<bool(const QString& path, const QByteArray& bytes)>;
+bool SetFile(const QString& path, Writer write = {});
 
 // True when a stored layout was put on the window; false when none is kept.
 bool Restore(QWidget* window, const QString& key);

@@ -1,7 +1,10 @@
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
 #include "platform/LayoutStore.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProgramTest.h"
+
+#include <QDir>
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -58,6 +61,30 @@ TEST_F(WindowRulesTest, AWindowFirstOpensCentredAndAStoredLayoutStaysOnTheScreen
   RulesForm& f = Forms::Get<RulesForm>();
   EXPECT_TRUE(area.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y();
   EXPECT_EQ(f.size(), QSize(300, 200));
+}
+
+// The layouts file is written whole or not at all: a disk that fills up
+// part-way keeps the layouts of the last write byte for byte, and the next
+// write with room holds every layout.
+TEST_F(WindowRulesTest, ADiskThatIsFullKeepsTheLayoutsAsTheyWere) {
+  QWidget a, b;
+  a.setGeometry(100, 100, 300, 200);
+  LayoutStore::Save(&a, QStringLiteral("TestKey/frmA"));
+  LayoutStore::Flush();
+  const QByteArray kept = readFile("/WindowLayout.ini");
+  ASSERT_TRUE(kept.contains("frmA"));
+  b.setGeometry(120, 140, 400, 300);
+  LayoutStore::Save(&b, QStringLiteral("TestKey/frmB"));
+  {
+    FileSizeLimit full(static_cast<rlim_t>(kept.size()) + 8);
+    LayoutStore::Flush();
+  }
+  EXPECT_EQ(readFile("/WindowLayout.ini"), kept);
+  LayoutStore::Flush();
+  const QByteArray now = readFile("/WindowLayout.ini");
+  EXPECT_TRUE(now.contains("frmA") && now.contains("frmB"));
+  EXPECT_EQ(QDir(path("/")).entryList({QStringLiteral("WindowLayout*")}, QDir::Files),
+            QStringList{"WindowLayout.ini"});
 }
 
 QStringList Column(const DataGrid& g, int col) {

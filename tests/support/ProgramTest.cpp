@@ -1,6 +1,7 @@
 #include "tests/support/ProgramTest.h"
 
 #include "app/Wiring.h"
+#include "core/files/CheckedFiles.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/Forms.h"
@@ -14,7 +15,7 @@
 void ProgramTest::SetUp() {
   DataFolderTest::SetUp();
   InstallMessageService(&messages);
-  LayoutStore::SetFile(path("/WindowLayout.ini"));
+  LayoutStore::SetFile(path("/WindowLayout.ini"), CheckedFiles::ReplaceContents);
   OmbrelDeliveryMasterModule::SetProgramEnd([this] { ++programEnds; });
   Forms::SetCloseBoxHandler(OmbrelDeliveryMasterModule::ExitApplication);
   Wiring::WireWindows();
