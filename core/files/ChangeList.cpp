@@ -743,7 +743,22 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   };
   for (; written < steps.size(); ++written)
     if (!WriteNewFile(steps[written].fresh, files[written].bytes, true)) return dropStaged();
-  if (several && !SetState(list, ListState::Forward)) return dropStaged();
+  if (several && !SetState(list, ListState::Forward)) {
+    // The list may say "forward" on the disk all the same: should a new file
+    // stay beside it, the next start would put it in place, so the change is
+    // left to that start, with its files held, rather than called unchanged.
+    bool gone = true;
+    for (const Entry& e : steps) gone = RemovePlain(e.fresh) && gone;
+    if (gone) {
+      RemoveList(list);
+      return ChangeOutcome::Unchanged;
+    }
+    ProgramLog::Line(QStringLiteral("A change of several files (%1) could not be begun nor taken back; the next start "
+                                    "finishes it, and its files are not written until then")
+                         .arg(list.name));
+    Hold(list, false);
+    return ChangeOutcome::AtNextStart;
+  }
 
   bool ok = true;
   for (Entry& s : steps) {
