@@ -245,6 +245,22 @@ int ScheduledCount() { return static_cast<int>(table.size()); }
 
 namespace {
 
+// Removes from a folder of delivery or items files the new selves and second
+// names ("<slip>.txt.new", "<slip>.txt.old") that no change waiting for the
+// next start and no set-aside list names. Any other file is left alone.
+void RemoveLeftovers(const QString& folder, const std::vector<std::string>& names) {
+  const auto changeName = [](const std::string& name, std::string_view suffix) {
+    if (!EndsWith(name, suffix)) return false;
+    const std::string_view file = std::string_view(name).substr(0, name.size() - suffix.size());
+    return EndsWith(file, ".txt") && IsDigits(file.substr(0, file.size() - 4));
+  };
+  std::vector<std::string> leftovers;
+  for (const std::string& name : names)
+    if (changeName(name, StagedFolderRewrite::kStagedSuffix) || changeName(name, StagedFolderRewrite::kOldSuffix))
+      leftovers.push_back(name);
+  if (!leftovers.empty()) StagedFolderRewrite::RemoveUnlistedFiles(folder, leftovers);
+}
+
 // Fills the table from the deliveries folder, in slip order.
 void ScanFolder(DateTexts& dates) {
   table.clear();
@@ -254,22 +270,13 @@ void ScanFolder(DateTexts& dates) {
   qint64 start = NowNs();
   std::vector<std::string> names = FileNamesIn(kDeliveries);
 
-  // A move of past deliveries that a crash interrupted was finished by the
-  // start's recovery of its list; what a stop left beside the files and no
-  // list names (new files staged before their list, old selves not yet freed)
-  // is removed before anything is read.
-  std::vector<std::string> leftovers;
-  // Only names a batch makes ("<slip>.txt" and its suffix) are its own: any
-  // other file of the folder is left alone.
-  const auto batchName = [](const std::string& name, std::string_view suffix) {
-    if (!EndsWith(name, suffix)) return false;
-    const std::string_view file = std::string_view(name).substr(0, name.size() - suffix.size());
-    return EndsWith(file, ".txt") && IsDigits(file.substr(0, file.size() - 4));
-  };
-  for (const std::string& name : names)
-    if (batchName(name, StagedFolderRewrite::kStagedSuffix) || batchName(name, StagedFolderRewrite::kOldSuffix))
-      leftovers.push_back(name);
-  if (!leftovers.empty()) StagedFolderRewrite::RemoveUnlistedFiles(kDeliveries, leftovers);
+  // A move of past deliveries or a store of a slip that a crash interrupted
+  // was finished by the start's recovery of its list; what a stop or a failed
+  // removal left beside the files of both folders and no list names (new
+  // files staged before their list, old selves not yet freed) is removed
+  // before anything is read.
+  RemoveLeftovers(kDeliveries, names);
+  RemoveLeftovers(kItems, FileNamesIn(kItems));
 
   // Exactly "<slip>.txt": every later rewrite or delete names the file that way.
   std::vector<std::string_view> stems;
