@@ -452,16 +452,17 @@ void ProcessPastDeliveries(DateTexts& dates) {
     const PastDeliveryAction action = DecidePastDelivery(e.Recurring);
     outcome.deleteAsked = action == PastDeliveryAction::Delete;
     ApplyPastDeliveryAction(action, e.FileStem, e.Date, e.Frequency, [&](const QString& slip, const QString& next) {
-      if (!IsSlipNumber(slip)) return false;
+      if (!IsSlipNumber(slip)) return RewriteResult::Damaged;
       const qint64 t0 = NowNs();
       qint64 fileNs = 0;
       const std::optional<QByteArray> bytes =
           MovedDeliveryBytes(base + QFile::encodeName(slip) + ".txt", slip, next, dates, fileNs);
       readNs += fileNs;
       parseNs += NowNs() - t0 - fileNs;
-      if (!bytes || !batch.stage(slip + QStringLiteral(".txt"), *bytes)) return false;
+      if (!bytes) return RewriteResult::Damaged;
+      if (!batch.stage(slip + QStringLiteral(".txt"), *bytes)) return RewriteResult::NotWritten;
       outcome.movedTo = next;
-      return true;
+      return RewriteResult::Staged;
     });
     if (!outcome.movedTo.isEmpty() || outcome.deleteAsked) outcomes.push_back(std::move(outcome));
   }
@@ -475,10 +476,18 @@ void ProcessPastDeliveries(DateTexts& dates) {
   split.syncNs += batch.syncNs();
   split.decideNs += handled - readNs - parseNs - stagingNs;
   if (result.stopped) return;  // stopped as a crash would: nothing more happens
-  for (const QString& name : result.failed) {
-    const QString slip = name.left(name.size() - 4);
+  for (const QString& name : result.failed)
     ProgramLog::Line(QStringLiteral("Delivery file %1 could not be put in place; it keeps its old date.").arg(name));
-    MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled."));
+  // Each moved delivery is confirmed only now that its new file is in place,
+  // in the order of the questions.
+  const QSet<QString> replaced(result.replaced.cbegin(), result.replaced.cend());  // one look-up per delivery
+  for (const PastOutcome& o : outcomes) {
+    if (o.movedTo.isEmpty()) continue;
+    const QString& stem = entries[o.index].FileStem;
+    if (replaced.contains(stem + QStringLiteral(".txt")))
+      ConfirmDeliveryChange(PastDeliveryAction::MoveOn, stem, entries[o.index].Date);
+    else
+      TellNotRescheduled(stem);
   }
 
   // The table as a scan of the folder would now find it: moved deliveries
@@ -493,7 +502,6 @@ void ProcessPastDeliveries(DateTexts& dates) {
     return;
   }
   std::vector<bool> gone(table.size(), false);
-  const QSet<QString> replaced(result.replaced.cbegin(), result.replaced.cend());  // one look-up per delivery
   for (const PastOutcome& o : outcomes) {
     ScheduledDelivery& e = table[o.index];
     if (!o.movedTo.isEmpty()) {
@@ -535,18 +543,19 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
     change.code = code;
   }
   if (vehicle) change.vehicle = *vehicle;
-  return RewriteDeliveryFile(slip, change);
+  return RewriteDeliveryFile(slip, change) == RewriteResult::Rewritten;
 }
 
-bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
+RewriteResult RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
   const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change);
-  if (!lines) return false;
-  return RewriteTextFile(
+  if (!lines) return RewriteResult::Damaged;
+  const bool written = RewriteTextFile(
       DeliveryFileName(slip),
       [&](TextWriter& out) {
         for (const QString& line : *lines) out.printLine(line);
       },
       BackupCopy::Keep);
+  return written ? RewriteResult::Rewritten : RewriteResult::NotWritten;
 }
 
 bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QString& amount) {

@@ -1,5 +1,6 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
@@ -658,6 +659,28 @@ TEST_F(WeeklyTest, SaveAfterTheSlipWasRemovedSaysItNoLongerExists) {
   EXPECT_TRUE(w.fraReschedule->isHidden());
   EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString());
   EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 1);
+}
+
+// A new date that cannot be written leaves the delivery as it was and says
+// so: its file is not damaged, it could not be written.
+TEST_F(WeeklyTest, ASaveDeliveryThatCannotBeWrittenSaysSo) {
+  add("7", "6/11/2026");
+  const QByteArray before = readFile(fileName("7"));
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  w.dtReschedule->setValue(QDate(2026, 6, 26));
+  messages.expect(MsgAnswer::Ok);
+  FileFaults::FailOperation(1);
+  w.cmdweekly_Click(9);
+  EXPECT_TRUE(FileFaults::Tripped());
+  FileFaults::Off();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("Delivery Slip 7 could not be rescheduled: its file could not be written. It keeps its date."));
+  EXPECT_EQ(readFile(fileName("7")), before);
+  EXPECT_EQ(Column(w, 0), QStringList{"7"});
 }
 
 TEST_F(WeeklyTest, ExitWithoutSavingWritesNothing) {
