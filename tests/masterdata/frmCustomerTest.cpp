@@ -822,7 +822,8 @@ TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTh
 // A change of customer files left for the next start after the window was
 // opened (here of the contract and cycle files): the delete and the save that
 // it refuses say that a change waits for the next start, not only that the
-// files are unchanged, and the window then writes nothing by record number.
+// files are unchanged, and the window then writes nothing by record number,
+// as it does when it opens while any of the three files is held.
 TEST_F(CustomerWindowTest, ADeleteOrSaveRefusedForAChangeWaitingForTheNextStartSaysSo) {
   using BasicDiskRoutines::ChangeOutcome;
   const QString waits = QStringLiteral("\nYour Customer Files are unchanged\nA change of them waits for the next start "
@@ -871,6 +872,11 @@ TEST_F(CustomerWindowTest, ADeleteOrSaveRefusedForAChangeWaitingForTheNextStartS
     EXPECT_EQ(w.RecCount(), 4);
     EXPECT_TRUE(w.txtCustomer[10]->isReadOnly());
     EXPECT_FALSE(w.mnuDelete->isEnabled());
+    // Opened again before that start, the window writes nothing from the first.
+    Forms::Unload(window());
+    frmCustomer& again = open();
+    EXPECT_TRUE(again.txtCustomer[10]->isReadOnly());
+    EXPECT_FALSE(again.mnuDelete->isEnabled());
   }
   BasicDiskRoutines::FinishInterruptedReplacement();
 }
