@@ -50,6 +50,24 @@ const QString kBusiness = QStringLiteral("Business");
 const QString kIndividual = QStringLiteral("Individual");
 const QString kStatesList = QStringLiteral("/StatesList.txt");
 const QString kFinishedAtNextStart = QStringLiteral("The change will be finished at the next start");
+const QString kWaitsForNextStart = QStringLiteral("A change of them waits for the next start of the program");
+
+// Whether a change waiting for the next start names one of the three customer
+// files: until that start, nothing may be written to them by record number.
+bool CustomerFilesHeld() {
+  for (const QString& name : {CustomerFiles::kCustomerFile, CustomerFiles::kContractFile, CustomerFiles::kCycleFile})
+    if (BasicDiskRoutines::HeldUntilNextStart(name)) return true;
+  return false;
+}
+
+// Whether a change waiting for the next start names one of the account's box files.
+bool BoxesHeld(const QString& account) {
+  for (int n = 0; n < CustomerAuxFiles::kBoxes; ++n) {
+    const QString name = CustomerAuxFiles::BoxFile(account, n);
+    if (!name.isEmpty() && BasicDiskRoutines::HeldUntilNextStart(name)) return true;
+  }
+  return false;
+}
 
 // The boxes of the entry part that exist, and their limits.
 constexpr int kBoxes[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11};
@@ -378,7 +396,7 @@ void frmCustomer::Form_Activate() {
   } else {
     EnterEmptyFileState();
   }
-  if (BasicDiskRoutines::HeldUntilNextStart(CustomerFiles::kCustomerFile)) HoldUntilNextStart();
+  if (CustomerFilesHeld()) HoldUntilNextStart();
   txtCustomer[0]->setFocus();
 }
 
@@ -573,6 +591,13 @@ void frmCustomer::WriteCustomerRecord() {
     // Nothing of the save stays in the files; the boxes keep what was typed.
     saveOK_ = false;
     QString text = QStringLiteral("This Customer could not be saved");
+    if (CustomerFilesHeld()) {
+      // Held since the window was opened: it writes nothing more by record number.
+      MsgBox(text + u'\n' + QStringLiteral("Your Customer Files are unchanged") + u'\n' + kWaitsForNextStart,
+             MsgButtons::Ok, QStringLiteral("Save Customer"));
+      HoldUntilNextStart();
+      return;
+    }
     if (result == SaveResult::ContractNotWritten)
       text += u'\n' + QStringLiteral("The Contract File could not be written");
     else if (result == SaveResult::CycleNotWritten)
@@ -782,9 +807,12 @@ void frmCustomer::mnuDelete_Click() {
   using BasicDiskRoutines::ChangeOutcome;
   const ChangeOutcome outcome = CustomerFiles::DeleteCustomer(recPointer_, recCount_);
   if (outcome == ChangeOutcome::Unchanged) {
-    MsgBox(QStringLiteral("This Customer could not be deleted") + u'\n' +
-               QStringLiteral("Your Customer Files are unchanged"),
-           MsgButtons::Ok, QStringLiteral("Delete Customer"));
+    const bool held = CustomerFilesHeld();
+    QString text = QStringLiteral("This Customer could not be deleted") + u'\n' +
+                   QStringLiteral("Your Customer Files are unchanged");
+    if (held) text += u'\n' + kWaitsForNextStart;
+    MsgBox(text, MsgButtons::Ok, QStringLiteral("Delete Customer"));
+    if (held) HoldUntilNextStart();
     return;
   }
   if (outcome == ChangeOutcome::AtNextStart) {
@@ -1473,7 +1501,10 @@ bool frmCustomer::SaveAuxData() {
   const ChangeOutcome outcome = CustomerAuxFiles::WriteBoxes(account, texts);
   if (outcome == ChangeOutcome::Done) return true;
   QString text = QStringLiteral("The Aux Data could not be saved") + u'\n' + QStringLiteral("for Account ") + account;
-  if (outcome == ChangeOutcome::AtNextStart) text += u'\n' + kFinishedAtNextStart;
+  if (outcome == ChangeOutcome::AtNextStart)
+    text += u'\n' + kFinishedAtNextStart;
+  else if (BoxesHeld(account))
+    text += u'\n' + QStringLiteral("A change of its boxes waits for the next start of the program");
   MsgBox(text, MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
   return false;
 }

@@ -97,7 +97,7 @@ PastDeliveryAction DecidePastDelivery(const QString& recurring) {
 void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
                              const QString& code) {
   ApplyPastDeliveryAction(action, slip, date, code, [](const QString& s, const QString& next) {
-    return RewriteDeliveryFile(s, true, next, QString(), QString());
+    return RewriteDeliveryFile(s, DeliveryChange{next, std::nullopt, std::nullopt, std::nullopt});
   });
 }
 
@@ -120,11 +120,20 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
              code + QStringLiteral("\"); it has been left as it is."));
       return;
     }
-    if (!rewrite(slip, *next)) {
-      MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
-      return;
+    switch (rewrite(slip, *next)) {
+      case RewriteResult::Rewritten:
+        ConfirmDeliveryChange(action, slip, date);
+        break;
+      case RewriteResult::Staged:
+        break;  // confirmed by the caller once it is in place
+      case RewriteResult::Damaged:
+        MsgBox(QStringLiteral("Delivery Slip ") + slip +
+               QStringLiteral(" could not be rescheduled: its file is damaged."));
+        break;
+      case RewriteResult::NotWritten:
+        TellNotRescheduled(slip);
+        break;
     }
-    ConfirmDeliveryChange(action, slip, date);
     return;
   }
   if (action != PastDeliveryAction::Delete || !IsSlipNumber(slip)) return;
@@ -142,6 +151,11 @@ DeliveryDecision DecideDeliveryChange(const QString& recurring, const QString& d
   if (decision.action == PastDeliveryAction::MoveOn && RegionalText::ParseDate(date).isValid())
     decision.nextDate = NextDeliveryDate(date, code).value_or(QString());
   return decision;
+}
+
+void TellNotRescheduled(const QString& slip) {
+  MsgBox(QStringLiteral("Delivery Slip ") + slip +
+         QStringLiteral(" could not be rescheduled: its file could not be written. It keeps its date."));
 }
 
 void ConfirmDeliveryChange(PastDeliveryAction action, const QString& slip, const QString& date) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scheduling/DeliverySlipRoutines.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -43,9 +45,9 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
 
 // The same with the rewrite of a moved delivery's file (its slip and next
 // date) done by `rewrite` instead of RewriteDeliveryFile: the start-up scan
-// hands every rewrite to one batch that puts them in place together. False
-// from `rewrite` is a file that could not be rewritten.
-using DeliveryRewrite = std::function<bool(const QString& slip, const QString& nextDate)>;
+// hands every rewrite to one batch that puts them in place together
+// (RewriteResult::Staged), and tells the operator of each once it is done.
+using DeliveryRewrite = std::function<RewriteResult(const QString& slip, const QString& nextDate)>;
 void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, const QString& date,
                              const QString& code, const DeliveryRewrite& rewrite);
 
@@ -58,6 +60,8 @@ struct DeliveryDecision {
   QString nextDate;
 };
 DeliveryDecision DecideDeliveryChange(const QString& recurring, const QString& date, const QString& code);
+// The message that tells the operator a moved delivery's new file could not be written.
+void TellNotRescheduled(const QString& slip);
 // The message that tells the operator a change was made.
 void ConfirmDeliveryChange(PastDeliveryAction action, const QString& slip, const QString& date);
 

@@ -1,13 +1,10 @@
 #include "scheduling/DeliveryEntry.h"
 
 #include "core/files/AppFiles.h"
-#include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/values/RegionalText.h"
 #include "scheduling/DateRules.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace DeliveryEntry {
 
@@ -155,46 +152,21 @@ QByteArray DeliveryFileBytes(const DeliverySlip& s) {
   return out.bytes();
 }
 
-bool StoreDeliveryFiles(const DeliverySlip& slip, const std::vector<DeliverySlipRoutines::ItemRow>& rows,
-                        const QString& amount) {
+BasicDiskRoutines::ChangeOutcome StoreDeliveryFiles(const DeliverySlip& slip,
+                                                    const std::vector<DeliverySlipRoutines::ItemRow>& rows,
+                                                    const QString& amount) {
+  using BasicDiskRoutines::ChangeOutcome;
   const QString number = slip.SlipNo.trimmed();
-  if (!DeliverySlipRoutines::IsSlipNumber(number)) return false;
-  const auto deliveryPath = AppFolder::Resolve(DeliverySlipRoutines::DeliveryFileName(number));
-  const auto itemsPath = AppFolder::Resolve(DeliverySlipRoutines::ItemsFileName(number));
-  if (!deliveryPath || !itemsPath) return false;
-  if (BasicDiskRoutines::RefuseHeld(DeliverySlipRoutines::DeliveryFileName(number)) ||
-      BasicDiskRoutines::RefuseHeld(DeliverySlipRoutines::ItemsFileName(number)))
-    return false;
-  CloseAllFiles();
+  if (!DeliverySlipRoutines::IsSlipNumber(number)) return ChangeOutcome::Unchanged;
+  const QString deliveryName = DeliverySlipRoutines::DeliveryFileName(number);
+  const QString itemsName = DeliverySlipRoutines::ItemsFileName(number);
+  if (BasicDiskRoutines::RefuseHeld(deliveryName) || BasicDiskRoutines::RefuseHeld(itemsName))
+    return ChangeOutcome::Unchanged;
 
   TextBuffer items;
   DeliverySlipRoutines::WriteDeliveryItems(items, number, rows, amount);
-  const QByteArray delivery = DeliveryFileBytes(slip);
-
-  // Both files are written in full beside their names first.
-  QSaveFile itemsOut(*itemsPath), deliveryOut(*deliveryPath);
-  if (!itemsOut.open(QIODevice::WriteOnly) || !deliveryOut.open(QIODevice::WriteOnly)) return false;
-  if (itemsOut.write(items.bytes()) != items.bytes().size()) return false;
-  if (deliveryOut.write(delivery) != delivery.size()) return false;
-
-  // The items file of the number as it was, should the delivery file fail to take its name.
-  std::optional<QByteArray> oldItems;
-  {
-    QFile old(*itemsPath);
-    if (old.exists()) {
-      if (!old.open(QIODevice::ReadOnly)) return false;
-      oldItems = old.readAll();
-    }
-  }
-  if (!itemsOut.commit()) return false;
-  if (deliveryOut.commit()) return true;
-  if (oldItems) {
-    QSaveFile back(*itemsPath);
-    if (back.open(QIODevice::WriteOnly) && back.write(*oldItems) == oldItems->size()) back.commit();
-  } else {
-    QFile::remove(*itemsPath);
-  }
-  return false;
+  // One change of both files: a delivery is never left beside items of another slip.
+  return BasicDiskRoutines::ReplaceFilesTogether({{deliveryName, DeliveryFileBytes(slip)}, {itemsName, items.bytes()}});
 }
 
 }  // namespace DeliveryEntry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/ChangeList.h"
 #include "core/values/Money.h"
 #include "scheduling/DeliverySlipRoutines.h"
 
@@ -102,12 +103,13 @@ struct DeliverySlip {
 // The bytes of the slip's delivery file.
 QByteArray DeliveryFileBytes(const DeliverySlip& slip);
 
-// Writes the delivery file and the items file of the slip. Both are written
-// in full beside their names before either takes its name, the items file
-// first, so a failed store never leaves a delivery file without its items; a
-// failure leaves the old files of the number as they were. False when the
-// slip number is no number or a file could not be written.
-bool StoreDeliveryFiles(const DeliverySlip& slip, const std::vector<DeliverySlipRoutines::ItemRow>& rows,
-                        const QString& amount);
+// Writes the delivery file and the items file of the slip as one change of
+// two files (BasicDiskRoutines::ReplaceFilesTogether): Done, both files new;
+// Unchanged, both as they were (also when the slip number is no number or a
+// change waiting for the next start names either file); AtNextStart, the next
+// start leaves both new or both as they were, and until then neither is written.
+BasicDiskRoutines::ChangeOutcome StoreDeliveryFiles(const DeliverySlip& slip,
+                                                    const std::vector<DeliverySlipRoutines::ItemRow>& rows,
+                                                    const QString& amount);
 
 }  // namespace DeliveryEntry

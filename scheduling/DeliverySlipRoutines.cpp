@@ -251,6 +251,22 @@ int ScheduledCount() { return static_cast<int>(table.size()); }
 
 namespace {
 
+// Removes from a folder of delivery or items files the new selves and second
+// names ("<slip>.txt.new", "<slip>.txt.old") that no change waiting for the
+// next start and no set-aside list names. Any other file is left alone.
+void RemoveLeftovers(const QString& folder, const std::vector<std::string>& names) {
+  const auto changeName = [](const std::string& name, std::string_view suffix) {
+    if (!EndsWith(name, suffix)) return false;
+    const std::string_view file = std::string_view(name).substr(0, name.size() - suffix.size());
+    return EndsWith(file, ".txt") && IsDigits(file.substr(0, file.size() - 4));
+  };
+  std::vector<std::string> leftovers;
+  for (const std::string& name : names)
+    if (changeName(name, StagedFolderRewrite::kStagedSuffix) || changeName(name, StagedFolderRewrite::kOldSuffix))
+      leftovers.push_back(name);
+  if (!leftovers.empty()) StagedFolderRewrite::RemoveUnlistedFiles(folder, leftovers);
+}
+
 // Fills the table from the deliveries folder, in slip order.
 void ScanFolder(DateTexts& dates) {
   table.clear();
@@ -260,22 +276,13 @@ void ScanFolder(DateTexts& dates) {
   qint64 start = NowNs();
   std::vector<std::string> names = FileNamesIn(kDeliveries);
 
-  // A move of past deliveries that a crash interrupted was finished by the
-  // start's recovery of its list; what a stop left beside the files and no
-  // list names (new files staged before their list, old selves not yet freed)
-  // is removed before anything is read.
-  std::vector<std::string> leftovers;
-  // Only names a batch makes ("<slip>.txt" and its suffix) are its own: any
-  // other file of the folder is left alone.
-  const auto batchName = [](const std::string& name, std::string_view suffix) {
-    if (!EndsWith(name, suffix)) return false;
-    const std::string_view file = std::string_view(name).substr(0, name.size() - suffix.size());
-    return EndsWith(file, ".txt") && IsDigits(file.substr(0, file.size() - 4));
-  };
-  for (const std::string& name : names)
-    if (batchName(name, StagedFolderRewrite::kStagedSuffix) || batchName(name, StagedFolderRewrite::kOldSuffix))
-      leftovers.push_back(name);
-  if (!leftovers.empty()) StagedFolderRewrite::RemoveUnlistedFiles(kDeliveries, leftovers);
+  // A move of past deliveries or a store of a slip that a crash interrupted
+  // was finished by the start's recovery of its list; what a stop or a failed
+  // removal left beside the files of both folders and no list names (new
+  // files staged before their list, old selves not yet freed) is removed
+  // before anything is read.
+  RemoveLeftovers(kDeliveries, names);
+  RemoveLeftovers(kItems, FileNamesIn(kItems));
 
   // Exactly "<slip>.txt": every later rewrite or delete names the file that way.
   std::vector<std::string_view> stems;
@@ -452,16 +459,17 @@ void ProcessPastDeliveries(DateTexts& dates) {
     const PastDeliveryAction action = DecidePastDelivery(e.Recurring);
     outcome.deleteAsked = action == PastDeliveryAction::Delete;
     ApplyPastDeliveryAction(action, e.FileStem, e.Date, e.Frequency, [&](const QString& slip, const QString& next) {
-      if (!IsSlipNumber(slip)) return false;
+      if (!IsSlipNumber(slip)) return RewriteResult::Damaged;
       const qint64 t0 = NowNs();
       qint64 fileNs = 0;
       const std::optional<QByteArray> bytes =
           MovedDeliveryBytes(base + QFile::encodeName(slip) + ".txt", slip, next, dates, fileNs);
       readNs += fileNs;
       parseNs += NowNs() - t0 - fileNs;
-      if (!bytes || !batch.stage(slip + QStringLiteral(".txt"), *bytes)) return false;
+      if (!bytes) return RewriteResult::Damaged;
+      if (!batch.stage(slip + QStringLiteral(".txt"), *bytes)) return RewriteResult::NotWritten;
       outcome.movedTo = next;
-      return true;
+      return RewriteResult::Staged;
     });
     if (!outcome.movedTo.isEmpty() || outcome.deleteAsked) outcomes.push_back(std::move(outcome));
   }
@@ -475,10 +483,18 @@ void ProcessPastDeliveries(DateTexts& dates) {
   split.syncNs += batch.syncNs();
   split.decideNs += handled - readNs - parseNs - stagingNs;
   if (result.stopped) return;  // stopped as a crash would: nothing more happens
-  for (const QString& name : result.failed) {
-    const QString slip = name.left(name.size() - 4);
+  for (const QString& name : result.failed)
     ProgramLog::Line(QStringLiteral("Delivery file %1 could not be put in place; it keeps its old date.").arg(name));
-    MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled."));
+  // Each moved delivery is confirmed only now that its new file is in place,
+  // in the order of the questions.
+  const QSet<QString> replaced(result.replaced.cbegin(), result.replaced.cend());  // one look-up per delivery
+  for (const PastOutcome& o : outcomes) {
+    if (o.movedTo.isEmpty()) continue;
+    const QString& stem = entries[o.index].FileStem;
+    if (replaced.contains(stem + QStringLiteral(".txt")))
+      ConfirmDeliveryChange(PastDeliveryAction::MoveOn, stem, entries[o.index].Date);
+    else
+      TellNotRescheduled(stem);
   }
 
   // The table as a scan of the folder would now find it: moved deliveries
@@ -493,7 +509,6 @@ void ProcessPastDeliveries(DateTexts& dates) {
     return;
   }
   std::vector<bool> gone(table.size(), false);
-  const QSet<QString> replaced(result.replaced.cbegin(), result.replaced.cend());  // one look-up per delivery
   for (const PastOutcome& o : outcomes) {
     ScheduledDelivery& e = table[o.index];
     if (!o.movedTo.isEmpty()) {
@@ -535,18 +550,19 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
     change.code = code;
   }
   if (vehicle) change.vehicle = *vehicle;
-  return RewriteDeliveryFile(slip, change);
+  return RewriteDeliveryFile(slip, change) == RewriteResult::Rewritten;
 }
 
-bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
+RewriteResult RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
   const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change);
-  if (!lines) return false;
-  return RewriteTextFile(
+  if (!lines) return RewriteResult::Damaged;
+  const bool written = RewriteTextFile(
       DeliveryFileName(slip),
       [&](TextWriter& out) {
         for (const QString& line : *lines) out.printLine(line);
       },
       BackupCopy::Keep);
+  return written ? RewriteResult::Rewritten : RewriteResult::NotWritten;
 }
 
 bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QString& amount) {

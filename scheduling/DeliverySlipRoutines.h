@@ -129,7 +129,14 @@ struct DeliveryChange {
   std::optional<QString> code;
   std::optional<QString> vehicle;
 };
-bool RewriteDeliveryFile(const QString& slip, const DeliveryChange& change);
+// What became of a rewrite of a delivery file.
+enum class RewriteResult {
+  Rewritten,   // the file holds its new lines
+  Staged,      // its new text waits beside it; the caller puts it in place and says so
+  Damaged,     // the file cannot be rewritten (too short, a date that cannot be read); it is as it was
+  NotWritten,  // the new file could not be written; the file is as it was
+};
+RewriteResult RewriteDeliveryFile(const QString& slip, const DeliveryChange& change);
 
 struct ItemRow {
   QString units;

@@ -90,24 +90,29 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
   head[8] = QStringLiteral("Updated ") + RegionalText::FormatShortDate(Clock::Today());
   QByteArray tail;
   for (int i = kTableLines; i < kDeliveryLines; ++i) tail += raw[i];
-  const bool written = RewriteTextFile(
-      DeliveryFileName(newSlip),
-      [&](TextWriter& out) {
-        for (const QString& line : head) out.printLine(line);
-        out.print(Cp1252::Decode(tail));
-      },
-      BackupCopy::Keep);
-  if (!written) return NotSaved(slip, QStringLiteral("the new delivery file could not be written"));
-  QString amount = subtotal;
+  TextBuffer delivery;
+  for (const QString& line : head) delivery.printLine(line);
+  delivery.print(Cp1252::Decode(tail));
+  TextBuffer items;
+  WriteDeliveryItems(items, newSlip, rows, subtotal);
+  // The new slip's two files are one change: never a delivery without its items.
+  const ChangeOutcome written = ReplaceFilesTogether(
+      {{DeliveryFileName(newSlip), delivery.bytes()}, {ItemsFileName(newSlip), items.bytes()}});
+  if (written == ChangeOutcome::AtNextStart) {
+    MsgBox(QStringLiteral("Delivery Slip %1 could not be saved as a new slip now: the next start of the program "
+                          "either writes the new slip %2 or leaves it unwritten. Delivery Slip %1 is unchanged.")
+               .arg(slip, newSlip),
+           MsgButtons::Ok, QStringLiteral("Save Slip"));
+    return QString();
+  }
+  if (written != ChangeOutcome::Done) return NotSaved(slip, QStringLiteral("the new slip could not be written"));
   const auto removeNew = [&] {
     bool ok = DeleteAppFile(DeliveryFileName(newSlip));
-    if (!oldItems) ok = DeleteAppFile(ItemsFileName(newSlip)) && ok;
+    // The items file the number had before comes back; one it did not have goes.
+    ok = (oldItems ? PostingFiles::PutBytes(ItemsFileName(newSlip), *oldItems) : DeleteAppFile(ItemsFileName(newSlip))) &&
+         ok;
     if (!ok) ProgramLog::Line(QStringLiteral("The unfinished new slip %1 could not be taken away.").arg(newSlip));
   };
-  if (!SaveDeliveryItems(newSlip, rows, amount)) {
-    removeNew();
-    return NotSaved(slip, QStringLiteral("the new items file could not be written"));
-  }
 
   // Then the slip it came from.
   bool changed = true;

@@ -1097,15 +1097,26 @@ void frmDelivery::cmdStore_Click() {
                MsgButtons::YesNo, QStringLiteral("Delivery Exists")) != MsgAnswer::Yes)
       return;
   }
-  if (!StoreDelivery()) {
+  using BasicDiskRoutines::ChangeOutcome;
+  const ChangeOutcome outcome = StoreDelivery();
+  if (outcome == ChangeOutcome::Unchanged) {
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be stored"));
+    return;
+  }
+  if (outcome == ChangeOutcome::AtNextStart) {
+    // Stored or not is for the next start to settle: the slip stays in the
+    // window, and its number is not counted as taken.
+    MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be stored now") + u'\n' +
+           QStringLiteral("The change will be finished at the next start of the program, which either stores this "
+                          "slip or leaves Delivery Slip ") +
+           slip + QStringLiteral(" as it was; look for it in the scheduled deliveries then."));
     return;
   }
   DeliveryCounter::UpdateDeliveryCounter();
   cmdExit_Click();
 }
 
-bool frmDelivery::StoreDelivery() {
+BasicDiskRoutines::ChangeOutcome frmDelivery::StoreDelivery() {
   DeliveryEntry::DeliverySlip s;
   s.SlipNo = txtDeliveryNo->text().trimmed();
   s.Date = DTShip->Value();

@@ -98,7 +98,7 @@ class frmDelivery : public Form {
   void cmdTemplate_Click(int index);
   void LoadTemplate();
   void cmdStore_Click();
-  bool StoreDelivery();
+  BasicDiskRoutines::ChangeOutcome StoreDelivery();
 
   // Controls.
   QMenuBar* menuBar = nullptr;

@@ -496,10 +496,13 @@ void frmWeekly::SaveDelivery() {
              MsgButtons::YesNo, QStringLiteral("Confirm Reschedule")) == MsgAnswer::No)
     return;
 
-  if (RewriteDeliveryFile(stem, change)) {
+  const RewriteResult result = RewriteDeliveryFile(stem, change);
+  if (result == RewriteResult::Rewritten) {
     ActivationSteps();
     // A date moved off a holiday or a day off is not the one picked: say which was stored.
     if (date != picked) MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has been Rescheduled for ") + change.date);
+  } else if (result == RewriteResult::NotWritten) {
+    TellNotRescheduled(slip);
   } else {
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be rescheduled: its file is damaged."));
   }

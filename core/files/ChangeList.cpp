@@ -241,11 +241,12 @@ const std::array<std::pair<QString, QString>, 3>& CustomerPairs() {
 }
 
 // The files the program changes together, as a list names them: the three
-// customer files, an account's note boxes and the delivery files. A list
+// customer files, an account's note boxes, the delivery files and the
+// delivery items files (a stored slip's two files are one change). A list
 // naming any other file was not written by the program.
 bool IsChangedTogether(const QString& name) {
-  static const QRegularExpression kNames(
-      QStringLiteral("^(/AuxFiles/[^/]+/AuxFile[0-5]/Data\\.txt|/OmbrelDelivery/Deliveries/[0-9]+\\.txt)$"));
+  static const QRegularExpression kNames(QStringLiteral(
+      "^(/AuxFiles/[^/]+/AuxFile[0-5]/Data\\.txt|/OmbrelDelivery/(Deliveries|DeliveryItems)/[0-9]+\\.txt)$"));
   return std::any_of(CustomerPairs().begin(), CustomerPairs().end(),
                      [&](const auto& pair) { return pair.first == name; }) ||
          kNames.match(name).hasMatch();

@@ -692,6 +692,36 @@ TEST_F(CustomerBrowseTest, WhatASaveOfTheBoxesLeftBehindGoesWhenTheyAreNextRead)
   EXPECT_GT(steps, 20);
 }
 
+// A save of the boxes of an account whose last save waits for the next start
+// says so, not only that the boxes were not saved.
+TEST_F(CustomerBrowseTest, ASaveOfBoxesThatWaitForTheNextStartSaysSo) {
+  using BasicDiskRoutines::ChangeOutcome;
+  writeCustomers(1);
+  frmCustomer& w = open();
+  const QString account = w.txtCustomer[0]->text().trimmed();
+  for (int n = 0; n < 6; ++n) writeFile(CustomerAuxFiles::BoxFile(account, n), "old\r\n");
+  CustomerAuxFiles::Boxes texts;
+  texts.fill(QStringLiteral("new"));
+  // The list (4 steps), six new files (3 each), the list turned forward (2),
+  // the first box's second name and rename, the second box's second name,
+  // then its rename (28) fails and the way back cannot be recorded.
+  FileFaults::FailOperation(28);
+  FileFaults::AlsoFailOperation(29, false);
+  ASSERT_EQ(CustomerAuxFiles::WriteBoxes(account, texts), ChangeOutcome::AtNextStart);
+  FileFaults::Off();
+  w.mnuAux_Click();
+  w.txtAux[0]->setPlainText(QStringLiteral("newer"));
+  messages.prompts.clear();
+  messages.expect(MsgAnswer::Ok);
+  w.cmdSaveAux_Click(2);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("The Aux Data could not be saved\nfor Account ") + account +
+                                          QStringLiteral("\nA change of its boxes waits for the next start of the "
+                                                         "program"));
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Aux Data not Saved"));
+  BasicDiskRoutines::FinishInterruptedReplacement();
+}
+
 TEST_F(CustomerBrowseTest, HeadingsThatCannotBeWrittenAreSaidSoAndKeptAsTyped) {
   writeCustomers(1);
   const QByteArray start = "Gate\r\nDog\r\n";

@@ -818,4 +818,67 @@ TEST_F(CustomerWindowTest, ADeleteLeftForTheNextStartIsToldAndFinishedThenWithTh
   }
 }
 
+
+// A change of customer files left for the next start after the window was
+// opened (here of the contract and cycle files): the delete and the save that
+// it refuses say that a change waits for the next start, not only that the
+// files are unchanged, and the window then writes nothing by record number,
+// as it does when it opens while any of the three files is held.
+TEST_F(CustomerWindowTest, ADeleteOrSaveRefusedForAChangeWaitingForTheNextStartSaysSo) {
+  using BasicDiskRoutines::ChangeOutcome;
+  const QString waits = QStringLiteral("\nYour Customer Files are unchanged\nA change of them waits for the next start "
+                                       "of the program");
+  struct Case {
+    const char* what;
+    std::function<void(frmCustomer&)> act;
+    QString told;
+  };
+  const Case cases[] = {
+      {"delete",
+       [&](frmCustomer& w) {
+         messages.expect(MsgAnswer::Yes);
+         messages.expect(MsgAnswer::Ok);
+         w.mnuDelete_Click();
+       },
+       QStringLiteral("This Customer could not be deleted") + waits},
+      {"save",
+       [&](frmCustomer& w) {
+         w.txtCustomer[10]->setText(QStringLiteral("Changed"));
+         messages.expect(MsgAnswer::Ok);
+         w.SaveCustomer();
+         EXPECT_FALSE(w.SaveOK());
+       },
+       QStringLiteral("This Customer could not be saved") + waits},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    writeFour();
+    const QByteArray customers = readFile("/CustomerData.txt");
+    frmCustomer& w = open();
+    w.ShowCustomer(2);
+    // The cycle file's rename fails, then the record of the way back.
+    FileFaults::FailOperation(16);
+    FileFaults::AlsoFailOperation(17, false);
+    ASSERT_EQ(BasicDiskRoutines::ReplaceFilesTogether({{"/ContractInfo.txt", "new contracts"}, {"/CycleInfo.txt", "new cycles"}}),
+              ChangeOutcome::AtNextStart);
+    FileFaults::Off();
+    messages.prompts.clear();
+    c.act(w);
+    ASSERT_FALSE(messages.prompts.empty());
+    EXPECT_EQ(messages.prompts.back().text, c.told);
+    EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+    EXPECT_EQ(w.RecCount(), 4);
+    EXPECT_TRUE(w.txtCustomer[10]->isReadOnly());
+    EXPECT_FALSE(w.mnuDelete->isEnabled());
+    // Opened again before that start, the window writes nothing from the first.
+    Forms::Unload(window());
+    frmCustomer& again = open();
+    EXPECT_TRUE(again.txtCustomer[10]->isReadOnly());
+    EXPECT_FALSE(again.mnuDelete->isEnabled());
+  }
+  BasicDiskRoutines::FinishInterruptedReplacement();
+}
+
 }  // namespace

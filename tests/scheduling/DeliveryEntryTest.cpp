@@ -1,8 +1,13 @@
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "scheduling/DeliveryEntry.h"
+#include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/DeliveryTemplates.h"
 #include "tests/support/DataFolderTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -142,6 +147,110 @@ TEST_F(DeliveryTemplateFileTest, ASavedTemplateReplacesTheOldFileWhole) {
   EXPECT_EQ(readFile("/Templates/Deliveries/T.txt").size(), 3 * 70);
   EXPECT_FALSE(DeliveryTemplates::SaveTemplate(QStringLiteral("../T"), {r}));
   EXPECT_EQ(DeliveryTemplates::TemplateFiles(), QStringList{QStringLiteral("T.txt")});
+}
+
+
+// ---------------------------------------------------------------- storing a slip
+
+class DeliveryStoreFilesTest : public DeliveryTemplateFileTest {
+ protected:
+  static DeliverySlip Slip() {
+    DeliverySlip s;
+    s.SlipNo = QStringLiteral("20260005");
+    s.Date = QDate(2026, 12, 21);
+    s.Time = QStringLiteral("08:00am");
+    s.Vehicle = QStringLiteral("Truck");
+    s.AccountNo = QStringLiteral("A1");
+    s.AccountName = QStringLiteral("Ann Lee");
+    s.SoldTo = {QStringLiteral("Ann Lee"), QStringLiteral("1 Elm St")};
+    s.DeliverTo = s.SoldTo;
+    return s;
+  }
+  static std::vector<DeliverySlipRoutines::ItemRow> Rows() {
+    return {{QStringLiteral("2"), QStringLiteral("Gravel"), QStringLiteral("$12.50"), QStringLiteral("$25.00")}};
+  }
+  // Every file of the two folders and of the data folder itself but the log.
+  QStringList Files() const {
+    QStringList files;
+    for (const char* folder : {"/OmbrelDelivery/Deliveries", "/OmbrelDelivery/DeliveryItems"})
+      for (const QString& name : QDir(path(QLatin1String(folder))).entryList(QDir::Files | QDir::Hidden))
+        files << QLatin1String(folder) + u'/' + name;
+    for (const QString& name : QDir(path(QStringLiteral("/"))).entryList(QDir::Files | QDir::Hidden))
+      if (name != QLatin1String("ProgramLog.txt")) files << u'/' + name;
+    return files;
+  }
+};
+
+// The slip's delivery file and items file are replaced as one change: a stop
+// of the program at any of its steps (nothing after it reaches the disk), or
+// one step that fails, leaves after the next start both files old or both
+// new, byte for byte, and nothing of the store beside them; after a failure
+// the result said which it was.
+TEST_F(DeliveryStoreFilesTest, AStopOrAFailureAtAnyStepLeavesBothFilesOldOrBothNew) {
+  using BasicDiskRoutines::ChangeOutcome;
+  const QString delivery = QStringLiteral("/OmbrelDelivery/Deliveries/20260005.txt");
+  const QString items = QStringLiteral("/OmbrelDelivery/DeliveryItems/20260005.txt");
+  const QByteArray newDelivery = DeliveryFileBytes(Slip());
+  const QByteArray newItems = "20260005\r\n1\r\n2\r\nGravel\r\n$12.50\r\n$25.00\r\n\"$25.00\"\r\n";
+  struct Case {
+    const char* what;
+    bool stop;     // a stop from the step on, else that one step fails
+    bool existed;  // the number was a delivery before
+  };
+  const Case cases[] = {
+      {"stop, over a delivery", true, true},
+      {"stop, a new number", true, false},
+      {"failure, over a delivery", false, true},
+      {"failure, a new number", false, false},
+  };
+  for (const Case& c : cases) {
+    int steps = 0;
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(testing::Message() << c.what << ", step " << k);
+      ASSERT_LT(k, 100);
+      for (const QString& f : Files()) QFile::remove(path(f));
+      if (c.existed) {
+        writeFile(delivery, "old delivery");
+        writeFile(items, "old items");
+      }
+      if (c.stop)
+        FileFaults::StopAtOperation(k);
+      else
+        FileFaults::FailOperation(k);
+      const ChangeOutcome outcome = StoreDeliveryFiles(Slip(), Rows(), QStringLiteral("$25.00"));
+      const bool tripped = FileFaults::Tripped();
+      FileFaults::Off();
+      const auto bothNew = [&] { return readFile(delivery) == newDelivery && readFile(items) == newItems; };
+      const auto bothOld = [&] {
+        return c.existed ? readFile(delivery) == "old delivery" && readFile(items) == "old items"
+                         : !exists(delivery) && !exists(items);
+      };
+      // A failure says at once what the files hold.
+      if (!c.stop) {
+        EXPECT_TRUE(outcome != ChangeOutcome::Done || bothNew());
+        EXPECT_TRUE(outcome != ChangeOutcome::Unchanged || bothOld());
+      }
+
+      // The next start: the change's list is finished, then the scan.
+      BasicDiskRoutines::FinishInterruptedReplacement();
+      DeliverySlipRoutines::LoadDeliveries(false);
+      BasicDiskRoutines::WaitForRemovals();
+      EXPECT_TRUE(bothNew() || bothOld());
+      // After one failure the program goes on, and what it said holds then too.
+      if (!c.stop) {
+        EXPECT_TRUE(outcome != ChangeOutcome::Done || bothNew());
+        EXPECT_TRUE(outcome != ChangeOutcome::Unchanged || bothOld());
+      }
+      EXPECT_EQ(Files(), bothNew() || c.existed ? QStringList({delivery, items}) : QStringList());
+      if (!tripped) {
+        EXPECT_EQ(outcome, ChangeOutcome::Done);
+        break;
+      }
+      ++steps;
+    }
+    // Every step of the store is one the program can be stopped at.
+    EXPECT_GE(steps, 10) << c.what;
+  }
 }
 
 }  // namespace

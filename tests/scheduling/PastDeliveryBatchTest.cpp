@@ -106,12 +106,13 @@ TEST_F(PastDeliveryBatchTest, ACrashBeforeOrAmongTheRenamesLeavesOldOrNewAndTheN
     SCOPED_TRACE(stop);
     fresh();
     messages.prompts.clear();
-    answerEach(3);
-    messages.expect(MsgAnswer::Ok);  // the one-time delivery's deleted message
+    // The three questions and the one-time delivery's deleted message; a stop
+    // before the moved files are all in place says nothing of them.
+    for (MsgAnswer a : {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::No}) messages.expect(a);
     FileFaults::StopBatchAfterRenames(stop);
     LoadDeliveries(true);
     FileFaults::Off();
-    EXPECT_EQ(messages.prompts.size(), 7u);
+    EXPECT_EQ(messages.prompts.size(), 4u);
     EXPECT_EQ(checkOldOrNew(), std::max(stop, 0));
 
     // The next start: what was marked complete is finished without a word;
@@ -141,7 +142,11 @@ class WatchingMessages : public ScriptedMessages {
   }
 };
 
-TEST_F(PastDeliveryBatchTest, QuestionsAndMessagesKeepTheirOrderAndNoFileMovesBeforeEveryQuestionIsAnswered) {
+// The questions and the messages that come with them keep the table's order,
+// and no file moves before every question is answered; a delivery is said to
+// be rescheduled only once its new file is in place, after the last question,
+// in the same order.
+TEST_F(PastDeliveryBatchTest, QuestionsKeepTheirOrderAndEachDeliveryIsSaidRescheduledOnlyOnceItIs) {
   writeFile("/Holidays.txt", "#2026-12-16#\r\n");  // 20260003 moves past it
   WatchingMessages watch;
   watch.changed = [&] {
@@ -151,8 +156,8 @@ TEST_F(PastDeliveryBatchTest, QuestionsAndMessagesKeepTheirOrderAndNoFileMovesBe
     return n;
   };
   InstallMessageService(&watch);
-  for (MsgAnswer a : {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Ok,
-                      MsgAnswer::No, MsgAnswer::Ok})
+  for (MsgAnswer a : {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok,
+                      MsgAnswer::Ok, MsgAnswer::Ok})
     watch.expect(a);
   LoadDeliveries(true);
   InstallMessageService(&messages);
@@ -160,17 +165,18 @@ TEST_F(PastDeliveryBatchTest, QuestionsAndMessagesKeepTheirOrderAndNoFileMovesBe
   const QString question = QStringLiteral("Would you like to DELETE the Recurring Slip?");
   const QString rescheduled = QStringLiteral("The Recurring Delivery Slip has been Rescheduled");
   const QStringList expected = {question,
-                                rescheduled,
                                 QStringLiteral("Delivery Slip 20260002 scheduled for 12/8/2026 has been Deleted"),
                                 question,
                                 QStringLiteral("12/16/2026 is  a Scheduled Holiday\nA day will be added, then re-checked"),
-                                rescheduled,
                                 question,
+                                rescheduled,
+                                rescheduled,
                                 rescheduled};
+  const std::vector<int> movedAtPrompt = {0, 0, 0, 0, 0, 3, 3, 3};
   ASSERT_EQ(watch.prompts.size(), size_t(expected.size()));
   for (qsizetype i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(watch.prompts[size_t(i)].text, expected[i]) << i;
-    EXPECT_EQ(watch.changedAtPrompt[size_t(i)], 0) << i;
+    EXPECT_EQ(watch.changedAtPrompt[size_t(i)], movedAtPrompt[size_t(i)]) << i;
   }
   EXPECT_EQ(watch.pending(), 0);
   EXPECT_EQ(readFile(file(kSlips[2])), Delivery("20260003", "12/17/2026", "True", "0000001"));
@@ -253,6 +259,21 @@ TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhi
         notMoved += p.text.contains(u"could not be rescheduled") || p.text.contains(u"could not be deleted");
       EXPECT_GE(notMoved, 3 - moves) << "moves " << moves;
     }
+    // Every delivery that moved, and only those, is said to be rescheduled;
+    // one that did not is told its new file could not be written, never that
+    // its file is damaged.
+    QStringList told;
+    for (const MessagePrompt& p : messages.prompts) told << p.text;
+    EXPECT_EQ(told.count(QStringLiteral("The Recurring Delivery Slip has been Rescheduled")), moves);
+    for (const Slip& s : kSlips) {
+      if (!s.next) continue;
+      EXPECT_EQ(told.contains(QStringLiteral("Delivery Slip %1 could not be rescheduled: its file could not be "
+                                             "written. It keeps its date.")
+                                  .arg(QLatin1String(s.slip))),
+                readFile(file(s)) != moved(s))
+          << s.slip;
+    }
+    for (const QString& text : told) EXPECT_FALSE(text.contains(u"damaged")) << text.toStdString();
     BasicDiskRoutines::FinishInterruptedReplacement();  // the next start puts everything right
     LoadDeliveries(true);
     EXPECT_EQ(checkOldOrNew(), 3);

@@ -585,14 +585,15 @@ TEST_F(PrintCycleTest, AFailedItemsWriteLeavesNoNewSlip) {
   frmPrintSchedules& w = open();
   Click(w, 1, 1);
   w.cmdPrint[8]->setEnabled(true);
-  // The counter's rewrite, the new delivery file, then the items file.
-  FileFaults::FailOperation(3);
+  // The counter's rewrite, the list of the new slip's two files (4 steps),
+  // the new delivery file (3), then the write of the items file.
+  FileFaults::FailOperation(10);
   messages.expect(MsgAnswer::Ok);
   w.cmdPrint_Click(8);
   ASSERT_TRUE(FileFaults::Tripped());
   ASSERT_EQ(messages.prompts.size(), 1u);
   EXPECT_EQ(messages.prompts[0].text,
-            QStringLiteral("Delivery Slip 20260001 could not be saved as a new slip: the new items file could not be "
+            QStringLiteral("Delivery Slip 20260001 could not be saved as a new slip: the new slip could not be "
                            "written. Nothing was written and the delivery is unchanged."));
   EXPECT_FALSE(exists(deliveryName("20260002")));
   EXPECT_FALSE(exists(itemsName("20260002")));

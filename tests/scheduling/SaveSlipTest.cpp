@@ -1,8 +1,11 @@
 #include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "scheduling/DeliveryCounter.h"
+#include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/SaveSlip.h"
 #include "tests/scheduling/PostingTestData.h"
+
+#include <QDir>
 
 using namespace PostingTestData;
 using DeliverySlipRoutines::ItemRow;
@@ -112,8 +115,13 @@ TEST_F(SaveSlipTest, AFailureAtAnyWriteLeavesNoNewSlipAndTheSourceAsItWas) {
       EXPECT_FALSE(exists("/OmbrelDelivery/Deliveries/20260001.txt"));
       EXPECT_FALSE(exists("/OmbrelDelivery/DeliveryItems/20260001.txt"));
     } else {
-      // Only the counter's last step failed: the slip stands, and the next
-      // load of the counter finds the next free number anyway.
+      // Only a last step failed (the counter's, or the removal of what the
+      // new slip's change kept beside its files, which the next start and
+      // scan take away): the slip stands, and the next load of the counter
+      // finds the next free number anyway.
+      BasicDiskRoutines::FinishInterruptedReplacement();
+      DeliverySlipRoutines::LoadDeliveries(false);
+      BasicDiskRoutines::WaitForRemovals();
       auto now = books();
       now.erase("/ODDeliveryNo.txt");
       auto expected = saved;
@@ -122,6 +130,71 @@ TEST_F(SaveSlipTest, AFailureAtAnyWriteLeavesNoNewSlipAndTheSourceAsItWas) {
     }
   }
   EXPECT_GE(failures, 4);
+}
+
+// A stop of the program at any step of a saved slip never leaves the new
+// slip's delivery file without its items file, or its items without it: after
+// the next start both are there or neither, and nothing of the save beside
+// them; the slip it came from keeps its items while its file stands.
+TEST_F(SaveSlipTest, AStopAtAnyStepLeavesTheNewSlipWithItsItemsOrNotAtAll) {
+  LiveSettings().ckDelete = 0;
+  messages.allowUnscripted(true);
+  const QString newDelivery = QStringLiteral("/OmbrelDelivery/Deliveries/20260001.txt");
+  const QString newItems = QStringLiteral("/OmbrelDelivery/DeliveryItems/20260001.txt");
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_LT(k, 100);
+    emptyFolder();
+    addDelivery(kSlip, "12/18/2026", "False", "");
+    writeFile("/ODDeliveryNo.txt", "20260001\r\n");
+    FileFaults::StopAtOperation(k);
+    SaveSlipAsOneTime(kSlip, kRows, kSubtotal);
+    const bool tripped = FileFaults::Tripped();
+    FileFaults::Off();
+    // The next start.
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    DeliverySlipRoutines::LoadDeliveries(false);
+    BasicDiskRoutines::WaitForRemovals();
+    EXPECT_EQ(exists(newDelivery), exists(newItems));
+    EXPECT_TRUE(!exists(newItems) || itemsOf("20260001") == NewItems("20260001"));
+    EXPECT_TRUE(!exists(QStringLiteral("/OmbrelDelivery/Deliveries/20260005.txt")) ||
+                exists(QStringLiteral("/OmbrelDelivery/DeliveryItems/20260005.txt")));
+    for (const char* folder : {"/OmbrelDelivery/Deliveries", "/OmbrelDelivery/DeliveryItems"})
+      for (const QString& name : QDir(path(QLatin1String(folder))).entryList(QDir::Files))
+        EXPECT_TRUE(name == u"20260001.txt" || name == u"20260005.txt") << folder << '/' << name.toStdString();
+    if (!tripped) break;
+  }
+}
+
+// A new slip whose second file cannot take its name, and whose way back
+// cannot be recorded, is settled by the next start: the operator is told so,
+// the slip it came from is left as it was, and the next start leaves the new
+// slip whole.
+TEST_F(SaveSlipTest, ANewSlipLeftForTheNextStartIsToldAndTheSourceIsLeftAlone) {
+  LiveSettings().ckDelete = 0;
+  addDelivery(kSlip, "12/18/2026", "False", "");
+  writeFile("/ODDeliveryNo.txt", "20260001\r\n");
+  const QByteArray source = deliveryOf(kSlip);
+  // The counter (1 step), the list (4), two new files (3 each), the list
+  // turned forward (2), the delivery file's second name and rename, the items
+  // file's second name, then its rename (17) fails and the way back cannot be
+  // recorded.
+  FileFaults::FailOperation(17);
+  FileFaults::AlsoFailOperation(18, false);
+  messages.expect(MsgAnswer::Ok);
+  EXPECT_EQ(SaveSlipAsOneTime(kSlip, kRows, kSubtotal), QString());
+  FileFaults::Off();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("Delivery Slip 20260005 could not be saved as a new slip now: the next start of the program "
+                           "either writes the new slip 20260001 or leaves it unwritten. Delivery Slip 20260005 is "
+                           "unchanged."));
+  EXPECT_EQ(deliveryOf(kSlip), source);
+  EXPECT_EQ(itemsOf(kSlip), ItemsFile(kSlip));
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  EXPECT_EQ(itemsOf("20260001"), NewItems("20260001"));
+  EXPECT_TRUE(deliveryOf("20260001").startsWith("20260001\r\n12/18/2026\r\n"));
+  EXPECT_EQ(deliveryOf(kSlip), source);
 }
 
 TEST_F(SaveSlipTest, NoSlipIsSavedFromADeliveryThatIsGoneOrDamaged) {

@@ -1,5 +1,6 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "core/files/RecordCodec.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "masterdata/CustomerHandover.h"
@@ -534,6 +535,39 @@ TEST_F(DeliveryStoreTest, AFailedStoreLeavesNoFileAndKeepsSlipAndCounter) {
   EXPECT_EQ(counter(), QByteArray("20260001\r\n"));
   EXPECT_EQ(w().LineCount, 2);
   EXPECT_TRUE(w().isVisible());
+}
+
+// A store over a delivery whose second file cannot take its name, and whose
+// way back cannot be recorded, is settled only by the next start: the
+// operator is told so, the slip stays in the window and the counter stays;
+// the next start leaves both files new, and nothing of the store beside them.
+TEST_F(DeliveryStoreTest, AStoreLeftForTheNextStartIsToldAndFinishedThen) {
+  writeFile("/OmbrelDelivery/Deliveries/20260001.txt", "old delivery");
+  writeFile("/OmbrelDelivery/DeliveryItems/20260001.txt", "old items");
+  slip();
+  messages.expect(MsgAnswer::Yes);  // replace the delivery of that number
+  messages.expect(MsgAnswer::Ok);
+  // The list (4 steps), two new files (3 each), the list turned forward (2),
+  // the delivery file's second name and rename, the items file's second
+  // name, then its rename (16) fails and the way back cannot be recorded.
+  FileFaults::FailOperation(16);
+  FileFaults::AlsoFailOperation(17, false);
+  w().cmdStore_Click();
+  FileFaults::Off();
+  ASSERT_EQ(texts().size(), 2);
+  EXPECT_EQ(texts()[1], QStringLiteral("Delivery Slip 20260001 could not be stored now\nThe change will be finished "
+                                       "at the next start of the program, which either stores this slip or leaves "
+                                       "Delivery Slip 20260001 as it was; look for it in the scheduled deliveries "
+                                       "then."));
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().LineCount, 2);
+  EXPECT_EQ(counter(), QByteArray("20260001\r\n"));
+
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260001.txt"), Golden("20260001"));
+  EXPECT_EQ(readFile("/OmbrelDelivery/DeliveryItems/20260001.txt"), GoldenItems("20260001"));
+  EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList{"20260001.txt"});
+  EXPECT_EQ(QDir(path("/OmbrelDelivery/DeliveryItems")).entryList(QDir::Files), QStringList{"20260001.txt"});
 }
 
 // ---------------------------------------------------------------- templates

@@ -1,5 +1,6 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
 #include "core/values/RegionalText.h"
@@ -9,6 +10,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DatePicker.h"
 #include "platform/Forms.h"
+#include "scheduling/DeliveryEntry.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "scheduling/DeliveryTimes.h"
 #include "scheduling/WeeklySchedule.h"
@@ -17,6 +19,7 @@
 #include "tests/support/ProgramTest.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -658,6 +661,71 @@ TEST_F(WeeklyTest, SaveAfterTheSlipWasRemovedSaysItNoLongerExists) {
   EXPECT_TRUE(w.fraReschedule->isHidden());
   EXPECT_EQ(w.fgWeekly->TextMatrix(1, 0), QString());
   EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 1);
+}
+
+// A new date that cannot be written leaves the delivery as it was and says
+// so: its file is not damaged, it could not be written.
+TEST_F(WeeklyTest, ASaveDeliveryThatCannotBeWrittenSaysSo) {
+  add("7", "6/11/2026");
+  const QByteArray before = readFile(fileName("7"));
+  frmWeekly& w = open();
+  w.cmdweekly_Click(6);
+  ClickCell(w, 1, 0);
+  w.cmdweekly_Click(8);
+  w.dtReschedule->setValue(QDate(2026, 6, 26));
+  messages.expect(MsgAnswer::Ok);
+  FileFaults::FailOperation(1);
+  w.cmdweekly_Click(9);
+  EXPECT_TRUE(FileFaults::Tripped());
+  FileFaults::Off();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("Delivery Slip 7 could not be rescheduled: its file could not be written. It keeps its date."));
+  EXPECT_EQ(readFile(fileName("7")), before);
+  EXPECT_EQ(Column(w, 0), QStringList{"7"});
+}
+
+// Remove takes the delivery file first: a removal that fails at any step
+// never leaves the delivery listed without its items, and it is said to be
+// deleted only once its file is gone. An items file left behind is no
+// delivery, and a slip stored later under the number replaces it with its own.
+TEST_F(WeeklyTest, ARemovalThatFailsNeverLeavesADeliveryWithoutItsItems) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    if (Forms::IsLoaded<frmWeekly>()) Forms::HideForm(Forms::Get<frmWeekly>());
+    QFile::remove(path(itemsName("7")));
+    add("7", "6/11/2026");
+    frmWeekly& w = open();
+    w.cmdweekly_Click(6);
+    ClickCell(w, 1, 0);
+    messages.prompts.clear();
+    for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Ok}) messages.expect(a);
+    FileFaults::FailOperation(k);
+    w.cmdweekly_Click(2);
+    const bool tripped = FileFaults::Tripped();
+    FileFaults::Off();
+    ASSERT_EQ(messages.prompts.size(), 3u);
+    if (exists(fileName("7"))) {
+      EXPECT_TRUE(exists(itemsName("7")));
+      EXPECT_EQ(messages.prompts[2].text, QStringLiteral("Delivery Slip 7 could not be deleted."));
+      EXPECT_EQ(Column(w, 0), QStringList{"7"});
+    } else {
+      EXPECT_EQ(messages.prompts[2].text, QStringLiteral("Delivery Slip 7 scheduled for 6/11/2026 has been Deleted"));
+      EXPECT_EQ(Column(w, 0), QStringList{""});
+      EXPECT_EQ(DeliverySlipRoutines::ScheduledCount(), 0);
+    }
+    if (!tripped) break;
+  }
+  // An items file the removal could not take away is replaced by the next
+  // slip of that number, with its own items.
+  QFile::remove(path(fileName("7")));
+  writeFile(itemsName("7"), "7\r\n0\r\n\"$0.00\"\r\n");
+  DeliveryEntry::DeliverySlip slip;
+  slip.SlipNo = QStringLiteral("7");
+  slip.Date = QDate(2026, 6, 12);
+  ASSERT_EQ(DeliveryEntry::StoreDeliveryFiles(slip, {{"1", "Sand", "$2.00", "$2.00"}}, QStringLiteral("$2.00")),
+            BasicDiskRoutines::ChangeOutcome::Done);
+  EXPECT_EQ(readFile(itemsName("7")), QByteArray("7\r\n1\r\n1\r\nSand\r\n$2.00\r\n$2.00\r\n\"$2.00\"\r\n"));
 }
 
 TEST_F(WeeklyTest, ExitWithoutSavingWritesNothing) {
