@@ -745,13 +745,11 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   for (; written < steps.size(); ++written)
     if (!WriteNewFile(steps[written].fresh, files[written].bytes, true)) return dropStaged();
   if (several && !SetState(list, ListState::Forward)) {
-    // The list may say "forward" on the disk all the same: should a new file
-    // stay beside it, the next start would put it in place, so the change is
-    // left to that start, with its files held, rather than called unchanged.
-    bool gone = true;
-    for (const Entry& e : steps) gone = RemovePlain(e.fresh) && gone;
-    if (gone) {
-      RemoveList(list);
+    // The list may say "forward" on the disk all the same. It goes first: once
+    // it is gone the new files are leftovers; while it stays, every new file
+    // stays whole beside it and the next start finishes the change one way.
+    if (Unlink(list.path)) {
+      for (const Entry& e : steps) RemovePlain(e.fresh);
       return ChangeOutcome::Unchanged;
     }
     ProgramLog::Line(QStringLiteral("A change of several files (%1) could not be begun nor taken back; the next start "
