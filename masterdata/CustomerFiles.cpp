@@ -3,6 +3,7 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
 #include "platform/MessageService.h"
 
@@ -104,8 +105,14 @@ void PutBack(const RecordBefore& b) {
 }  // namespace
 
 int CustomerCount() {
-  if (!BasicDiskRoutines::FileExists(kCustomerFile)) return 0;
-  const qint64 size = QFileInfo(PathOf(kCustomerFile)).size();
+  // A look that fails is made again; one that keeps failing is no count at all.
+  BasicDiskRoutines::Presence presence = BasicDiskRoutines::Presence::Unknown;
+  for (int attempt = 0; attempt < 3 && presence == BasicDiskRoutines::Presence::Unknown; ++attempt)
+    presence = BasicDiskRoutines::LookUp(kCustomerFile);
+  if (presence == BasicDiskRoutines::Presence::Missing) return 0;
+  const CheckedFiles::Status status = CheckedFiles::StatusOf(PathOf(kCustomerFile), true);
+  if (presence == BasicDiskRoutines::Presence::Unknown || status.kind != CheckedFiles::Kind::Plain) return -1;
+  const qint64 size = status.st.st_size;
   const int length = CustomerRecords::CustomerLayout().length();
   if (size % length != 0)
     ProgramLog::Line(QStringLiteral("CustomerData.txt ends in %1 bytes of an incomplete record; they are no "

@@ -17,7 +17,8 @@ inline const QString kContractFile = QStringLiteral("/ContractInfo.txt");
 inline const QString kCycleFile = QStringLiteral("/CycleInfo.txt");
 
 // Whole records of the customer file; 0 when it is missing (after a copy
-// under "/Backup" was put back). A torn tail is logged.
+// under "/Backup" was put back); -1 when it cannot be looked at now, which
+// is never taken for an empty file. A torn tail is logged.
 int CustomerCount();
 
 // Record n of a file; an empty record when it is beyond the file's end.

@@ -25,7 +25,7 @@ void PrintCustomers() {
   // The records the file holds, counted from the file: an entry not yet
   // saved in the customer window is no block of the report.
   std::vector<CustomerRecord> customers;
-  const int count = CustomerFiles::CustomerCount();
+  const int count = std::max(CustomerFiles::CustomerCount(), 0);
   customers.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int n = 1; n <= count; ++n) customers.push_back(CustomerFiles::ReadCustomer(n));
   const bool usa = CustomerRecords::USAStyle();

@@ -50,6 +50,8 @@ const QString kBusiness = QStringLiteral("Business");
 const QString kIndividual = QStringLiteral("Individual");
 const QString kStatesList = QStringLiteral("/StatesList.txt");
 const QString kFinishedAtNextStart = QStringLiteral("The change will be finished at the next start");
+const QString kNotReadable = QStringLiteral(
+    "No customer can be added, changed or deleted until the program is started again and can read it");
 const QString kWaitsForNextStart = QStringLiteral("A change of them waits for the next start of the program");
 
 // Whether a change waiting for the next start names one of the three customer
@@ -375,16 +377,33 @@ void frmCustomer::Form_Activate() {
   fraIntAddress->setVisible(!usa);
 
   recCount_ = CustomerFiles::CustomerCount();
+  if (recCount_ < 0) {
+    // A file that cannot be looked at is never an empty one: a new customer
+    // would be written over the first. Nothing is written for the run.
+    recCount_ = 0;
+    recPointer_ = 1;
+    EnableNavButtons(false);
+    EnableFindButtons(false);
+    HoldUntilNextStart(kNotReadable);
+    MsgBox(QStringLiteral("Your Customer File could not be read") + u'\n' + kNotReadable, MsgButtons::Ok,
+           windowTitle());
+    txtCustomer[0]->setFocus();
+    return;
+  }
   if (recCount_ > 0) {
     EnableNavButtons(true);
     EnableFindButtons(true);
     LoadCustomerLists();
     // A file that cannot be rebuilt stays missing, its records reading as
     // empty ones; the next opening tries again.
-    if (!BasicDiskRoutines::FileExists(CustomerFiles::kContractFile) &&
+    // Only a file that is really missing is rebuilt: one that cannot be
+    // looked at now would lose every record to blank ones.
+    using BasicDiskRoutines::LookUp;
+    using BasicDiskRoutines::Presence;
+    if (LookUp(CustomerFiles::kContractFile) == Presence::Missing &&
         !CustomerFiles::BuildContractInfo(recCount_, contractRec_))
       MsgBox(QStringLiteral("The Contract File could not be rebuilt"), MsgButtons::Ok, windowTitle());
-    if (!BasicDiskRoutines::FileExists(CustomerFiles::kCycleFile) &&
+    if (LookUp(CustomerFiles::kCycleFile) == Presence::Missing &&
         !CustomerFiles::BuildCycleInfo(recCount_, cycleRec_))
       MsgBox(QStringLiteral("The Cycle File could not be rebuilt"), MsgButtons::Ok, windowTitle());
     // The customer last shown; a new one started by Add New waits after the last.
@@ -396,12 +415,13 @@ void frmCustomer::Form_Activate() {
   } else {
     EnterEmptyFileState();
   }
-  if (CustomerFilesHeld()) HoldUntilNextStart();
+  if (CustomerFilesHeld()) HoldUntilNextStart(kFinishedAtNextStart);
   txtCustomer[0]->setFocus();
 }
 
-void frmCustomer::HoldUntilNextStart() {
+void frmCustomer::HoldUntilNextStart(const QString& why) {
   held_ = true;
+  heldWhy_ = why;
   for (QLineEdit* box : txtCustomer)
     if (box) box->setReadOnly(true);
   for (QAction* action : {mnuAdd, mnuDelete, mnuAux}) action->setEnabled(false);
@@ -537,7 +557,7 @@ void frmCustomer::SaveCustomer() {
   saveOK_ = true;
   if (held_) {
     saveOK_ = false;
-    MsgBox(QStringLiteral("This Customer could not be saved") + u'\n' + kFinishedAtNextStart, MsgButtons::Ok,
+    MsgBox(QStringLiteral("This Customer could not be saved") + u'\n' + heldWhy_, MsgButtons::Ok,
            QStringLiteral("Save Customer"));
     return;
   }
@@ -595,7 +615,7 @@ void frmCustomer::WriteCustomerRecord() {
       // Held since the window was opened: it writes nothing more by record number.
       MsgBox(text + u'\n' + QStringLiteral("Your Customer Files are unchanged") + u'\n' + kWaitsForNextStart,
              MsgButtons::Ok, QStringLiteral("Save Customer"));
-      HoldUntilNextStart();
+      HoldUntilNextStart(kFinishedAtNextStart);
       return;
     }
     if (result == SaveResult::ContractNotWritten)
@@ -812,7 +832,7 @@ void frmCustomer::mnuDelete_Click() {
                    QStringLiteral("Your Customer Files are unchanged");
     if (held) text += u'\n' + kWaitsForNextStart;
     MsgBox(text, MsgButtons::Ok, QStringLiteral("Delete Customer"));
-    if (held) HoldUntilNextStart();
+    if (held) HoldUntilNextStart(kFinishedAtNextStart);
     return;
   }
   if (outcome == ChangeOutcome::AtNextStart) {
@@ -820,7 +840,7 @@ void frmCustomer::mnuDelete_Click() {
     // record number may be written until the next start finishes it.
     MsgBox(QStringLiteral("This Customer could not be deleted now") + u'\n' + kFinishedAtNextStart,
            MsgButtons::Ok, QStringLiteral("Delete Customer"));
-    HoldUntilNextStart();
+    HoldUntilNextStart(kFinishedAtNextStart);
     return;
   }
   --recCount_;

@@ -163,7 +163,8 @@ class frmCustomer : public Form {
   void EnterEmptyFileState();
   // A change of the customer files waits for the next start: the window
   // shows what it shows but writes nothing by record number until then.
-  void HoldUntilNextStart();
+  // Makes the window write nothing for the run; `why` ends a refused save's message.
+  void HoldUntilNextStart(const QString& why);
   void CancelAddNew();
   void PrefillFromBusiness();
   CustomerRecords::CustomerBoxes Boxes() const;
@@ -185,6 +186,7 @@ class frmCustomer : public Form {
   int recCount_ = 0;
   bool saveOK_ = false;
   bool held_ = false;
+  QString heldWhy_;
   // A customer started by Add New waits at recCount_ + 1 until its first save.
   bool addPending_ = false;
   // The operator has typed or chosen something since the record was shown or started.

@@ -16,14 +16,17 @@ int failListReadAt = 0;
 int listReads = 0;
 struct Check {
   QByteArray end;
-  int at = 0;     // the matching call that fails
+  int at = 0;     // the first matching call that fails
+  int times = 1;  // how many fail from there
   int count = 0;  // matching calls so far
 };
 Check statusCheck, readCheck;
 int failedChecks = 0;
 
 bool AllowCall(const QByteArray& path, Check& check) {
-  if (check.at <= 0 || !path.endsWith(check.end) || ++check.count != check.at) return true;
+  if (check.at <= 0 || !path.endsWith(check.end)) return true;
+  ++check.count;
+  if (check.count < check.at || check.count >= check.at + check.times) return true;
   ++failedChecks;
   return false;
 }
@@ -61,13 +64,13 @@ void Off() {
   failedChecks = 0;
 }
 
-void FailStatusCheck(const QString& pathEnd, int k) {
-  statusCheck = Check{pathEnd.toUtf8(), k, 0};
+void FailStatusCheck(const QString& pathEnd, int k, int times) {
+  statusCheck = Check{pathEnd.toUtf8(), k, times, 0};
   failedChecks = 0;
 }
 
-void FailRead(const QString& pathEnd, int k) {
-  readCheck = Check{pathEnd.toUtf8(), k, 0};
+void FailRead(const QString& pathEnd, int k, int times) {
+  readCheck = Check{pathEnd.toUtf8(), k, times, 0};
   failedChecks = 0;
 }
 

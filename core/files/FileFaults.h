@@ -54,11 +54,12 @@ int RefusedWriteOpens();
 bool AllowWriteOpen();
 
 // From now on, the k-th status check (is it there, what is it) of a path
-// ending in `pathEnd` (every path: "") fails once with an I/O error, as on a
-// flaky network folder or a failing disk. Off() turns it off.
-void FailStatusCheck(const QString& pathEnd, int k = 1);
+// ending in `pathEnd` (every path: "") fails with an I/O error, as on a flaky
+// network folder or a failing disk, and so do the `times` - 1 after it.
+// Off() turns it off.
+void FailStatusCheck(const QString& pathEnd, int k = 1, int times = 1);
 // The same for reads of a file's bytes (its open and its read).
-void FailRead(const QString& pathEnd, int k = 1);
+void FailRead(const QString& pathEnd, int k = 1, int times = 1);
 // Asked by the file layer before such a status check or read of `path`:
 // false when it is to fail.
 bool AllowStatusCheck(const QByteArray& path);

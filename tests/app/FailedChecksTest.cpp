@@ -23,7 +23,7 @@ QByteArray List(const char* state, std::initializer_list<std::array<QByteArray, 
 // One kind of failure: the k-th status check, or the k-th read, of any file.
 struct Failure {
   const char* what;
-  void (*choose)(const QString&, int);
+  void (*choose)(const QString&, int, int);
 };
 const Failure kFailures[] = {{"status check", FileFaults::FailStatusCheck}, {"read", FileFaults::FailRead}};
 
@@ -97,7 +97,7 @@ TEST_F(FailedChecksTest, AnErrorWhileAStartFinishesAListLeavesItForTheNextStart)
       for (int k = 1; k < 200; ++k) {
         SCOPED_TRACE(testing::Message() << c.what << ", " << failure.what << " " << k);
         lay(c.before);
-        failure.choose(QString(), k);
+        failure.choose(QString(), k, 1);
         FinishInterruptedReplacement();
         const bool failed = FileFaults::FailedChecks() > 0;
         FileFaults::Off();
@@ -151,7 +151,7 @@ TEST_F(FailedChecksTest, ACustomerDeleteThatCannotCheckOrReadAFileWholeDoesNotBe
     for (int k = 1; k < 200; ++k) {
       SCOPED_TRACE(testing::Message() << failure.what << " " << k);
       lay(before);
-      failure.choose(QString(), k);
+      failure.choose(QString(), k, 1);
       const ChangeOutcome outcome = CustomerFiles::DeleteCustomer(2, 3);
       const bool failed = FileFaults::FailedChecks() > 0;
       FileFaults::Off();

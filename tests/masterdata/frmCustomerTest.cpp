@@ -881,4 +881,41 @@ TEST_F(CustomerWindowTest, ADeleteOrSaveRefusedForAChangeWaitingForTheNextStartS
   BasicDiskRoutines::FinishInterruptedReplacement();
 }
 
+// A customer file that cannot be looked at when the window opens is never an
+// empty one: the operator is told, and nothing is written for the run, so no
+// new customer goes over the first. A contract or cycle file that cannot be
+// looked at is never rebuilt with blank records.
+TEST_F(CustomerWindowTest, ACustomerFileThatCannotBeLookedAtIsNeverTakenForAnEmptyOne) {
+  writeFour();
+  const QByteArray customers = readFile("/CustomerData.txt"), contracts = readFile("/ContractInfo.txt"),
+                   cycles = readFile("/CycleInfo.txt");
+  for (const char* file : {"/ContractInfo.txt", "/CycleInfo.txt"}) {
+    SCOPED_TRACE(file);
+    FileFaults::FailStatusCheck(QLatin1String(file), 1, 1);
+    frmCustomer& w = open();
+    FileFaults::Off();
+    EXPECT_EQ(readFile("/ContractInfo.txt"), contracts);
+    EXPECT_EQ(readFile("/CycleInfo.txt"), cycles);
+    EXPECT_FALSE(w.txtCustomer[1]->text().isEmpty());
+    Forms::Unload(w);
+  }
+
+  FileFaults::FailStatusCheck(QStringLiteral("/CustomerData.txt"), 1, 100);
+  messages.expect(MsgAnswer::Ok);
+  frmCustomer& w = open();
+  FileFaults::Off();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_TRUE(messages.prompts[0].text.startsWith(QStringLiteral("Your Customer File could not be read\n")));
+  messages.prompts.clear();
+  w.txtCustomer[10]->setText(QStringLiteral("New"));
+  messages.expect(MsgAnswer::Ok);
+  w.SaveCustomer();
+  EXPECT_FALSE(w.SaveOK());
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_TRUE(messages.prompts[0].text.startsWith(QStringLiteral("This Customer could not be saved\n")));
+  EXPECT_EQ(readFile("/CustomerData.txt"), customers);
+  EXPECT_EQ(readFile("/ContractInfo.txt"), contracts);
+  EXPECT_EQ(readFile("/CycleInfo.txt"), cycles);
+}
+
 }  // namespace

@@ -509,7 +509,7 @@ TEST_P(PostingFaultTest, AStatusCheckOrReadThatFailsNeverCostsABook) {
                                         << ", write " << j);
         startWithBooks();
         if (j > 0) FileFaults::FailOperation(j);
-        choose(QString(), k);
+        choose(QString(), k, 1);
         const auto result = InvoicePosting::PostInvoice(second);
         checkTripped = FileFaults::FailedChecks() > 0;
         const bool writeTripped = FileFaults::Tripped();
