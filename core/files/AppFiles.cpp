@@ -181,52 +181,19 @@ qint64 LargestTextRead() { return largestRead; }
 void ResetLargestTextRead() { largestRead = 0; }
 
 TextInputFile::TextInputFile(const QString& path, qint64 limit) {
-  // Straight through the file descriptor: one open, one status, and reads
-  // until the end (one for a small file).
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
-    return;
-  }
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    error_ = QStringLiteral("not a file");
-    ::close(fd);
-    return;
-  }
-  // Never more than the limit, also when the file grows while it is read.
-  QByteArray content;
-  bool failed = false;
-  if (st.st_size <= limit) {
-    content.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, limit) + 1));
-    qsizetype got = 0;
-    for (;;) {
-      if (got == content.size()) {
-        if (got > limit) break;
-        content.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, got * 2 + 1)));
-      }
-      const ssize_t n = ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failed = true;
-        error_ = QString::fromLocal8Bit(std::strerror(errno));
-        break;
-      }
-      if (n == 0) break;
-      got += n;
-    }
-    content.truncate(got);
-  }
-  ::close(fd);
-  if (st.st_size > limit || content.size() > limit) {
+  CheckedFiles::WholeFile read = CheckedFiles::ReadWholeFile(path, limit);
+  if (read.tooLarge) {
     tooLarge_ = true;
     error_ = QStringLiteral("larger than %1 bytes").arg(limit);
     ProgramLog::FileSkipped(path, QStringLiteral("it is larger than %1 bytes, more than such a file can hold").arg(limit));
     return;
   }
-  if (failed) return;
-  NoteRead(content.size());
-  setContent(std::move(content));
+  if (!read.bytes) {
+    error_ = read.error == EISDIR ? QStringLiteral("not a file") : QString::fromLocal8Bit(std::strerror(read.error));
+    return;
+  }
+  NoteRead(read.bytes->size());
+  setContent(std::move(*read.bytes));
   open_ = true;
 }
 

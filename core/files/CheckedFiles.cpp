@@ -79,22 +79,28 @@ Status StatusOf(const QByteArray& path, bool followLinks) {
 
 Status StatusOf(const QString& path, bool followLinks) { return StatusOf(QFile::encodeName(path), followLinks); }
 
-std::optional<QByteArray> ReadWhole(const QString& path, qint64 limit, bool* missing) {
-  if (missing) *missing = false;
+WholeFile ReadWholeFile(const QString& path, qint64 limit) {
+  WholeFile result;
   const QByteArray native = QFile::encodeName(path);
-  if (!FileFaults::AllowRead(native)) return std::nullopt;
+  if (!FileFaults::AllowRead(native)) {
+    result.error = EIO;
+    return result;
+  }
   const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT && missing) *missing = true;
-    return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    result.error = errno;
+    result.missing = errno == ENOENT;
+    return result;
   }
   struct stat st{};
-  std::optional<QByteArray> result;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result.error = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+  } else if (st.st_size > limit) {
+    result.tooLarge = true;
+  } else {
     // Read to the end, never past the limit, also when the file grows meanwhile.
     QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
     qsizetype got = 0;
-    bool ok = true;
     for (;;) {
       if (got == bytes.size()) {
         if (got > limit) break;
@@ -103,19 +109,28 @@ std::optional<QByteArray> ReadWhole(const QString& path, qint64 limit, bool* mis
       const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        ok = false;
+        result.error = errno;
         break;
       }
       if (n == 0) break;
       got += n;
     }
-    if (ok && got <= limit) {
+    if (got > limit) {
+      result.tooLarge = true;
+    } else if (!result.error) {
       bytes.truncate(got);
-      result = std::move(bytes);
+      result.bytes = std::move(bytes);
     }
   }
   ::close(fd);
   return result;
+}
+
+std::optional<QByteArray> ReadWhole(const QString& path, qint64 limit, bool* missing) {
+  WholeFile read = ReadWholeFile(path, limit);
+  if (missing) *missing = read.missing;
+  if (read.missing) return QByteArray();
+  return std::move(read.bytes);
 }
 
 ReplacingFile::ReplacingFile(const QString& path, Over over) : target_(QFile::encodeName(path)), over_(over) {

@@ -28,9 +28,18 @@ struct Status {
 Status StatusOf(const QByteArray& path, bool followLinks = false);
 Status StatusOf(const QString& path, bool followLinks = false);
 
-// A file's whole bytes. nullopt when it cannot be read whole now (an error,
-// or larger than `limit`); an empty array with `missing` set when it is not
-// there.
+// A file's whole bytes, never more than `limit` (also when it grows while it
+// is read): `bytes` is nullopt when it cannot be read whole now (an error,
+// not a plain file, or larger than the limit), and then `missing`,
+// `tooLarge` or `error` (errno) say why.
+struct WholeFile {
+  std::optional<QByteArray> bytes;
+  bool missing = false;
+  bool tooLarge = false;
+  int error = 0;
+};
+WholeFile ReadWholeFile(const QString& path, qint64 limit);
+// The same, with an empty array (and `missing` set) for a file not there.
 std::optional<QByteArray> ReadWhole(const QString& path, qint64 limit, bool* missing = nullptr);
 
 // A file's new contents on their way in: written to a file of their own
