@@ -86,6 +86,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataGridMod
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab and Shift+Tab go on to the window's next and previous control, as
+  // from any other control; the arrows move between the cells.
+  setTabKeyNavigation(false);
   setWordWrap(false);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

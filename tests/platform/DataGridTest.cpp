@@ -2,7 +2,10 @@
 #include "platform/Forms.h"
 #include "tests/support/ProgramTest.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -79,6 +82,60 @@ TEST_F(DataGridTest, CurrentCellFollowsClicksAndKeys) {
   QTest::keyClick(&g, Qt::Key_Up);
   EXPECT_EQ(keyRow, 1);
   EXPECT_EQ(g.Row(), 1);
+}
+
+// A grid between two boxes, as a window holds one among its other controls.
+class GridBetweenBoxes : public QWidget {
+ public:
+  GridBetweenBoxes() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    Fill(*grid, {{"A", "B", "C"}, {"1", "2", "3"}, {"4", "5", "6"}});
+    resize(300, 300);
+  }
+  QLineEdit* before = new QLineEdit(this);
+  DataGrid* grid = new DataGrid(this);
+  QLineEdit* after = new QLineEdit(this);
+};
+
+// Tab and Shift+Tab go on to the next and previous control from any cell, the
+// last one included, and leave the current cell where it was; the arrows move
+// between the cells.
+TEST_F(DataGridTest, TabAndShiftTabLeaveTheGridAndTheArrowsMoveBetweenCells) {
+  GridBetweenBoxes w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const struct {
+    int row, col;
+    QKeyCombination key;
+    QWidget* next;
+  } cases[] = {
+      {1, 0, QKeyCombination(Qt::Key_Tab), w.after},
+      {2, 2, QKeyCombination(Qt::Key_Tab), w.after},
+      {1, 0, Qt::ShiftModifier | Qt::Key_Backtab, w.before},
+      {2, 2, Qt::ShiftModifier | Qt::Key_Backtab, w.before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + " from " + std::to_string(c.row) + "," +
+                 std::to_string(c.col));
+    w.grid->setFocus();
+    w.grid->setRow(c.row);
+    w.grid->setCol(c.col);
+    QTest::keyClick(w.grid, c.key.key(), c.key.keyboardModifiers());
+    EXPECT_EQ(QApplication::focusWidget(), c.next);
+    EXPECT_EQ(w.grid->Row(), c.row);
+    EXPECT_EQ(w.grid->Col(), c.col);
+  }
+  w.grid->setFocus();
+  w.grid->setRow(1);
+  w.grid->setCol(0);
+  QTest::keyClick(w.grid, Qt::Key_Right);
+  QTest::keyClick(w.grid, Qt::Key_Down);
+  EXPECT_EQ(w.grid->Row(), 2);
+  EXPECT_EQ(w.grid->Col(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), w.grid);
 }
 
 TEST(GridWheelTest, RowsThatFitPerNotchAtLeastTen) {
