@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -858,15 +857,6 @@ bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
       });
     return Form::eventFilter(watched, event);
   }
-  if (fgCustomersFound && watched == fgCustomersFound->viewport() && type == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::RightButton) {
-      const QModelIndex at = fgCustomersFound->indexAt(mouse->position().toPoint());
-      fgCustomersFound_MouseUp(2, at.isValid() ? at.row() + 1 : -1);
-      return true;
-    }
-    return Form::eventFilter(watched, event);
-  }
   if (type == QEvent::MouseButtonDblClick) {
     for (int n = 0; n < CustomerAuxFiles::kBoxes; ++n) {
       if (txtAux[n] && watched == txtAux[n]->viewport()) txtAux_DblClick(n);
@@ -1033,7 +1023,11 @@ void frmCustomer::BuildSearch() {
   fgCustomersFound->setColWidth(1, 18 * em);
   fgCustomersFound->setColWidth(2, 5 * em + 12);
   fgCustomersFound->setMinimumHeight(120);
-  fgCustomersFound->viewport()->installEventFilter(this);
+  // A found customer is chosen with the right button's pop-up menu, so Space
+  // and Return on a row open that menu too.
+  fgCustomersFound->setKeysClickWith(Qt::RightButton);
+  connect(fgCustomersFound, &DataGrid::cellRightClicked, this,
+          [this](int row, int, const QPoint& at) { fgCustomersFound_MouseUp(2, row, at); });
   const char* const notes[3] = {"Left Click to Select a Customer", "Right Click to Load ", "Click Retry if not Found"};
   auto* noteRow = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
@@ -1290,10 +1284,10 @@ int frmCustomer::SearchCustomers(int field, const QString& text, bool listMode, 
 
 void frmCustomer::cmdRetry_Click() { fraCustomersFound->hide(); }
 
-void frmCustomer::fgCustomersFound_MouseUp(int button, int row) {
+void frmCustomer::fgCustomersFound_MouseUp(int button, int row, const QPoint& at) {
   if (button != 2 || row < 1 || row >= fgCustomersFound->Rows()) return;
   fgCustomersFound->setRow(row);
-  mnupopup->popup(QCursor::pos());
+  mnupopup->popup(at);
 }
 
 void frmCustomer::mnuSelect_Click() {

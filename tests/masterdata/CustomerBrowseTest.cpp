@@ -247,9 +247,9 @@ TEST_F(CustomerBrowseTest, ASearchListsItsHitsInRecordOrder) {
   EXPECT_EQ(w.fgCustomersFound->TextMatrix(2, 2), QStringLiteral("3"));
 
   // A right click on row 2, then "Select Customer".
-  w.fgCustomersFound_MouseUp(2, 0);  // the heading row: nothing
+  w.fgCustomersFound_MouseUp(2, 0, QPoint());  // the heading row: nothing
   EXPECT_FALSE(w.mnupopup->isVisible());
-  w.fgCustomersFound_MouseUp(2, 2);
+  w.fgCustomersFound_MouseUp(2, 2, QPoint());
   w.mnupopup->close();
   w.mnuSelect->trigger();
   EXPECT_EQ(w.RecPointer(), 3);
@@ -265,6 +265,33 @@ TEST_F(CustomerBrowseTest, ASearchListsItsHitsInRecordOrder) {
   EXPECT_FALSE(w.fraCustomersFound->isVisibleTo(&w));
 }
 
+
+// By keys: Space or Return on a found customer's row opens the pop-up menu at
+// that row, as the right button does, and "Select Customer" shows it.
+TEST_F(CustomerBrowseTest, SpaceOrReturnOnAFoundRowOpensItsMenuAndSelectShowsTheCustomer) {
+  writeFour();
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Return");
+    w.ShowCustomer(1);
+    w.Command1_Click(3);  // every customer listed
+    ASSERT_EQ(w.fgCustomersFound->Rows(), 5);
+    w.fgCustomersFound->setFocus();
+    w.fgCustomersFound->setRow(1);
+    QTest::keyClick(w.fgCustomersFound, Qt::Key_Down);
+    QTest::keyClick(w.fgCustomersFound, Qt::Key_Down);
+    QTest::keyClick(w.fgCustomersFound, key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnupopup; }, 1000));
+    const QRect row = w.fgCustomersFound->visualRect(w.fgCustomersFound->model()->index(2, 0));
+    EXPECT_TRUE(row.contains(w.fgCustomersFound->viewport()->mapFromGlobal(w.mnupopup->pos())));
+    QTest::keyClick(w.mnupopup, Qt::Key_Down);
+    QTest::keyClick(w.mnupopup, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.RecPointer() == 3; }, 1000));
+    EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A3"));
+    EXPECT_FALSE(w.fraCustomersFound->isVisibleTo(&w));
+  }
+}
 TEST_F(CustomerBrowseTest, ASearchWithoutHitOrTextStaysWithTheCustomer) {
   writeCustomers(2);
   frmCustomer& w = open(5);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -136,6 +137,77 @@ TEST_F(DataGridTest, TabAndShiftTabLeaveTheGridAndTheArrowsMoveBetweenCells) {
   EXPECT_EQ(w.grid->Row(), 2);
   EXPECT_EQ(w.grid->Col(), 1);
   EXPECT_EQ(QApplication::focusWidget(), w.grid);
+}
+
+// Space, Return and Enter on the highlighted cell are a click on it: the click
+// handler runs with that cell, once. With Ctrl or Alt, or on a grid with no
+// row, they click nothing. A grid whose cells answer the right button takes
+// them as that button's click, at the cell.
+TEST_F(DataGridTest, SpaceAndReturnOnACellFireItsClickHandler) {
+  GridBetweenBoxes w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QSignalSpy clicks(w.grid, &DataGrid::cellClicked);
+  QSignalSpy rightClicks(w.grid, &DataGrid::cellRightClicked);
+  const struct {
+    QKeyCombination key;
+    bool clicks;
+  } cases[] = {
+      {QKeyCombination(Qt::Key_Space), true},
+      {QKeyCombination(Qt::Key_Return), true},
+      {Qt::KeypadModifier | Qt::Key_Enter, true},
+      {Qt::ControlModifier | Qt::Key_Return, false},
+      {Qt::AltModifier | Qt::Key_Space, false},
+  };
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    w.grid->setKeysClickWith(button);
+    QSignalSpy& spy = button == Qt::LeftButton ? clicks : rightClicks;
+    QSignalSpy& other = button == Qt::LeftButton ? rightClicks : clicks;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (button == Qt::LeftButton ? " left" : " right"));
+      spy.clear();
+      w.grid->setFocus();
+      w.grid->setRow(2);
+      w.grid->setCol(1);
+      QTest::keyClick(w.grid, c.key.key(), c.key.keyboardModifiers());
+      ASSERT_EQ(spy.count(), c.clicks ? 1 : 0);
+      EXPECT_EQ(other.count(), 0);
+      if (!c.clicks) continue;
+      EXPECT_EQ(spy[0][0].toInt(), 2);
+      EXPECT_EQ(spy[0][1].toInt(), 1);
+      if (button == Qt::RightButton) {
+        const QRect cell = w.grid->visualRect(w.grid->model()->index(1, 1));
+        EXPECT_TRUE(cell.contains(w.grid->viewport()->mapFromGlobal(spy[0][2].toPoint())));
+      }
+      EXPECT_EQ(w.grid->Row(), 2);
+      EXPECT_EQ(w.grid->Col(), 1);
+    }
+  }
+  // No row to click.
+  w.grid->setKeysClickWith(Qt::LeftButton);
+  clicks.clear();
+  w.grid->setRows(1);
+  w.grid->setFocus();
+  QTest::keyClick(w.grid, Qt::Key_Space);
+  QTest::keyClick(w.grid, Qt::Key_Return);
+  EXPECT_EQ(clicks.count(), 0);
+}
+
+// The right button let go over a data cell is that cell's right click, at
+// the pointer; over the empty space below the rows it is none.
+TEST_F(DataGridTest, TheRightButtonOverACellIsItsRightClick) {
+  GridBetweenBoxes w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QSignalSpy rightClicks(w.grid, &DataGrid::cellRightClicked);
+  const QPoint at = w.grid->visualRect(w.grid->model()->index(1, 2)).center();
+  QTest::mouseClick(w.grid->viewport(), Qt::RightButton, {}, at);
+  ASSERT_EQ(rightClicks.count(), 1);
+  EXPECT_EQ(rightClicks[0][0].toInt(), 2);
+  EXPECT_EQ(rightClicks[0][1].toInt(), 2);
+  EXPECT_EQ(rightClicks[0][2].toPoint(), w.grid->viewport()->mapToGlobal(at));
+  QTest::mouseClick(w.grid->viewport(), Qt::RightButton, {}, QPoint(5, w.grid->viewport()->height() - 3));
+  EXPECT_EQ(rightClicks.count(), 1);
 }
 
 TEST(GridWheelTest, RowsThatFitPerNotchAtLeastTen) {

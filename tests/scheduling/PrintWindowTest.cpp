@@ -234,6 +234,25 @@ TEST_F(PrintWindowTest, AClickInTheSelectColumnLeavesOnlyThatRowMarkedAndASecond
   EXPECT_EQ(MarkedRows(w), QList<int>{1});
 }
 
+// Space and Return on the highlighted cell of the Select column mark and
+// unmark its row as a click does, and Toggle Delivery Slip follows.
+TEST_F(PrintWindowTest, SpaceAndReturnInTheSelectColumnMarkTheRowAsAClickDoes) {
+  add(QStringLiteral("1"), QStringLiteral("08:15am"));
+  add(QStringLiteral("2"), QStringLiteral("09:15am"));
+  frmPrintSchedules& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.fgSchedule->setFocus();
+  w.fgSchedule->setRow(1);
+  w.fgSchedule->setCol(0);
+  QTest::keyClick(w.fgSchedule, Qt::Key_Down);
+  QTest::keyClick(w.fgSchedule, Qt::Key_Space);
+  EXPECT_EQ(MarkedRows(w), QList<int>{2});
+  EXPECT_TRUE(w.cmdPrint[12]->isEnabled());
+  QTest::keyClick(w.fgSchedule, Qt::Key_Return);
+  EXPECT_TRUE(MarkedRows(w).isEmpty());
+  EXPECT_FALSE(w.cmdPrint[12]->isEnabled());
+}
+
 TEST_F(PrintWindowTest, ThreeHundredDeliveriesAreAllListedAndAColumnClickStillLeavesOneMark) {
   for (int i = 0; i < 300; ++i) add(QString::number(1000 + i), QStringLiteral("08:00am"));
   frmPrintSchedules& w = open();
