@@ -846,8 +846,20 @@ bool OperatorMove(QEvent* event) {
 
 bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (cboAccounts && watched == cboAccounts->lineEdit()) {
-    if (type == QEvent::KeyPress) cboAccounts_KeyDown(static_cast<QKeyEvent*>(event)->key());
+  // The list itself takes the keys and the focus: it hands them to its text
+  // box directly, past any watcher of the box.
+  if (cboAccounts && watched == cboAccounts) {
+    if (type == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      cboAccounts_KeyDown(key->key());
+      // Return leaves the list as Tab does: the name typed is looked up
+      // (upper-cased) and its customer shown, or "Name Not Found" said.
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+          !(key->modifiers() & ~Qt::KeypadModifier)) {
+        cboAccounts_LostFocus();
+        return true;
+      }
+    }
     if (type == QEvent::FocusOut && OperatorMove(event))
       QTimer::singleShot(0, this, [this] {
         QWidget* now = QApplication::focusWidget();
@@ -957,7 +969,7 @@ void frmCustomer::BuildNavigation() {
 
   connect(cboAccounts, &QComboBox::activated, this, [this](int index) { cboAccounts_Click(index); });
   connect(cboAccounts->lineEdit(), &QLineEdit::textEdited, this, [this] { cboAccounts_Change(); });
-  cboAccounts->lineEdit()->installEventFilter(this);
+  cboAccounts->installEventFilter(this);
 }
 
 void frmCustomer::BuildSearch() {

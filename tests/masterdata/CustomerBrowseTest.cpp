@@ -200,10 +200,11 @@ TEST_F(CustomerBrowseTest, TheAccountListCompletesTypingAndLeavingItShowsTheCust
   w.Command1_Click(1);
   EXPECT_TRUE(w.cboAccounts->isVisibleTo(&w));
   EXPECT_FALSE(w.txtCustomer[8]->isVisibleTo(&w));
-  QTest::keyClicks(w.cboAccounts->lineEdit(), QStringLiteral("smi"));
+  // The keys reach the list, as the operator's keys do.
+  QTest::keyClicks(w.cboAccounts, QStringLiteral("smi"));
   EXPECT_EQ(typed(w), QStringLiteral("smith, John"));
   EXPECT_EQ(selected(w), QStringLiteral("th, John"));
-  QTest::keyClick(w.cboAccounts->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClick(w.cboAccounts, Qt::Key_Backspace);
   EXPECT_EQ(typed(w), QStringLiteral("smi"));
   w.cboAccounts->lineEdit()->setText(QStringLiteral("ha"));  // text the program sets is not completed
   EXPECT_EQ(typed(w), QStringLiteral("ha"));
@@ -221,6 +222,60 @@ TEST_F(CustomerBrowseTest, TheAccountListCompletesTypingAndLeavingItShowsTheCust
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Name Not Found\nFirst Accont is Displayed"));
   EXPECT_EQ(w.RecPointer(), 1);
   EXPECT_EQ(typed(w), QString());
+}
+
+// The operator finds an account by typing part of its name into the list in
+// any letter case and leaves the list by Tab or by Return: the window shows
+// the customer whose name the list completed, or says "Name Not Found" and
+// shows the first; Select hands over the customer on screen, and the list
+// never names another one.
+TEST_F(CustomerBrowseTest, LeavingTheNameListShowsAndHandsOverTheNamedCustomerInAnyLetterCase) {
+  std::vector<CustomerRecord> people = {Person("C100", "Maria", "Gonzalez"),
+                                        Company("B200", "Harborview Family Dental"), Person("L300", "Tom", "Lee"),
+                                        Person("S400", "Ann", "Smith")};
+  people[0].Title = QStringLiteral("Mrs");
+  writeFile("/CustomerData.txt", Customers(people));
+  writeFile("/ContractInfo.txt", Contracts(4));
+  writeFile("/CycleInfo.txt", Cycles(4));
+  struct Case {
+    const char* typed;
+    const char* account;  // the customer shown and handed over
+    bool found;
+  };
+  const Case cases[] = {
+      {"harb", "B200", true},   {"HARB", "B200", true},    {"hArBoRvIeW", "B200", true}, {"Harb", "B200", true},
+      {"lee", "L300", true},    {"LEE, TOM", "L300", true}, {"gONZ", "C100", true},       {"nobody", "C100", false},
+  };
+  for (const Case& c : cases) {
+    for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+      SCOPED_TRACE(std::string(c.typed) + (leave == Qt::Key_Tab ? " Tab" : " Return"));
+      frmCustomer& w = open(5);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      w.ShowCustomer(4);  // the customer on screen before the list is used
+      w.txtCustomer[2]->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.cboAccounts->isVisible() && w.cboAccounts->hasFocus(); }, 1000));
+      QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+      if (!c.found) messages.expect(MsgAnswer::Ok);
+      QTest::keyClick(QApplication::focusWidget(), leave);
+      QTest::qWait(20);  // leaving the list is answered once the focus has moved
+      if (!c.found) {
+        ASSERT_FALSE(messages.prompts.empty());
+        EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Name Not Found\nFirst Accont is Displayed"));
+        messages.prompts.clear();
+      } else {
+        EXPECT_TRUE(messages.prompts.empty());
+      }
+      EXPECT_EQ(w.txtCustomer[0]->text(), QLatin1String(c.account));
+      // The name list names no other customer than the one on screen.
+      EXPECT_TRUE(!w.cboAccounts->isVisible() || w.cboAccounts->currentText().isEmpty()) << w.cboAccounts->currentText().toStdString();
+      const int taken = Forms::Get<TakingWindow>().taken;
+      w.cmdCustomer_Click(1);
+      EXPECT_EQ(Forms::Get<TakingWindow>().taken, taken + 1);
+      EXPECT_EQ(Forms::Get<TakingWindow>().customer.AcctNo, QLatin1String(c.account));
+      Forms::HideForm(*Forms::ActiveForm());
+    }
+  }
 }
 
 TEST_F(CustomerBrowseTest, ASearchListsItsHitsInRecordOrder) {
