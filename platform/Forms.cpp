@@ -377,6 +377,10 @@ void ApplyHouseRules(Form& form, bool layoutRestored) {
   for (QPushButton* button : form.findChildren<QPushButton*>()) {
     if (button->isFlat()) button->setFocusPolicy(Qt::NoFocus);
   }
+  // Tab in a box of several lines moves to the next control, as in every
+  // other box; it types no tab into the text.
+  for (QPlainTextEdit* box : form.findChildren<QPlainTextEdit*>()) box->setTabChangesFocus(true);
+  for (QTextEdit* box : form.findChildren<QTextEdit*>()) box->setTabChangesFocus(true);
   if (layoutRestored)
     KeepOnScreen(form);
   else

@@ -504,6 +504,30 @@ TEST_F(CustomerBrowseTest, PrintCustomersListsEveryRecordOrBeepsWithoutAFile) {
 
 // ---------------------------------------------------------------------------
 
+// Tab and Shift+Tab in a notes box of the data screen move to the next and
+// previous control, as in every other box: only what was typed is stored.
+TEST_F(CustomerBrowseTest, TabInANotesBoxMovesOnAndOnlyTheTypedTextIsStored) {
+  writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One")}));
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.mnuAux_Click();
+  for (QPlainTextEdit* box : {w.txtAux[1], w.txtBig}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    if (box == w.txtBig) w.txtAux_DblClick(2);  // the large box, on an empty box
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("Gate"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Gate"));
+  }
+  w.cmdSaveAux_Click(2);
+  EXPECT_EQ(readFile("/AuxFiles/A100/AuxFile1/Data.txt"), QByteArray("Gate\r\n"));
+}
+
 TEST_F(CustomerBrowseTest, AuxBoxesRoundTripExactlyThroughTheirFiles) {
   writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One"), Person("B2", "Bob", "Two")}));
   frmCustomer& w = open();
