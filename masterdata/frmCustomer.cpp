@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -895,8 +894,20 @@ bool OperatorMove(QEvent* event) {
 
 bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (cboAccounts && watched == cboAccounts->lineEdit()) {
-    if (type == QEvent::KeyPress) cboAccounts_KeyDown(static_cast<QKeyEvent*>(event)->key());
+  // The list itself takes the keys and the focus: it hands them to its text
+  // box directly, past any watcher of the box.
+  if (cboAccounts && watched == cboAccounts) {
+    if (type == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      cboAccounts_KeyDown(key->key());
+      // Return leaves the list as Tab does: the name typed is looked up
+      // (upper-cased) and its customer shown, or "Name Not Found" said.
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+          !(key->modifiers() & ~Qt::KeypadModifier)) {
+        cboAccounts_LostFocus();
+        return true;
+      }
+    }
     if (type == QEvent::FocusOut && OperatorMove(event))
       QTimer::singleShot(0, this, [this] {
         QWidget* now = QApplication::focusWidget();
@@ -904,15 +915,6 @@ bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
             cboAccounts->isVisible())
           cboAccounts_LostFocus();
       });
-    return Form::eventFilter(watched, event);
-  }
-  if (fgCustomersFound && watched == fgCustomersFound->viewport() && type == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::RightButton) {
-      const QModelIndex at = fgCustomersFound->indexAt(mouse->position().toPoint());
-      fgCustomersFound_MouseUp(2, at.isValid() ? at.row() + 1 : -1);
-      return true;
-    }
     return Form::eventFilter(watched, event);
   }
   if (type == QEvent::MouseButtonDblClick) {
@@ -1015,7 +1017,7 @@ void frmCustomer::BuildNavigation() {
 
   connect(cboAccounts, &QComboBox::activated, this, [this](int index) { cboAccounts_Click(index); });
   connect(cboAccounts->lineEdit(), &QLineEdit::textEdited, this, [this] { cboAccounts_Change(); });
-  cboAccounts->lineEdit()->installEventFilter(this);
+  cboAccounts->installEventFilter(this);
 }
 
 void frmCustomer::BuildSearch() {
@@ -1081,7 +1083,11 @@ void frmCustomer::BuildSearch() {
   fgCustomersFound->setColWidth(1, 18 * em);
   fgCustomersFound->setColWidth(2, 5 * em + 12);
   fgCustomersFound->setMinimumHeight(120);
-  fgCustomersFound->viewport()->installEventFilter(this);
+  // A found customer is chosen with the right button's pop-up menu, so Space
+  // and Return on a row open that menu too.
+  fgCustomersFound->setKeysClickWith(Qt::RightButton);
+  connect(fgCustomersFound, &DataGrid::cellRightClicked, this,
+          [this](int row, int, const QPoint& at) { fgCustomersFound_MouseUp(2, row, at); });
   const char* const notes[3] = {"Left Click to Select a Customer", "Right Click to Load ", "Click Retry if not Found"};
   auto* noteRow = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
@@ -1338,10 +1344,10 @@ int frmCustomer::SearchCustomers(int field, const QString& text, bool listMode, 
 
 void frmCustomer::cmdRetry_Click() { fraCustomersFound->hide(); }
 
-void frmCustomer::fgCustomersFound_MouseUp(int button, int row) {
+void frmCustomer::fgCustomersFound_MouseUp(int button, int row, const QPoint& at) {
   if (button != 2 || row < 1 || row >= fgCustomersFound->Rows()) return;
   fgCustomersFound->setRow(row);
-  mnupopup->popup(QCursor::pos());
+  mnupopup->popup(at);
 }
 
 void frmCustomer::mnuSelect_Click() {

@@ -87,8 +87,9 @@ class frmCustomer : public Form {
   // The hit count after the search.
   int SearchCustomers(int field, const QString& text, bool listMode, int hitCount);
   void cmdRetry_Click();
-  // Button 2 is the right button; row is the grid row under the pointer (0 the heading, -1 none).
-  void fgCustomersFound_MouseUp(int button, int row);
+  // Button 2 is the right button; row is the grid row clicked (0 the heading,
+  // -1 none); the pop-up menu opens at `at` on the screen.
+  void fgCustomersFound_MouseUp(int button, int row, const QPoint& at);
   void mnuSelect_Click();
   void ShowCustomerList();
   void cmdPrintCustomers_Click();

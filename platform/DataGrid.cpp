@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -86,6 +87,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataGridMod
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab and Shift+Tab go on to the window's next and previous control, as
+  // from any other control; the arrows move between the cells.
+  setTabKeyNavigation(false);
   setWordWrap(false);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -280,9 +284,31 @@ void DataGrid::wheelEvent(QWheelEvent* event) {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
-  QTableView::keyPressEvent(event);
+  const int key = event->key();
+  const QModelIndex current = currentIndex();
+  const bool click = (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                     !(event->modifiers() & ~Qt::KeypadModifier) && current.isValid();
+  // A click key clicks the highlighted cell where it stands (the view's own
+  // Space would search the column for a cell beginning with a blank).
+  if (click)
+    event->accept();
+  else
+    QTableView::keyPressEvent(event);
   syncCurrent(currentIndex());
-  emit keyPressed(event->key(), row_, col_);
+  emit keyPressed(key, row_, col_);
+  if (!click) return;
+  if (keyButton_ == Qt::RightButton)
+    emit cellRightClicked(row_, col_, viewport()->mapToGlobal(visualRect(current).center()));
+  else
+    emit cellClicked(row_, col_);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
+  const QModelIndex at = event->button() == Qt::RightButton ? indexAt(event->position().toPoint()) : QModelIndex();
+  QTableView::mouseReleaseEvent(event);
+  if (!at.isValid()) return;
+  syncCurrent(at);
+  emit cellRightClicked(at.row() + 1, at.column(), event->globalPosition().toPoint());
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -86,9 +86,17 @@ class DataGrid : public QTableView {
   void setWheelScrolls(bool on) { wheelScrolls_ = on; }
   bool wheelScrolls() const { return wheelScrolls_; }
 
+  // Space, Return and Enter on the current cell are a click on it, of the left
+  // button (cellClicked) unless the grid's cells answer the right one
+  // (cellRightClicked, at the cell).
+  void setKeysClickWith(Qt::MouseButton button) { keyButton_ = button; }
+
  signals:
   void cellClicked(int row, int col);
   void cellDoubleClicked(int row, int col);
+  // The right button let go over a data cell, or a key that stands for it:
+  // the cell, and the point on the screen where a pop-up menu opens.
+  void cellRightClicked(int row, int col, const QPoint& globalPos);
   void keyPressed(int key, int row, int col);
   // The current row moved (a click, a key, or the program): the new row, 0
   // when no row is current.
@@ -97,6 +105,7 @@ class DataGrid : public QTableView {
  protected:
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
@@ -106,6 +115,7 @@ class DataGrid : public QTableView {
   int row_ = 0;
   int col_ = 0;
   bool wheelScrolls_ = false;
+  Qt::MouseButton keyButton_ = Qt::LeftButton;
 };
 
 // Mouse wheel rule of the grids: the rows that fit in the grid (its height

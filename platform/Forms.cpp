@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <unordered_map>
 
@@ -106,6 +109,129 @@ void InstallProgramKeys() {
   alt->setParent(qApp);
   qApp->installEventFilter(alt);
 }
+
+// The keys of a menu bar that F10 has opened, for every entry, those with no
+// menu of their own included: Left and Right go from entry to entry (a menu
+// on the way opens), Return, Enter and Space use an entry (Down and Up open
+// its menu), Escape or F10 again leaves the bar. Leaving it, or using or
+// closing one of its menus, gives the keys back to the control that had them.
+class MenuBarKeys : public QObject {
+ public:
+  static void Toggle(QMenuBar* bar) {
+    MenuBarKeys* keys = nullptr;
+    for (QObject* child : bar->children())
+      if (auto* own = dynamic_cast<MenuBarKeys*>(child)) keys = own;
+    if (!keys) keys = new MenuBarKeys(bar);
+    if (keys->open_)
+      keys->leave();
+    else
+      keys->open();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!open_) return false;
+    if (event->type() == QEvent::FocusOut) {
+      // The operator has gone elsewhere (a click); a menu of the bar opening is no leaving.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
+        open_ = false;
+        previous_ = nullptr;
+        if (!QApplication::activePopupWidget()) clearHighlight();
+      }
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key->key()) {
+      case Qt::Key_Left: move(-1); return true;
+      case Qt::Key_Right: move(1); return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space: use(true); return true;
+      case Qt::Key_Down:
+      case Qt::Key_Up: use(false); return true;
+      case Qt::Key_Escape: leave(); return true;
+      default: return false;
+    }
+  }
+
+ private:
+  explicit MenuBarKeys(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+  QList<QAction*> entries() const {
+    QList<QAction*> out;
+    for (QAction* a : bar_->actions())
+      if (a->isVisible() && a->isEnabled() && !a->isSeparator()) out << a;
+    return out;
+  }
+
+  void open() {
+    const QList<QAction*> list = entries();
+    if (list.isEmpty()) return;
+    for (QAction* a : list) {
+      QMenu* menu = a->menu();
+      if (!menu || watched_.contains(menu)) continue;
+      watched_ << menu;
+      connect(menu, &QMenu::aboutToHide, this, [this] {
+        // Once the menu is gone: a used entry or a closed menu leaves nothing
+        // highlighted, and the keys go back.
+        QTimer::singleShot(0, this, [this] {
+          if (open_ && !QApplication::activePopupWidget() && !bar_->activeAction()) leave();
+        });
+      });
+    }
+    QWidget* focus = QApplication::focusWidget();
+    previous_ = focus != bar_ ? focus : nullptr;
+    open_ = true;
+    bar_->setFocus(Qt::MenuBarFocusReason);
+    bar_->setActiveAction(list.constFirst());
+  }
+
+  void move(int step) {
+    const QList<QAction*> list = entries();
+    if (list.isEmpty()) return leave();
+    const int at = static_cast<int>(list.indexOf(bar_->activeAction()));
+    const int n = static_cast<int>(list.size());
+    bar_->setActiveAction(list[((at < 0 ? 0 : at + step) % n + n) % n]);
+  }
+
+  // The highlighted entry's menu opens; an entry with no menu is used when
+  // `trigger`.
+  void use(bool trigger) {
+    QAction* entry = bar_->activeAction();
+    if (!entry) return leave();
+    if (entry->menu()) {
+      bar_->setActiveAction(entry);
+      return;
+    }
+    if (!trigger) return;
+    leave();
+    entry->trigger();
+  }
+
+  // The bar's own Escape takes the highlight off (it has no call that does).
+  void clearHighlight() {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar_, &escape);
+  }
+
+  void leave() {
+    open_ = false;
+    clearHighlight();
+    if (previous_ && previous_->isVisible() && previous_->isEnabled())
+      previous_->setFocus(Qt::MenuBarFocusReason);
+    else if (bar_->hasFocus())
+      bar_->clearFocus();
+    previous_ = nullptr;
+  }
+
+  QMenuBar* bar_;
+  QPointer<QWidget> previous_;  // the control that had the keys before F10
+  QList<QPointer<QMenu>> watched_;
+  bool open_ = false;
+};
 
 QRect AvailableFor(const QWidget& window) {
   QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
@@ -333,11 +459,11 @@ void ClickablePicture::paintEvent(QPaintEvent* event) {
 
 Form::Form(const QString& name, const QString& layoutKey) : name_(name), layoutKey_(layoutKey) {
   setObjectName(name);
-  // F10 opens the window's menu bar on its first menu, as on the desktop.
+  // F10 opens the window's menu bar on its first entry, as on the desktop,
+  // and the keys then work the bar.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
   connect(f10, &QShortcut::activated, this, [this] {
-    auto* bar = findChild<QMenuBar*>();
-    if (bar && !bar->actions().isEmpty()) bar->setActiveAction(bar->actions().constFirst());
+    if (auto* bar = findChild<QMenuBar*>()) MenuBarKeys::Toggle(bar);
   });
 }
 
@@ -377,6 +503,10 @@ void ApplyHouseRules(Form& form, bool layoutRestored) {
   for (QPushButton* button : form.findChildren<QPushButton*>()) {
     if (button->isFlat()) button->setFocusPolicy(Qt::NoFocus);
   }
+  // Tab in a box of several lines moves to the next control, as in every
+  // other box; it types no tab into the text.
+  for (QPlainTextEdit* box : form.findChildren<QPlainTextEdit*>()) box->setTabChangesFocus(true);
+  for (QTextEdit* box : form.findChildren<QTextEdit*>()) box->setTabChangesFocus(true);
   if (layoutRestored)
     KeepOnScreen(form);
   else

@@ -66,7 +66,8 @@ namespace Forms {
 // The window of type F, loaded (created, layout restored, Form_Load run) when
 // it is not loaded yet. Loading does not show it. Every window loads with the
 // desktop's habits: a focused button answers Return, Enter and Space; a
-// clickable picture or label (a flat button) is no focus stop; the first
+// clickable picture or label (a flat button) is no focus stop; Tab in a box
+// of several lines moves to the next control; the first
 // time it opens, the window stands centred on the screen, and a stored
 // layout that would leave it off the visible screen is moved back onto it.
 template <class F>

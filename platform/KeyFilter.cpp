@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -22,6 +23,10 @@ class KeyFilterWatcher : public QObject {
   KeyFilterWatcher(QLineEdit* box, KeyFilterFunction filter) : QObject(box), box_(box), filter_(std::move(filter)) {
     box->setAcceptDrops(false);
     box->installEventFilter(this);
+    // The box of a list that takes typing: the keys arrive at the list, which
+    // hands them to its box directly, past the box's watchers.
+    if (auto* list = qobject_cast<QComboBox*>(box->parentWidget()); list && list->lineEdit() == box)
+      list->installEventFilter(this);
   }
 
   void paste(const QString& text) {

@@ -9,8 +9,9 @@ class QLineEdit;
 // code to enter, or 0 to discard the character.
 using KeyFilterFunction = std::function<int(int code, const QString& text)>;
 
-// Puts a filter on an entry box. Every character typed or pasted (keyboard,
-// context menu, middle button) goes through it, one character at a time,
+// Puts a filter on an entry box (the box of a combo box too). Every character
+// typed or pasted (keyboard, context menu, middle button) goes through it, one
+// character at a time,
 // with the text as it stands before that character; a refused key changes
 // nothing (a selection stays). A character that is not printable (half of a
 // surrogate pair, a format or control character) never reaches the filter:

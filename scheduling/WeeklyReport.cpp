@@ -48,7 +48,12 @@ void PrintWeeklyHeader(const Report& report, const QString& title) {
   SetPrintPosition(7.0f, 0.5f);
   p.PrintLine(QStringLiteral("Report Date ") + RegionalText::FormatShortDate(Clock::Today()));
 
-  OMPrint::PrintBusinessHeader(1.0f, 0.5f, 12, PrintCells::Inches(kRangeX));
+  // The range captions and dates stand beside the letterhead's first lines: a
+  // line too long for the room left of them goes on to a second line, whole.
+  SetPrintFont(10, false, false);
+  const double rangeLeft = PrintCells::Inches(kRangeX);
+  const QRectF range(rangeLeft, PrintCells::Inches(0.5f), p.ScaleWidth() - rangeLeft, 2 * p.TextHeight());
+  OMPrint::PrintBusinessHeader(1.0f, 0.5f, 12, 0, range);
   // A letterhead of many lines pushes the headings, and the rows with them,
   // down under its last line.
   const double shift = std::max(0.0, p.CurrentY - PrintCells::Inches(kHeadingsTop));

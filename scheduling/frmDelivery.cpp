@@ -683,6 +683,9 @@ bool frmDelivery::Continue() {
     }
     lstItems_Click();
   }
+  // The operator goes on to pick the items; the set-up frame's button that
+  // had the focus is gone with its frame.
+  lstItems->setFocus();
   return true;
 }
 

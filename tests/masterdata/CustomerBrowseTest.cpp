@@ -200,10 +200,11 @@ TEST_F(CustomerBrowseTest, TheAccountListCompletesTypingAndLeavingItShowsTheCust
   w.Command1_Click(1);
   EXPECT_TRUE(w.cboAccounts->isVisibleTo(&w));
   EXPECT_FALSE(w.txtCustomer[8]->isVisibleTo(&w));
-  QTest::keyClicks(w.cboAccounts->lineEdit(), QStringLiteral("smi"));
+  // The keys reach the list, as the operator's keys do.
+  QTest::keyClicks(w.cboAccounts, QStringLiteral("smi"));
   EXPECT_EQ(typed(w), QStringLiteral("smith, John"));
   EXPECT_EQ(selected(w), QStringLiteral("th, John"));
-  QTest::keyClick(w.cboAccounts->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClick(w.cboAccounts, Qt::Key_Backspace);
   EXPECT_EQ(typed(w), QStringLiteral("smi"));
   w.cboAccounts->lineEdit()->setText(QStringLiteral("ha"));  // text the program sets is not completed
   EXPECT_EQ(typed(w), QStringLiteral("ha"));
@@ -221,6 +222,60 @@ TEST_F(CustomerBrowseTest, TheAccountListCompletesTypingAndLeavingItShowsTheCust
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Name Not Found\nFirst Accont is Displayed"));
   EXPECT_EQ(w.RecPointer(), 1);
   EXPECT_EQ(typed(w), QString());
+}
+
+// The operator finds an account by typing part of its name into the list in
+// any letter case and leaves the list by Tab or by Return: the window shows
+// the customer whose name the list completed, or says "Name Not Found" and
+// shows the first; Select hands over the customer on screen, and the list
+// never names another one.
+TEST_F(CustomerBrowseTest, LeavingTheNameListShowsAndHandsOverTheNamedCustomerInAnyLetterCase) {
+  std::vector<CustomerRecord> people = {Person("C100", "Maria", "Gonzalez"),
+                                        Company("B200", "Harborview Family Dental"), Person("L300", "Tom", "Lee"),
+                                        Person("S400", "Ann", "Smith")};
+  people[0].Title = QStringLiteral("Mrs");
+  writeFile("/CustomerData.txt", Customers(people));
+  writeFile("/ContractInfo.txt", Contracts(4));
+  writeFile("/CycleInfo.txt", Cycles(4));
+  struct Case {
+    const char* typed;
+    const char* account;  // the customer shown and handed over
+    bool found;
+  };
+  const Case cases[] = {
+      {"harb", "B200", true},   {"HARB", "B200", true},    {"hArBoRvIeW", "B200", true}, {"Harb", "B200", true},
+      {"lee", "L300", true},    {"LEE, TOM", "L300", true}, {"gONZ", "C100", true},       {"nobody", "C100", false},
+  };
+  for (const Case& c : cases) {
+    for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+      SCOPED_TRACE(std::string(c.typed) + (leave == Qt::Key_Tab ? " Tab" : " Return"));
+      frmCustomer& w = open(5);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      w.ShowCustomer(4);  // the customer on screen before the list is used
+      w.txtCustomer[2]->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.cboAccounts->isVisible() && w.cboAccounts->hasFocus(); }, 1000));
+      QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+      if (!c.found) messages.expect(MsgAnswer::Ok);
+      QTest::keyClick(QApplication::focusWidget(), leave);
+      QTest::qWait(20);  // leaving the list is answered once the focus has moved
+      if (!c.found) {
+        ASSERT_FALSE(messages.prompts.empty());
+        EXPECT_EQ(messages.prompts.back().text, QStringLiteral("Name Not Found\nFirst Accont is Displayed"));
+        messages.prompts.clear();
+      } else {
+        EXPECT_TRUE(messages.prompts.empty());
+      }
+      EXPECT_EQ(w.txtCustomer[0]->text(), QLatin1String(c.account));
+      // The name list names no other customer than the one on screen.
+      EXPECT_TRUE(!w.cboAccounts->isVisible() || w.cboAccounts->currentText().isEmpty()) << w.cboAccounts->currentText().toStdString();
+      const int taken = Forms::Get<TakingWindow>().taken;
+      w.cmdCustomer_Click(1);
+      EXPECT_EQ(Forms::Get<TakingWindow>().taken, taken + 1);
+      EXPECT_EQ(Forms::Get<TakingWindow>().customer.AcctNo, QLatin1String(c.account));
+      Forms::HideForm(*Forms::ActiveForm());
+    }
+  }
 }
 
 TEST_F(CustomerBrowseTest, ASearchListsItsHitsInRecordOrder) {
@@ -247,9 +302,9 @@ TEST_F(CustomerBrowseTest, ASearchListsItsHitsInRecordOrder) {
   EXPECT_EQ(w.fgCustomersFound->TextMatrix(2, 2), QStringLiteral("3"));
 
   // A right click on row 2, then "Select Customer".
-  w.fgCustomersFound_MouseUp(2, 0);  // the heading row: nothing
+  w.fgCustomersFound_MouseUp(2, 0, QPoint());  // the heading row: nothing
   EXPECT_FALSE(w.mnupopup->isVisible());
-  w.fgCustomersFound_MouseUp(2, 2);
+  w.fgCustomersFound_MouseUp(2, 2, QPoint());
   w.mnupopup->close();
   w.mnuSelect->trigger();
   EXPECT_EQ(w.RecPointer(), 3);
@@ -265,6 +320,33 @@ TEST_F(CustomerBrowseTest, ASearchListsItsHitsInRecordOrder) {
   EXPECT_FALSE(w.fraCustomersFound->isVisibleTo(&w));
 }
 
+
+// By keys: Space or Return on a found customer's row opens the pop-up menu at
+// that row, as the right button does, and "Select Customer" shows it.
+TEST_F(CustomerBrowseTest, SpaceOrReturnOnAFoundRowOpensItsMenuAndSelectShowsTheCustomer) {
+  writeFour();
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Return");
+    w.ShowCustomer(1);
+    w.Command1_Click(3);  // every customer listed
+    ASSERT_EQ(w.fgCustomersFound->Rows(), 5);
+    w.fgCustomersFound->setFocus();
+    w.fgCustomersFound->setRow(1);
+    QTest::keyClick(w.fgCustomersFound, Qt::Key_Down);
+    QTest::keyClick(w.fgCustomersFound, Qt::Key_Down);
+    QTest::keyClick(w.fgCustomersFound, key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnupopup; }, 1000));
+    const QRect row = w.fgCustomersFound->visualRect(w.fgCustomersFound->model()->index(2, 0));
+    EXPECT_TRUE(row.contains(w.fgCustomersFound->viewport()->mapFromGlobal(w.mnupopup->pos())));
+    QTest::keyClick(w.mnupopup, Qt::Key_Down);
+    QTest::keyClick(w.mnupopup, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.RecPointer() == 3; }, 1000));
+    EXPECT_EQ(w.txtCustomer[0]->text(), QStringLiteral("A3"));
+    EXPECT_FALSE(w.fraCustomersFound->isVisibleTo(&w));
+  }
+}
 TEST_F(CustomerBrowseTest, ASearchWithoutHitOrTextStaysWithTheCustomer) {
   writeCustomers(2);
   frmCustomer& w = open(5);
@@ -421,6 +503,30 @@ TEST_F(CustomerBrowseTest, PrintCustomersListsEveryRecordOrBeepsWithoutAFile) {
 }
 
 // ---------------------------------------------------------------------------
+
+// Tab and Shift+Tab in a notes box of the data screen move to the next and
+// previous control, as in every other box: only what was typed is stored.
+TEST_F(CustomerBrowseTest, TabInANotesBoxMovesOnAndOnlyTheTypedTextIsStored) {
+  writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One")}));
+  frmCustomer& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.mnuAux_Click();
+  for (QPlainTextEdit* box : {w.txtAux[1], w.txtBig}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    if (box == w.txtBig) w.txtAux_DblClick(2);  // the large box, on an empty box
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("Gate"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Gate"));
+  }
+  w.cmdSaveAux_Click(2);
+  EXPECT_EQ(readFile("/AuxFiles/A100/AuxFile1/Data.txt"), QByteArray("Gate\r\n"));
+}
 
 TEST_F(CustomerBrowseTest, AuxBoxesRoundTripExactlyThroughTheirFiles) {
   writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One"), Person("B2", "Bob", "Two")}));

@@ -2,7 +2,11 @@
 #include "platform/Forms.h"
 #include "tests/support/ProgramTest.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -79,6 +83,131 @@ TEST_F(DataGridTest, CurrentCellFollowsClicksAndKeys) {
   QTest::keyClick(&g, Qt::Key_Up);
   EXPECT_EQ(keyRow, 1);
   EXPECT_EQ(g.Row(), 1);
+}
+
+// A grid between two boxes, as a window holds one among its other controls.
+class GridBetweenBoxes : public QWidget {
+ public:
+  GridBetweenBoxes() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    Fill(*grid, {{"A", "B", "C"}, {"1", "2", "3"}, {"4", "5", "6"}});
+    resize(300, 300);
+  }
+  QLineEdit* before = new QLineEdit(this);
+  DataGrid* grid = new DataGrid(this);
+  QLineEdit* after = new QLineEdit(this);
+};
+
+// Tab and Shift+Tab go on to the next and previous control from any cell, the
+// last one included, and leave the current cell where it was; the arrows move
+// between the cells.
+TEST_F(DataGridTest, TabAndShiftTabLeaveTheGridAndTheArrowsMoveBetweenCells) {
+  GridBetweenBoxes w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const struct {
+    int row, col;
+    QKeyCombination key;
+    QWidget* next;
+  } cases[] = {
+      {1, 0, QKeyCombination(Qt::Key_Tab), w.after},
+      {2, 2, QKeyCombination(Qt::Key_Tab), w.after},
+      {1, 0, Qt::ShiftModifier | Qt::Key_Backtab, w.before},
+      {2, 2, Qt::ShiftModifier | Qt::Key_Backtab, w.before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + " from " + std::to_string(c.row) + "," +
+                 std::to_string(c.col));
+    w.grid->setFocus();
+    w.grid->setRow(c.row);
+    w.grid->setCol(c.col);
+    QTest::keyClick(w.grid, c.key.key(), c.key.keyboardModifiers());
+    EXPECT_EQ(QApplication::focusWidget(), c.next);
+    EXPECT_EQ(w.grid->Row(), c.row);
+    EXPECT_EQ(w.grid->Col(), c.col);
+  }
+  w.grid->setFocus();
+  w.grid->setRow(1);
+  w.grid->setCol(0);
+  QTest::keyClick(w.grid, Qt::Key_Right);
+  QTest::keyClick(w.grid, Qt::Key_Down);
+  EXPECT_EQ(w.grid->Row(), 2);
+  EXPECT_EQ(w.grid->Col(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), w.grid);
+}
+
+// Space, Return and Enter on the highlighted cell are a click on it: the click
+// handler runs with that cell, once. With Ctrl or Alt, or on a grid with no
+// row, they click nothing. A grid whose cells answer the right button takes
+// them as that button's click, at the cell.
+TEST_F(DataGridTest, SpaceAndReturnOnACellFireItsClickHandler) {
+  GridBetweenBoxes w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QSignalSpy clicks(w.grid, &DataGrid::cellClicked);
+  QSignalSpy rightClicks(w.grid, &DataGrid::cellRightClicked);
+  const struct {
+    QKeyCombination key;
+    bool clicks;
+  } cases[] = {
+      {QKeyCombination(Qt::Key_Space), true},
+      {QKeyCombination(Qt::Key_Return), true},
+      {Qt::KeypadModifier | Qt::Key_Enter, true},
+      {Qt::ControlModifier | Qt::Key_Return, false},
+      {Qt::AltModifier | Qt::Key_Space, false},
+  };
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    w.grid->setKeysClickWith(button);
+    QSignalSpy& spy = button == Qt::LeftButton ? clicks : rightClicks;
+    QSignalSpy& other = button == Qt::LeftButton ? rightClicks : clicks;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (button == Qt::LeftButton ? " left" : " right"));
+      spy.clear();
+      w.grid->setFocus();
+      w.grid->setRow(2);
+      w.grid->setCol(1);
+      QTest::keyClick(w.grid, c.key.key(), c.key.keyboardModifiers());
+      ASSERT_EQ(spy.count(), c.clicks ? 1 : 0);
+      EXPECT_EQ(other.count(), 0);
+      if (!c.clicks) continue;
+      EXPECT_EQ(spy[0][0].toInt(), 2);
+      EXPECT_EQ(spy[0][1].toInt(), 1);
+      if (button == Qt::RightButton) {
+        const QRect cell = w.grid->visualRect(w.grid->model()->index(1, 1));
+        EXPECT_TRUE(cell.contains(w.grid->viewport()->mapFromGlobal(spy[0][2].toPoint())));
+      }
+      EXPECT_EQ(w.grid->Row(), 2);
+      EXPECT_EQ(w.grid->Col(), 1);
+    }
+  }
+  // No row to click.
+  w.grid->setKeysClickWith(Qt::LeftButton);
+  clicks.clear();
+  w.grid->setRows(1);
+  w.grid->setFocus();
+  QTest::keyClick(w.grid, Qt::Key_Space);
+  QTest::keyClick(w.grid, Qt::Key_Return);
+  EXPECT_EQ(clicks.count(), 0);
+}
+
+// The right button let go over a data cell is that cell's right click, at
+// the pointer; over the empty space below the rows it is none.
+TEST_F(DataGridTest, TheRightButtonOverACellIsItsRightClick) {
+  GridBetweenBoxes w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QSignalSpy rightClicks(w.grid, &DataGrid::cellRightClicked);
+  const QPoint at = w.grid->visualRect(w.grid->model()->index(1, 2)).center();
+  QTest::mouseClick(w.grid->viewport(), Qt::RightButton, {}, at);
+  ASSERT_EQ(rightClicks.count(), 1);
+  EXPECT_EQ(rightClicks[0][0].toInt(), 2);
+  EXPECT_EQ(rightClicks[0][1].toInt(), 2);
+  EXPECT_EQ(rightClicks[0][2].toPoint(), w.grid->viewport()->mapToGlobal(at));
+  QTest::mouseClick(w.grid->viewport(), Qt::RightButton, {}, QPoint(5, w.grid->viewport()->height() - 3));
+  EXPECT_EQ(rightClicks.count(), 1);
 }
 
 TEST(GridWheelTest, RowsThatFitPerNotchAtLeastTen) {

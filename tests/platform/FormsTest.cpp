@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -159,6 +162,89 @@ TEST_F(FormsTest, ReturnInTheMessageBoxPressesItsDefaultButton) {
     EXPECT_EQ(AnswerOf(*box), c.answer);
     EXPECT_EQ(ReturnAnswer(c.prompt), c.answer);
   }
+}
+
+// A window whose menu bar holds entries with no menu of their own beside a
+// menu.
+class MenuBarForm : public Form {
+ public:
+  MenuBarForm() : Form(QStringLiteral("frmMenuBar"), QStringLiteral("TestKey")) {}
+  void Form_Load() override {
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    first = bar->addAction(QStringLiteral("Delete Records"));
+    menu = bar->addMenu(QStringLiteral("Files"));
+    item = menu->addAction(QStringLiteral("Print"));
+    last = bar->addAction(QStringLiteral("Toggle Instructions"));
+    layout->setMenuBar(bar);
+    box = new QLineEdit(this);
+    layout->addWidget(box);
+    layout->addWidget(new QLineEdit(this));
+    for (QAction* a : {first, item, last})
+      connect(a, &QAction::triggered, this, [this, a] { triggered << a->text(); });
+    resize(300, 200);
+  }
+  QMenuBar* bar() const { return findChild<QMenuBar*>(); }
+  QAction* first = nullptr;
+  QMenu* menu = nullptr;
+  QAction* item = nullptr;
+  QAction* last = nullptr;
+  QLineEdit* box = nullptr;
+  QStringList triggered;
+};
+
+// F10 highlights the first entry of the menu bar; the arrows go from entry to
+// entry, opening the menus on the way; Return or Space uses an entry with no
+// menu, and Escape leaves the bar. Afterwards the keys go where they went
+// before F10.
+TEST_F(FormsTest, EveryMenuBarEntryIsUsedByFTenTheArrowsAndReturn) {
+  MenuBarForm& w = Forms::Get<MenuBarForm>();
+  Forms::ShowForm(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  // A key, then the moment an operator takes before the next one.
+  const auto press = [](Qt::Key key) {
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup ? popup : QApplication::focusWidget(), key);
+    QTest::qWait(20);
+  };
+  const auto leftTheBar = [&] {
+    return QTest::qWaitFor([&] {
+      return !QApplication::activePopupWidget() && !w.bar()->activeAction() && QApplication::focusWidget() == w.box;
+    }, 1000);
+  };
+  const struct {
+    const char* what;
+    std::vector<Qt::Key> keys;
+    QStringList triggered;
+  } cases[] = {
+      {"Return on the first entry", {Qt::Key_F10, Qt::Key_Return}, {"Delete Records"}},
+      {"past the menu to the last entry", {Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space},
+       {"Toggle Instructions"}},
+      {"Left from the first entry is the last", {Qt::Key_F10, Qt::Key_Left, Qt::Key_Return}, {"Toggle Instructions"}},
+      {"into the menu from the right", {Qt::Key_F10, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Return},
+       {"Print"}},
+      {"Escape leaves the bar", {Qt::Key_F10, Qt::Key_Escape}, {}},
+      {"Escape closes the menu, then leaves the bar", {Qt::Key_F10, Qt::Key_Right, Qt::Key_Escape, Qt::Key_Escape}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.triggered.clear();
+    w.box->setFocus();
+    for (const Qt::Key key : c.keys) press(key);
+    EXPECT_TRUE(leftTheBar());
+    EXPECT_EQ(w.triggered, c.triggered);
+  }
+  // The menu opens on the way.
+  w.box->setFocus();
+  press(Qt::Key_F10);
+  EXPECT_EQ(w.bar()->activeAction(), w.first);
+  press(Qt::Key_Right);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.menu; }, 1000));
+  press(Qt::Key_Right);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 1000));
+  EXPECT_EQ(w.bar()->activeAction(), w.last);
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(leftTheBar());
 }
 
 }  // namespace

@@ -142,6 +142,34 @@ TEST_F(HouseRulesTest, AnAltLetterNoControlAnswersEntersNothingInAnyBox) {
   EXPECT_EQ(f.line->text(), QStringLiteral("1001@@@"));
 }
 
+// Tab and Shift+Tab in a box of several lines move to the next and previous
+// control, as in every other box, and type nothing into it.
+TEST_F(HouseRulesTest, TabInABoxOfSeveralLinesMovesToTheNextControl) {
+  BoxesForm& f = Forms::Get<BoxesForm>();
+  Forms::ShowForm(f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const struct {
+    QWidget* box;
+    std::function<QString()> text;
+    QWidget* next;
+    QWidget* previous;
+  } cases[] = {
+      {f.plain, [&] { return f.plain->toPlainText(); }, f.rich, f.line},
+      {f.rich, [&] { return f.rich->toPlainText(); }, f.combo, f.plain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box->metaObject()->className());
+    const QString before = c.text();
+    c.box->setFocus();
+    QTest::keyClick(c.box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c.next);
+    c.box->setFocus();
+    QTest::keyClick(c.box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.previous);
+    EXPECT_EQ(c.text(), before);
+  }
+}
+
 TEST_F(HouseRulesTest, AClickablePictureActsOnAClickAndIsNoFocusStop) {
   ClickablePicture picture;
   int clicks = 0;

@@ -2,8 +2,11 @@
 #include "tests/support/ProgramTest.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -58,6 +61,25 @@ TEST_F(KeyFilterTest, AKeyOfSeveralUnitsOrAnUnprintableCharacterGoesInAsAPasteDo
     PasteThroughKeyFilter(&box, c.typed);
     EXPECT_EQ(box.text(), QStringLiteral("1") + c.entered);
   }
+}
+
+// The box of a list that takes typing (a combo box): the keys reach the list,
+// which hands them to its box, and still every character typed or pasted
+// goes through the box's filter, once.
+TEST_F(KeyFilterTest, TheBoxOfAListThatTakesTypingIsFilteredToo) {
+  QComboBox list;
+  list.setEditable(true);
+  int offered = 0;
+  InstallKeyFilter(list.lineEdit(), [&](int code, const QString&) {
+    ++offered;
+    return code == '"' ? 0 : code;
+  });
+  QTest::keyClicks(&list, QStringLiteral("a\"b"));
+  EXPECT_EQ(list.currentText(), QStringLiteral("ab"));
+  EXPECT_EQ(offered, 3);
+  QApplication::clipboard()->setText(QStringLiteral("\"c\""));
+  QTest::keyClick(&list, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(list.currentText(), QStringLiteral("abc"));
 }
 
 }  // namespace

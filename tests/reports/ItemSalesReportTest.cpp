@@ -14,6 +14,7 @@
 #include "tests/support/ProgramTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
 using Kind = RecordingCanvas::Kind;
 
@@ -107,6 +109,25 @@ TEST_F(ItemSalesReportTest, ControlsCaptionAndInstructions) {
   w.cmdSales[5]->click();
   EXPECT_TRUE(w.fraInstructions->isHidden());
   EXPECT_EQ(w.StoredStart(), QDate(2026, 11, 14));
+}
+
+// The menu bar's two entries, which have no menu of their own, are used from
+// the keyboard: F10, the arrows and Return.
+TEST_F(ItemSalesReportTest, TheMenuBarEntriesAreUsedByFTenTheArrowsAndReturn) {
+  frmSalesReport& w = window({"Apple"}, {});
+  Forms::ShowForm(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const auto press = [](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(), key);
+    QTest::qWait(20);
+  };
+  ASSERT_TRUE(w.fraInstructions->isHidden());
+  for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Right, Qt::Key_Return}) press(key);
+  EXPECT_FALSE(w.fraInstructions->isHidden());
+  messages.expect(MsgAnswer::No);
+  for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Return}) press(key);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Delete Sales Records"));
 }
 
 TEST_F(ItemSalesReportTest, DetailRowsInFileOrderAndTotalsInListOrder) {

@@ -13,6 +13,7 @@
 #include "tests/masterdata/ListsTest.h"
 #include "tests/scheduling/PrintWindowTestData.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -231,6 +232,25 @@ TEST_F(PrintWindowTest, AClickInTheSelectColumnLeavesOnlyThatRowMarkedAndASecond
   Click(w, 0, 0);
   EXPECT_FALSE(w.cmdPrint[12]->isEnabled());
   EXPECT_EQ(MarkedRows(w), QList<int>{1});
+}
+
+// Space and Return on the highlighted cell of the Select column mark and
+// unmark its row as a click does, and Toggle Delivery Slip follows.
+TEST_F(PrintWindowTest, SpaceAndReturnInTheSelectColumnMarkTheRowAsAClickDoes) {
+  add(QStringLiteral("1"), QStringLiteral("08:15am"));
+  add(QStringLiteral("2"), QStringLiteral("09:15am"));
+  frmPrintSchedules& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.fgSchedule->setFocus();
+  w.fgSchedule->setRow(1);
+  w.fgSchedule->setCol(0);
+  QTest::keyClick(w.fgSchedule, Qt::Key_Down);
+  QTest::keyClick(w.fgSchedule, Qt::Key_Space);
+  EXPECT_EQ(MarkedRows(w), QList<int>{2});
+  EXPECT_TRUE(w.cmdPrint[12]->isEnabled());
+  QTest::keyClick(w.fgSchedule, Qt::Key_Return);
+  EXPECT_TRUE(MarkedRows(w).isEmpty());
+  EXPECT_FALSE(w.cmdPrint[12]->isEnabled());
 }
 
 TEST_F(PrintWindowTest, ThreeHundredDeliveriesAreAllListedAndAColumnClickStillLeavesOneMark) {
@@ -503,6 +523,38 @@ TEST_F(PrintWindowTest, ReturnToMenuHidesTheWindowAndShowsTheMenu) {
   w.cmdPrint_Click(0);
   EXPECT_FALSE(w.isVisible());
   EXPECT_NE(Forms::ActiveForm(), &w);
+}
+
+// The operator works in the grid, leaves for the menu and comes back: Tab
+// and Shift+Tab still go round every control of the window, the print
+// options, the charge box and Print included, and leave the grid's row as it
+// was.
+TEST_F(PrintWindowTest, ShownAgainAfterWorkInTheGridTabReachesEveryControl) {
+  add(QStringLiteral("1"), QStringLiteral("08:15am"));
+  add(QStringLiteral("2"), QStringLiteral("09:15am"));
+  messages.allowUnscripted(true);  // the menu's own notes on missing files
+  frmPrintSchedules& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.fgSchedule->setFocus();
+  QTest::keyClick(w.fgSchedule, Qt::Key_Down);
+  QTest::keyClick(w.fgSchedule, Qt::Key_M, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 1000));
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.fgSchedule->setFocus();  // where the desktop gives the focus back: the control last used
+  const int row = w.fgSchedule->Row();
+  const QList<QWidget*> wanted = {w.DTPicker1,  w.lstVehicles, w.ckPrintWorkSchedule, w.ckMInvoices,
+                                  w.ckPopulated, w.txtDeliveryCharge, w.cmdPrint[3],   w.cmdPrint[0]};
+  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    SCOPED_TRACE(mods ? "Shift+Tab" : "Tab");
+    QList<QWidget*> reached;
+    for (int i = 0; i < 60; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), mods ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+      reached << QApplication::focusWidget();
+    }
+    for (QWidget* control : wanted) EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+    EXPECT_EQ(w.fgSchedule->Row(), row);
+  }
 }
 
 TEST_F(PrintWindowTest, TheCloseBoxEndsTheProgram) {

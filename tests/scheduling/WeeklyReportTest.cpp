@@ -123,6 +123,24 @@ TEST_F(WeeklyReportTest, AnEmptyGridPrintsTheHeaderAndTheColumnHeadingsOnly) {
   }
 }
 
+// A business name too long for the room left of the range captions is
+// printed whole, on a second line under the first, and ends before them.
+TEST_F(WeeklyReportTest, ALongBusinessNameIsPrintedWholeOnTwoLines) {
+  const QString name = QStringLiteral("Harborview Family Dental and Orthodontic Clinic");
+  ASSERT_EQ(name.size(), 47);
+  LiveSettings().BusinessName = name;
+  frmWeekly& w = open();
+  w.cmdweekly_Click(4);
+  std::vector<RecordingCanvas::Op> lines;
+  for (const auto& op : texts())
+    if (op.x == 1440 && op.font.size == 12 && op.font.bold) lines.push_back(op);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text + lines[1].text, name);
+  EXPECT_EQ(lines[0].y, 720);
+  EXPECT_EQ(lines[1].y, 720 + 12 * 23);
+  for (const auto& op : lines) EXPECT_LE(op.x + op.text.size() * 120, 5760) << op.text.toStdString();
+}
+
 TEST_F(WeeklyReportTest, RowsStandAtTheirColumnsAndTheWholeReportIsInHeadingInk) {
   LiveSettings().ckColor = 1;
   LiveSettings().txtData = 0x0000FF;

@@ -17,6 +17,7 @@
 #include "scheduling/frmDelivery.h"
 #include "tests/masterdata/ListsTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -231,6 +232,25 @@ TEST_F(DeliveryWindowTest, ContinueTellsTheRecurrenceAndLeadsToTheItems) {
   EXPECT_TRUE(w().cmdTemplate[2]->isEnabled());
   EXPECT_FALSE(w().fraItems->isHidden());
   EXPECT_TRUE(w().fraSetup->isHidden());
+}
+
+// Continue pressed from the keyboard leaves the focus on the item list, where
+// the operator goes next, for a one-time delivery as after the recurrence
+// message; never on ReDo, which clears the slip.
+TEST_F(DeliveryWindowTest, ContinueByKeysPutsTheFocusOnTheItemList) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  for (const int option : {1, 0}) {
+    SCOPED_TRACE(option == 1 ? "one time" : "recurring");
+    reopen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    w().optRecurring[option]->click();
+    if (option == 0) messages.expect(MsgAnswer::Ok);
+    w().cmdInvoice[0]->setFocus();
+    QTest::keyClick(w().cmdInvoice[0], Qt::Key_Return);
+    ASSERT_FALSE(w().fraItems->isHidden());
+    // The control of the window that has the keys.
+    EXPECT_EQ(w().focusWidget(), w().lstItems);
+  }
 }
 
 TEST_F(DeliveryWindowTest, UnitsArePostedAsTypedAndPricedExactly) {

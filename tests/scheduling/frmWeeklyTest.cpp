@@ -18,6 +18,7 @@
 #include "tests/scheduling/WeeklyTestData.h"
 #include "tests/support/ProgramTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QComboBox>
@@ -340,6 +341,36 @@ TEST_F(WeeklyTest, AClickOnAnotherRowOrTheArrowKeysChooseTheHighlightedDelivery)
   QTest::keyClick(w.fgWeekly, Qt::Key_Up);
   w.cmdweekly_Click(8);
   EXPECT_EQ(w.lblDelivery->text(), QStringLiteral("20260005"));
+}
+
+// By keys alone: Load Grid, Tab into the grid, an arrow to a delivery,
+// Tab on to Remove Delivery and Return: the question names the delivery the
+// arrow highlighted, which Tab never moved.
+TEST_F(WeeklyTest, TheKeysReachRemoveDeliveryForTheHighlightedDelivery) {
+  add("20260004", "6/11/2026");
+  add("20260005", "6/12/2026");
+  add("20260006", "6/13/2026");
+  frmWeekly& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_EQ(QApplication::focusWidget(), w.cmdweekly[1]);
+  QTest::keyClick(w.cmdweekly[1], Qt::Key_L, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.fgWeekly->Rows() == 4; }, 1000));
+  const auto tabTo = [&](QWidget* control) {
+    for (int i = 0; i < 40 && QApplication::focusWidget() != control; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == control;
+  };
+  ASSERT_TRUE(tabTo(w.fgWeekly));
+  w.fgWeekly->setRow(1);
+  QTest::keyClick(w.fgWeekly, Qt::Key_Down);
+  ASSERT_EQ(w.fgWeekly->Row(), 2);
+  ASSERT_TRUE(tabTo(w.cmdweekly[2]));
+  EXPECT_EQ(w.fgWeekly->Row(), 2);
+  messages.expect(MsgAnswer::No);
+  QTest::keyClick(w.cmdweekly[2], Qt::Key_Return);
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text,
+            QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No 20260005\nClick Yes to Delete"));
 }
 
 TEST_F(WeeklyTest, RemoveActsOnTheSlipOfTheRowAndAsksTwice) {
