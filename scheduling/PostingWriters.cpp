@@ -70,11 +70,9 @@ std::optional<QByteArray> ReadBytes(const QString& name, qint64 limit, bool* mis
   if (missing) *missing = false;
   const auto path = AppFolder::Resolve(name);
   if (!path) return std::nullopt;
-  bool none = false;
-  std::optional<QByteArray> bytes = CheckedFiles::ReadWhole(*path, limit, &none);
-  if (missing) *missing = none;
-  if (none) return std::nullopt;
-  return bytes;
+  CheckedFiles::WholeFile read = CheckedFiles::ReadWholeFile(*path, limit);
+  if (missing) *missing = read.missing;
+  return std::move(read.bytes);
 }
 
 bool PutBytes(const QString& name, const QByteArray& bytes) {

@@ -744,6 +744,15 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   };
   for (; written < steps.size(); ++written)
     if (!WriteNewFile(steps[written].fresh, files[written].bytes, true)) return dropStaged();
+  // A change that can be neither finished nor undone now: its list stays and
+  // holds its files, and the next start finishes it the way the list says.
+  const auto leaveForNextStart = [&](const QString& what) {
+    ProgramLog::Line(QStringLiteral("A change of several files (%1) %2; the next start finishes it, and its files "
+                                    "are not written until then")
+                         .arg(list.name, what));
+    Hold(list, false);
+    return ChangeOutcome::AtNextStart;
+  };
   if (several && !SetState(list, ListState::Forward)) {
     // The list may say "forward" on the disk all the same. It goes first: once
     // it is gone the new files are leftovers; while it stays, every new file
@@ -752,11 +761,7 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
       for (const Entry& e : steps) RemovePlain(e.fresh);
       return ChangeOutcome::Unchanged;
     }
-    ProgramLog::Line(QStringLiteral("A change of several files (%1) could not be begun nor taken back; the next start "
-                                    "finishes it, and its files are not written until then")
-                         .arg(list.name));
-    Hold(list, false);
-    return ChangeOutcome::AtNextStart;
+    return leaveForNextStart(QStringLiteral("could not be begun nor taken back"));
   }
 
   bool ok = true;
@@ -789,13 +794,6 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   if (!several) return dropStaged();
 
   // The way back, recorded first, so that a stop on it is finished backward.
-  const auto leaveForNextStart = [&](const QString& what) {
-    ProgramLog::Line(QStringLiteral("A change of several files (%1) %2; the next start finishes it, and its files "
-                                    "are not written until then")
-                         .arg(list.name, what));
-    Hold(list, false);
-    return ChangeOutcome::AtNextStart;
-  };
   if (!SetState(list, ListState::Undoing)) return leaveForNextStart(QStringLiteral("failed and could not be undone"));
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
     const Entry& s = *it;
