@@ -163,10 +163,12 @@ std::optional<bool> SameFile(const QByteArray& a, const QByteArray& b) {
 }
 
 // Removes a plain file; true when no plain file is left under the name (a
-// check that fails leaves it, and is false).
+// check that fails leaves it, and is false). A file that goes between the
+// check and the removal (the worker of RemoveFilesLater freeing a second
+// name) is gone all the same.
 bool RemovePlain(const QByteArray& path) {
   const std::optional<bool> plain = Plain(path);
-  return plain && (!*plain || Unlink(path));
+  return plain && (!*plain || Unlink(path) || errno == ENOENT);
 }
 
 // Gives a file a second name: a hard link where the file system has them,
