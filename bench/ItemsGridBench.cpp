@@ -52,7 +52,7 @@ void WriteItems(const QString& folder, int items, int categories) {
 qsizetype Floor() {
   qsizetype cells = 0;
   std::vector<QString> strings;
-  const auto items = ItemFiles::ReadInventoriedItems();
+  const auto items = ItemFiles::ReadInventoriedItems().value();
   strings.reserve(items.size() * 10);
   for (size_t i = 0; i < items.size(); ++i) {
     const InventoriedItemRecord& item = items[i];
@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
 
     // The steps of the reload, one by one.
     t.restart();
-    sink += ItemFiles::ReadWholeRecords(ItemFiles::kInventoriedFile, ItemFiles::InventoriedLayout().length()).size();
+    sink += ItemFiles::ReadWholeRecords(ItemFiles::kInventoriedFile, ItemFiles::InventoriedLayout().length())->size();
     read = std::min(read, t.nsecsElapsed() / 1e6);
     t.restart();
-    const auto records = ItemFiles::ReadInventoriedItems();
+    const auto records = ItemFiles::ReadInventoriedItems().value();
     decoded = std::min(decoded, t.nsecsElapsed() / 1e6);
     t.restart();
     const ItemsGrid::Selection shown = ItemsGrid::Select(records, std::nullopt, 3);

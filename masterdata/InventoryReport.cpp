@@ -80,7 +80,8 @@ void PrintInventory(const QString& title, const Rows& rows, const QStringList& l
 void PrintInventoryHeader(const QString& title, const QString& location) {
   PrintCanvas& p = Printer();
   const QString date = QStringLiteral("Date ") + RegionalText::FormatShortDate(Clock::Today());
-  if (BasicDiskRoutines::FileExists(QStringLiteral("/MyBusinessData.txt"))) {
+  // The letterhead when the business's data is there to print.
+  if (BasicDiskRoutines::LookUp(QStringLiteral("/MyBusinessData.txt")) == BasicDiskRoutines::Presence::File) {
     // The tally sheet's date stands on the letterhead's first line.
     double limit = 0;
     if (!IsReport(title)) {

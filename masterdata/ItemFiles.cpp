@@ -3,10 +3,11 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <climits>
 
 namespace ItemFiles {
 
@@ -35,25 +36,33 @@ const RecordLayout<NonInventoriedItemRecord>& NonInventoriedLayout() {
   return layout;
 }
 
-QByteArray ReadWholeRecords(const QString& name, int recordLength) {
-  return BasicDiskRoutines::ReadWholeRecords(name, recordLength).value_or(QByteArray());
+std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength) {
+  return BasicDiskRoutines::ReadWholeRecords(name, recordLength);
 }
 
 namespace {
 
 template <class R>
-std::vector<R> ReadAll(const QString& name, const RecordLayout<R>& layout) {
-  const QByteArray bytes = ReadWholeRecords(name, layout.length());
-  const qsizetype count = bytes.size() / layout.length();
+std::optional<std::vector<R>> ReadAll(const QString& name, const RecordLayout<R>& layout) {
+  const std::optional<QByteArray> bytes = ReadWholeRecords(name, layout.length());
+  if (!bytes) return std::nullopt;
+  const qsizetype count = bytes->size() / layout.length();
   std::vector<R> records(static_cast<size_t>(count));
-  for (qsizetype i = 0; i < count; ++i) layout.decode(bytes.constData() + i * layout.length(), records[i]);
+  for (qsizetype i = 0; i < count; ++i) layout.decode(bytes->constData() + i * layout.length(), records[i]);
   return records;
 }
 
-int WholeRecords(const QString& name, int recordLength) {
+// The whole records of a file by its status: 0 when it is missing (after its
+// copy is put back), nullopt when it cannot be looked at now.
+std::optional<int> WholeRecords(const QString& name, int recordLength) {
+  using BasicDiskRoutines::Presence;
+  const Presence presence = BasicDiskRoutines::LookUp(name);
+  if (presence == Presence::Missing) return 0;
   const auto path = AppFolder::Resolve(name);
-  if (!path) return 0;
-  return static_cast<int>(QFileInfo(*path).size() / recordLength);
+  if (presence == Presence::Unknown || !path) return std::nullopt;
+  const CheckedFiles::Status status = CheckedFiles::StatusOf(*path, true);
+  if (status.kind != CheckedFiles::Kind::Plain) return std::nullopt;
+  return static_cast<int>(std::min<qint64>(status.st.st_size / recordLength, INT_MAX));
 }
 
 template <class R>
@@ -69,15 +78,19 @@ bool WriteRecord(const QString& name, const RecordLayout<R>& layout, int recordN
 
 }  // namespace
 
-std::vector<InventoriedItemRecord> ReadInventoriedItems() { return ReadAll(kInventoriedFile, InventoriedLayout()); }
+std::optional<std::vector<InventoriedItemRecord>> ReadInventoriedItems() {
+  return ReadAll(kInventoriedFile, InventoriedLayout());
+}
 
-std::vector<NonInventoriedItemRecord> ReadNonInventoriedItems() {
+std::optional<std::vector<NonInventoriedItemRecord>> ReadNonInventoriedItems() {
   return ReadAll(kNonInventoriedFile, NonInventoriedLayout());
 }
 
-int InventoriedRecordCount() { return WholeRecords(kInventoriedFile, InventoriedLayout().length()); }
+std::optional<int> InventoriedRecordCount() { return WholeRecords(kInventoriedFile, InventoriedLayout().length()); }
 
-int NonInventoriedRecordCount() { return WholeRecords(kNonInventoriedFile, NonInventoriedLayout().length()); }
+std::optional<int> NonInventoriedRecordCount() {
+  return WholeRecords(kNonInventoriedFile, NonInventoriedLayout().length());
+}
 
 bool WriteInventoriedRecord(int recordNo, const InventoriedItemRecord& item) {
   return WriteRecord(kInventoriedFile, InventoriedLayout(), recordNo, item);
@@ -100,11 +113,14 @@ bool DeleteInventoriedRecord(int recordNo) {
   return result.replaced && result.removed == 1;
 }
 
-QStringList ReadLocations() {
+std::optional<QStringList> ReadLocations() {
+  using BasicDiskRoutines::Presence;
   QStringList locations;
-  const QString name = QStringLiteral("/Locations.txt");
-  if (BasicDiskRoutines::FileExists(name)) {
-    TextInputFile in = BasicDiskRoutines::OpenForInput(name);
+  const Presence presence = BasicDiskRoutines::LookUp(kLocationsFile);
+  if (presence == Presence::Unknown) return std::nullopt;
+  if (presence == Presence::File) {
+    TextInputFile in = BasicDiskRoutines::OpenForInput(kLocationsFile);
+    if (!in.isOpen()) return std::nullopt;
     while (locations.size() < kLocations) {
       const auto line = in.lineInput();
       if (!line) break;
@@ -116,9 +132,44 @@ QStringList ReadLocations() {
 }
 
 bool WriteLocations(const QStringList& locations) {
-  return BasicDiskRoutines::SaveTextFile(QStringLiteral("/Locations.txt"), [&](TextWriter& out) {
+  return BasicDiskRoutines::SaveTextFile(kLocationsFile, [&](TextWriter& out) {
     for (int i = 0; i < kLocations; ++i) out.printLine(locations.value(i));
   });
+}
+
+namespace {
+
+template <class R>
+Added AddRecord(const QString& name, const RecordLayout<R>& layout, const R& record) {
+  // The records counted by the file's status are what the open file must
+  // hold at least: a look at the open file that fails is never taken for an
+  // empty file, whose first record the new one would then overwrite.
+  const std::optional<int> counted = WholeRecords(name, layout.length());
+  if (!counted) return Added::Unreadable;
+  RandomFile file = BasicDiskRoutines::OpenRandomFile(name, layout.length());
+  if (!file.isOpen()) return Added::NotSaved;
+  if (file.wholeRecords() < *counted) {
+    ProgramLog::Line(name + QStringLiteral(" held fewer records open than counted; nothing was added"));
+    return Added::Unreadable;
+  }
+  const qint64 oldSize = file.byteSize();
+  // An append that fails is cut back to the file's old length; one that
+  // cannot be put on the disk is taken back too.
+  if (!file.append(layout.encode(record))) return Added::NotSaved;
+  if (file.sync()) return Added::Saved;
+  if (!file.resize(oldSize))
+    ProgramLog::Line(name + QStringLiteral(": a record that could not be put on the disk could not be taken back"));
+  return Added::NotSaved;
+}
+
+}  // namespace
+
+Added AddInventoriedRecord(const InventoriedItemRecord& item) {
+  return AddRecord(kInventoriedFile, InventoriedLayout(), item);
+}
+
+Added AddNonInventoriedRecord(const NonInventoriedItemRecord& item) {
+  return AddRecord(kNonInventoriedFile, NonInventoriedLayout(), item);
 }
 
 }  // namespace ItemFiles

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The business's deliverable products: the inventoried items (name, category,
@@ -42,14 +43,17 @@ const RecordLayout<InventoriedItemRecord>& InventoriedLayout();        // 104 by
 const RecordLayout<NonInventoriedItemRecord>& NonInventoriedLayout();  // 56 bytes
 
 // Every whole record of the file, in record order; a file ending in part of
-// a record gives its whole records only. A missing file gives none and is not
-// made (no copy is restored either: the callers ask FileExists first).
-std::vector<InventoriedItemRecord> ReadInventoriedItems();
-std::vector<NonInventoriedItemRecord> ReadNonInventoriedItems();
+// a record gives its whole records only. A missing file gives none (after its
+// copy under "/Backup" is put back, when there is one) and is not made;
+// nullopt when the file cannot be looked at or read now, which is never taken
+// for a file without items.
+std::optional<std::vector<InventoriedItemRecord>> ReadInventoriedItems();
+std::optional<std::vector<NonInventoriedItemRecord>> ReadNonInventoriedItems();
 
-// The whole records of a file (0 when it is missing).
-int InventoriedRecordCount();
-int NonInventoriedRecordCount();
+// The whole records of a file: 0 when it is missing, nullopt when it cannot
+// be looked at now.
+std::optional<int> InventoriedRecordCount();
+std::optional<int> NonInventoriedRecordCount();
 
 // Writes record n: a record of the file is overwritten, the number after the
 // last whole record appends (over any part of a record the file ends in).
@@ -63,16 +67,32 @@ bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& ite
 // longer holds the record; false when it is as it was.
 bool DeleteInventoriedRecord(int recordNo);
 
+// What became of a record added at a file's end.
+enum class Added {
+  Saved,       // the record is on the disk
+  Unreadable,  // the file cannot be looked at now: nothing was written
+  NotSaved,    // the write failed: the file holds its old records
+};
+// Adds the record at the file's own end as it is when the record is written
+// (over any part of a record the file ends in), never at a number counted
+// before. A missing file is made (after its copy under "/Backup" is put
+// back); a file that cannot be looked at is never taken for a missing one.
+Added AddInventoriedRecord(const InventoriedItemRecord& item);
+Added AddNonInventoriedRecord(const NonInventoriedItemRecord& item);
+
+inline const QString kLocationsFile = QStringLiteral("/Locations.txt");
 // The five tally-sheet locations of "/Locations.txt", read as whole lines (a
 // location may hold a comma); a file of fewer lines leaves the later ones
-// empty, a missing file (after FileExists restores a copy) gives five empty ones.
-QStringList ReadLocations();
+// empty, a missing file (after its copy is put back, when there is one) gives
+// five empty ones; nullopt when the file cannot be looked at or read now.
+std::optional<QStringList> ReadLocations();
 // Rewrites "/Locations.txt" with five plain lines, in one step, then removes
 // its copy under "/Backup". False when the file could not be replaced.
 bool WriteLocations(const QStringList& locations);
 inline constexpr int kLocations = 5;
 
-// Whole records held by raw file bytes, for readers that decode only some fields.
-QByteArray ReadWholeRecords(const QString& name, int recordLength);
+// Whole records held by raw file bytes, for readers that decode only some
+// fields: empty for a missing file, nullopt when it cannot be read now.
+std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength);
 
 }  // namespace ItemFiles

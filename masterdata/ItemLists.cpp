@@ -1,6 +1,5 @@
 #include "masterdata/ItemLists.h"
 
-#include "core/files/BasicDiskRoutines.h"
 #include "core/files/RecordCodec.h"
 #include "masterdata/ItemFiles.h"
 #include "platform/TakerRegistry.h"
@@ -33,18 +32,19 @@ void LoadInventoriedItems() {
   lists.inventoriedNames.clear();
   lists.sellPrices.clear();
   lists.priceTexts.clear();
-  if (BasicDiskRoutines::FileExists(ItemFiles::kInventoriedFile)) {
-    // Only the name and the price are decoded: the refill runs at every
-    // activation of the delivery window.
-    const int length = ItemFiles::InventoriedLayout().length();
-    const QByteArray bytes = ItemFiles::ReadWholeRecords(ItemFiles::kInventoriedFile, length);
-    const qsizetype count = bytes.size() / length;
+  // Only the name and the price are decoded: the refill runs at every
+  // activation of the delivery window.
+  const int length = ItemFiles::InventoriedLayout().length();
+  const std::optional<QByteArray> bytes = ItemFiles::ReadWholeRecords(ItemFiles::kInventoriedFile, length);
+  lists.inventoriedUnread = !bytes;
+  if (bytes) {
+    const qsizetype count = bytes->size() / length;
     lists.inventoriedNames.reserve(count);
     lists.sellPrices.reserve(static_cast<size_t>(count));
     lists.priceTexts.reserve(count);
     const int priceAt = ItemFiles::InventoriedLayout().offsetOf(&InventoriedItemRecord::SellPrice);
     for (qsizetype i = 0; i < count; ++i) {
-      const char* record = bytes.constData() + i * length;
+      const char* record = bytes->constData() + i * length;
       const Money price = RecordBytes::GetCurrency(record + priceAt);
       lists.inventoriedNames.append(NameOf(record));
       lists.sellPrices.push_back(price);
@@ -57,12 +57,13 @@ void LoadInventoriedItems() {
 void LoadNonInventoriedItems() {
   ItemLists& lists = Snapshot();
   lists.nonInventoriedNames.clear();
-  if (BasicDiskRoutines::FileExists(ItemFiles::kNonInventoriedFile)) {
-    const int length = ItemFiles::NonInventoriedLayout().length();
-    const QByteArray bytes = ItemFiles::ReadWholeRecords(ItemFiles::kNonInventoriedFile, length);
-    const qsizetype count = bytes.size() / length;
+  const int length = ItemFiles::NonInventoriedLayout().length();
+  const std::optional<QByteArray> bytes = ItemFiles::ReadWholeRecords(ItemFiles::kNonInventoriedFile, length);
+  lists.nonInventoriedUnread = !bytes;
+  if (bytes) {
+    const qsizetype count = bytes->size() / length;
     lists.nonInventoriedNames.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) lists.nonInventoriedNames.append(NameOf(bytes.constData() + i * length));
+    for (qsizetype i = 0; i < count; ++i) lists.nonInventoriedNames.append(NameOf(bytes->constData() + i * length));
   }
   HandOut();
 }

@@ -25,13 +25,21 @@ struct ItemLists {
   QStringList priceTexts;
   // The non-inventoried items in record order, names trimmed.
   QStringList nonInventoriedNames;
+  // True when a half's file could not be looked at or read at its last
+  // refill (never for a missing file): the half then lists no item, and
+  // nothing may be written, numbered or posted from it as if the file had
+  // none. The next refill that reads the file clears it.
+  bool inventoriedUnread = false;
+  bool nonInventoriedUnread = false;
 };
 
 using ItemListTaker = std::function<void(const ItemLists&)>;
 
 // Refills the inventoried half of the snapshot from "/OMInventoriedItems.txt"
-// and hands the whole snapshot to every taker. A file that FileExists does
-// not find (after restoring a copy) gives an empty half; the file is never made.
+// and hands the whole snapshot to every taker. A missing file (after its copy
+// is put back, when there is one) gives an empty half; the file is never
+// made. A file that cannot be looked at or read gives an empty half marked
+// unread.
 void LoadInventoriedItems();
 // The same for the non-inventoried half and "/NonInventoriedItems.txt".
 void LoadNonInventoriedItems();

@@ -45,9 +45,28 @@ int RowOfRecord(const DataGrid& grid, int column, int n) {
   return 0;
 }
 
-void ItemNotSaved(const QWidget& window, const QString& name) {
-  MsgBox(QStringLiteral("The Item ") + name + QStringLiteral(" could not be saved"), MsgButtons::Ok,
-         window.windowTitle());
+// The file's name as the operator sees it in the data folder.
+QString FileName(const QString& name) { return name.mid(1); }
+
+// A save of an item that did not happen, told as what stopped it.
+void ItemNotSaved(const QWidget& window, const QString& name, ItemFiles::Added outcome, const QString& file) {
+  MsgBox(outcome == ItemFiles::Added::Unreadable
+             ? QStringLiteral("The Item File %1 cannot be read now, so the Item %2 was not saved").arg(FileName(file), name)
+             : QStringLiteral("The Item ") + name + QStringLiteral(" could not be saved"),
+         MsgButtons::Ok, window.windowTitle());
+}
+
+// An item file that could not be read for its grid: the grid shows no item
+// and no record number of it, so nothing is written from it.
+void ItemsNotShown(const QWidget& window, const QString& file) {
+  MsgBox(QStringLiteral("The Item File %1 could not be read, so its items are not shown: close this window and open "
+                        "it again later")
+             .arg(FileName(file)),
+         MsgButtons::Ok, window.windowTitle());
+}
+
+bool Missing(const QString& file) {
+  return BasicDiskRoutines::LookUp(file) == BasicDiskRoutines::Presence::Missing;
 }
 
 const QString kInt16Range = QStringLiteral("Enter a whole number from -32768 to 32767");
@@ -331,14 +350,26 @@ void frmServices::Form_Load() {
   cboCategory->clear();
   categories_.clear();
   ClearLocations();
-  if (BasicDiskRoutines::FileExists(QStringLiteral("/Locations.txt"))) LoadLocations();
+  LoadLocations();
   FillSortFieldList();
-  if (BasicDiskRoutines::FileExists(ItemFiles::kInventoriedFile)) LoadSalesItems();
+  // Only a file that is really missing means no item; any other answer is read.
+  if (!Missing(ItemFiles::kInventoriedFile)) LoadSalesItems();
   else cmdServices[1]->setEnabled(false);  // for the rest of the run
-  if (BasicDiskRoutines::FileExists(ItemFiles::kNonInventoriedFile)) LoadNonInventoriedGrid();
+  if (!Missing(ItemFiles::kNonInventoriedFile)) LoadNonInventoriedGrid();
+  justLoaded_ = true;
 }
 
 void frmServices::Form_Activate() {
+  // What could not be read when the window was last opened is read again.
+  if (!justLoaded_) {
+    if (itemsUnread_[0]) LoadSalesItems();
+    if (itemsUnread_[1]) LoadNonInventoriedGrid();
+    if (locationsUnread_) {
+      ClearLocations();
+      LoadLocations();
+    }
+  }
+  justLoaded_ = false;
   FlexGrid::HookGrid(this, fgItems);
   SortBySelection = false;
   for (int kind : {0, 1}) {
@@ -383,8 +414,12 @@ void frmServices::ClearLocations() {
 }
 
 void frmServices::LoadLocations() {
-  const QStringList locations = ItemFiles::ReadLocations();
-  for (int i = 0; i < 5; ++i) txtTally[i]->setText(locations.value(i));
+  const std::optional<QStringList> locations = ItemFiles::ReadLocations();
+  // Locations that cannot be read now are shown empty and never saved over
+  // the file: those the operator did not see would be lost.
+  locationsUnread_ = !locations;
+  if (locations)
+    for (int i = 0; i < 5; ++i) txtTally[i]->setText(locations->value(i));
 }
 
 void frmServices::FillSortFieldList() {
@@ -413,7 +448,10 @@ void frmServices::AddCategory(const QString& category) {
 void frmServices::LoadSalesItems() {
   ProgramUniqueRoutines::ClearGrid(*fgItems);
   cmdServices[9]->setEnabled(true);
-  const std::vector<InventoriedItemRecord> items = ItemFiles::ReadInventoriedItems();
+  const std::optional<std::vector<InventoriedItemRecord>> read = ItemFiles::ReadInventoriedItems();
+  itemsUnread_[0] = !read;
+  if (!read) ItemsNotShown(*this, ItemFiles::kInventoriedFile);
+  const std::vector<InventoriedItemRecord> items = read ? *read : std::vector<InventoriedItemRecord>();
   const bool filtered = ckCategory->isChecked();
   cmdServices[8]->setEnabled(!filtered);
   // Ordered by category, then by the chosen field when one is set; amounts
@@ -436,7 +474,10 @@ void frmServices::LoadSalesItems() {
 void frmServices::LoadNonInventoriedGrid() {
   ProgramUniqueRoutines::ClearGrid(*fgNonItem);
   cmdServices[12]->setEnabled(true);
-  const std::vector<NonInventoriedItemRecord> items = ItemFiles::ReadNonInventoriedItems();
+  const std::optional<std::vector<NonInventoriedItemRecord>> read = ItemFiles::ReadNonInventoriedItems();
+  itemsUnread_[1] = !read;
+  if (!read) ItemsNotShown(*this, ItemFiles::kNonInventoriedFile);
+  const std::vector<NonInventoriedItemRecord> items = read ? *read : std::vector<NonInventoriedItemRecord>();
   fgNonItem->setRedraw(false);
   fgNonItem->setRows(static_cast<int>(items.size()) + 1);
   for (size_t i = 0; i < items.size(); ++i) {
@@ -452,7 +493,7 @@ void frmServices::LoadNonInventoriedGrid() {
   fgNonItem->setRedraw(true);
 }
 
-bool frmServices::WriteInventoriedRecord(int recordNo, int row) {
+ItemFiles::Added frmServices::WriteInventoriedRecord(int recordNo, int row) {
   for (int c = kCost; c <= kWhenAt; ++c)
     if (fgItems->TextMatrix(row, c).trimmed().isEmpty()) fgItems->setTextMatrix(row, c, QStringLiteral("0"));
   InventoriedItemRecord item;
@@ -465,22 +506,28 @@ bool frmServices::WriteInventoriedRecord(int recordNo, int row) {
   item.ReorderQty = RegionalText::ToInt16(fgItems->TextMatrix(row, kReorder)).value_or(0);
   item.ReorderAt = RegionalText::ToInt16(fgItems->TextMatrix(row, kWhenAt)).value_or(0);
   item.DiscountQty = RegionalText::ToInt32(fgItems->TextMatrix(row, kDiscQty)).value_or(0);
-  const bool ok = ItemFiles::WriteInventoriedRecord(recordNo, item);
+  using ItemFiles::Added;
+  const Added outcome = recordNo == 0                                          ? ItemFiles::AddInventoriedRecord(item)
+                        : ItemFiles::WriteInventoriedRecord(recordNo, item) ? Added::Saved
+                                                                              : Added::NotSaved;
   setBox(ckByCategory, false);
   setBox(ckCategory, false);
   LoadSalesItems();
-  return ok;
+  return outcome;
 }
 
-bool frmServices::WriteNonInventoriedRecord(int recordNo, int row) {
+ItemFiles::Added frmServices::WriteNonInventoriedRecord(int recordNo, int row) {
   NonInventoriedItemRecord item;
   item.Description = fgNonItem->TextMatrix(row, kNonDescription);
   item.OnHand = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonOnHand)).value_or(0);
   item.ReorderQty = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonReorder)).value_or(0);
   item.ReorderAt = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonWhenAt)).value_or(0);
-  const bool ok = ItemFiles::WriteNonInventoriedRecord(recordNo, item);
+  using ItemFiles::Added;
+  const Added outcome = recordNo == 0                                             ? ItemFiles::AddNonInventoriedRecord(item)
+                        : ItemFiles::WriteNonInventoriedRecord(recordNo, item) ? Added::Saved
+                                                                                 : Added::NotSaved;
   LoadNonInventoriedGrid();
-  return ok;
+  return outcome;
 }
 
 bool frmServices::DeleteInventoriedRecord(int recordNo) { return ItemFiles::DeleteInventoriedRecord(recordNo); }
@@ -595,12 +642,11 @@ void frmServices::saveItem() {
     return;
 
   int row = 0;
-  int recordNo = 0;
+  int recordNo = 0;  // a new item goes at the file's own end
   if (!EditMode[0]) {
     fgItems->AddItem({});
     row = fgItems->Rows() - 1;
     fgItems->setRow(row);
-    recordNo = ItemFiles::InventoriedRecordCount() + 1;
   } else {
     recordNo = editRecord_[0];
     row = RowOfRecord(*fgItems, kRecNo, recordNo);
@@ -617,11 +663,10 @@ void frmServices::saveItem() {
   fgItems->setTextMatrix(row, kDiscQty, txtDiscountQty->text());
   fgItems->setTextMatrix(row, kReorder, txtReorderAmount->text());
   fgItems->setTextMatrix(row, kWhenAt, txtReorderAt->text());
-  if (!EditMode[0]) fgItems->setTextMatrix(row, kRecNo, QString::number(recordNo));
-  if (!WriteInventoriedRecord(recordNo, row)) {
+  if (const ItemFiles::Added outcome = WriteInventoriedRecord(recordNo, row); outcome != ItemFiles::Added::Saved) {
     // The grid shows the file again; the entry stays as typed, to be saved
     // again or cancelled.
-    ItemNotSaved(*this, name);
+    ItemNotSaved(*this, name, outcome, ItemFiles::kInventoriedFile);
     fgItems->setEnabled(false);
     txtDescription[1]->setFocus();
     return;
@@ -644,12 +689,11 @@ void frmServices::saveNonItem() {
       !WholeNumber<qint16>(txtReorderAtNon, RegionalText::ToInt16, kInt16Range))
     return;
   int row = 0;
-  int recordNo = 0;
+  int recordNo = 0;  // a new item goes at the file's own end
   if (!EditMode[1]) {
     fgNonItem->AddItem({});
     row = fgNonItem->Rows() - 1;
     fgNonItem->setRow(row);
-    recordNo = ItemFiles::NonInventoriedRecordCount() + 1;
   } else {
     recordNo = editRecord_[1];
     row = RowOfRecord(*fgNonItem, kNonRecNo, recordNo);
@@ -661,9 +705,8 @@ void frmServices::saveNonItem() {
   fgNonItem->setTextMatrix(row, kNonOnHand, QString::number(*onHand));
   fgNonItem->setTextMatrix(row, kNonReorder, txtReorderAmountNon->text());
   fgNonItem->setTextMatrix(row, kNonWhenAt, txtReorderAtNon->text());
-  if (!EditMode[1]) fgNonItem->setTextMatrix(row, kNonRecNo, QString::number(recordNo));
-  if (!WriteNonInventoriedRecord(recordNo, row)) {
-    ItemNotSaved(*this, name);
+  if (const ItemFiles::Added outcome = WriteNonInventoriedRecord(recordNo, row); outcome != ItemFiles::Added::Saved) {
+    ItemNotSaved(*this, name, outcome, ItemFiles::kNonInventoriedFile);
     fgNonItem->setEnabled(false);
     txtDescription[0]->setFocus();
     return;
@@ -680,7 +723,17 @@ void frmServices::deleteItem() {
                         QStringLiteral("Delete Sales Item")) == MsgAnswer::No)
     return;
   const int recordNo = fgItems->TextMatrix(r, kRecNo).toInt();
-  const bool only = ItemFiles::InventoriedRecordCount() == 1 && recordNo == 1;
+  // The count decides whether the whole file and its copy go: one that
+  // cannot be taken is never taken for some other count.
+  const std::optional<int> count = ItemFiles::InventoriedRecordCount();
+  if (!count) {
+    MsgBox(QStringLiteral("The Item File %1 cannot be read now, so the Sales Item %2 was not deleted")
+               .arg(FileName(ItemFiles::kInventoriedFile), fgItems->TextMatrix(r, kDescription)),
+           MsgButtons::Ok, QStringLiteral("Delete Sales Item"));
+    cmdServices[10]->setEnabled(false);
+    return;
+  }
+  const bool only = *count == 1 && recordNo == 1;
   const bool deleted =
       only ? BasicDiskRoutines::DeleteFileAndBackup(ItemFiles::kInventoriedFile) : DeleteInventoriedRecord(recordNo);
   if (!deleted) {
@@ -746,7 +799,7 @@ void frmServices::cmdServices_Click(int index) {
         cboCategory->setFocus();
         return;
       }
-      if (BasicDiskRoutines::FileExists(ItemFiles::kInventoriedFile)) LoadSalesItems();
+      if (!Missing(ItemFiles::kInventoriedFile)) LoadSalesItems();
       break;
     case 3:
       showFrame(fraTallySheets);
@@ -762,6 +815,13 @@ void frmServices::cmdServices_Click(int index) {
       ClearLocations();
       break;
     case 7: {
+      if (locationsUnread_) {
+        MsgBox(QStringLiteral("The Locations could not be read from %1, so they were not Saved to File: close this "
+                              "window and open it again later")
+                   .arg(FileName(ItemFiles::kLocationsFile)),
+               MsgButtons::Ok, windowTitle());
+        break;
+      }
       QStringList locations;
       for (QLineEdit* box : txtTally) locations << box->text();
       if (!ItemFiles::WriteLocations(locations))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/ItemFiles.h"
 #include "platform/Forms.h"
 
 #include <QSet>
@@ -76,8 +77,10 @@ class frmServices : public Form {
 
  private:
   void LoadNonInventoriedGrid();
-  bool WriteInventoriedRecord(int recordNo, int row);
-  bool WriteNonInventoriedRecord(int recordNo, int row);
+  // Writes the row's item over record n, or for n = 0 as a new record at the
+  // file's own end; the grid shows the file again afterwards.
+  ItemFiles::Added WriteInventoriedRecord(int recordNo, int row);
+  ItemFiles::Added WriteNonInventoriedRecord(int recordNo, int row);
   bool DeleteInventoriedRecord(int recordNo);
   void ClearLocations();
   void LoadLocations();
@@ -105,4 +108,10 @@ class frmServices : public Form {
   // whatever row shows it by then.
   int editRecord_[2] = {0, 0};
   QSet<QString> categories_;
+  // True while the locations shown could not be read from their file: they
+  // are then never saved over it. The same for each grid's item file: its
+  // grid shows no item. Each is read again when the window is next opened.
+  bool locationsUnread_ = false;
+  bool itemsUnread_[2] = {false, false};  // inventoried, non-inventoried
+  bool justLoaded_ = false;
 };

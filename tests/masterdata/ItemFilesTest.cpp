@@ -1,5 +1,8 @@
+#include "core/files/FileFaults.h"
 #include "masterdata/ItemFiles.h"
 #include "tests/support/DataFolderTest.h"
+
+#include <QFile>
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST_F(ItemFilesTest, AppendingAndDeletingByRecordNumber) {
   EXPECT_EQ(readFile("/OMInventoriedItems.txt").size(), 832);
   EXPECT_FALSE(ItemFiles::WriteInventoriedRecord(10, Item(QStringLiteral("Gap"))));  // no gap is made
   ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(2, Item(QStringLiteral("Second"))));
-  const auto items = ItemFiles::ReadInventoriedItems();
+  const auto items = ItemFiles::ReadInventoriedItems().value();
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[1].Description, QStringLiteral("Second"));
   EXPECT_EQ(items[7].Description, QStringLiteral("New"));
@@ -74,16 +77,16 @@ TEST_F(ItemFilesTest, AppendingAndDeletingByRecordNumber) {
 
 TEST_F(ItemFilesTest, AFileEndingInPartOfARecordIsReadAsItsWholeRecords) {
   writeFile("/OMInventoriedItems.txt", Records(3) + QByteArray(60, 'x'));
-  EXPECT_EQ(ItemFiles::ReadInventoriedItems().size(), 3u);
+  EXPECT_EQ(ItemFiles::ReadInventoriedItems().value().size(), 3u);
   EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 3);
   ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(4, Item(QStringLiteral("Fourth"))));
   EXPECT_EQ(readFile("/OMInventoriedItems.txt").size(), 416);
-  EXPECT_EQ(ItemFiles::ReadInventoriedItems().back().Description, QStringLiteral("Fourth"));
+  EXPECT_EQ(ItemFiles::ReadInventoriedItems().value().back().Description, QStringLiteral("Fourth"));
 }
 
 TEST_F(ItemFilesTest, ReadingAMissingFileMakesNone) {
-  EXPECT_TRUE(ItemFiles::ReadInventoriedItems().empty());
-  EXPECT_TRUE(ItemFiles::ReadNonInventoriedItems().empty());
+  EXPECT_TRUE(ItemFiles::ReadInventoriedItems().value().empty());
+  EXPECT_TRUE(ItemFiles::ReadNonInventoriedItems().value().empty());
   EXPECT_FALSE(exists("/OMInventoriedItems.txt"));
   EXPECT_FALSE(exists("/NonInventoriedItems.txt"));
   NonInventoriedItemRecord n;
@@ -91,6 +94,57 @@ TEST_F(ItemFilesTest, ReadingAMissingFileMakesNone) {
   ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, n));
   EXPECT_EQ(readFile("/NonInventoriedItems.txt").size(), 56);
   EXPECT_EQ(ItemFiles::NonInventoriedRecordCount(), 1);
+}
+
+// The readers that numbers and writes are taken from tell a file that cannot
+// be looked at or read now from a missing one; a record is added at the file's
+// own end, or not at all, and "added" means on the disk.
+TEST_F(ItemFilesTest, AFileThatCannotBeReadIsNeverCountedOrReadAsEmptyAndAnAddGoesAtItsEnd) {
+  const QByteArray three = Records(3);
+  const QByteArray added = three + ItemFiles::InventoriedLayout().encode(Item(QStringLiteral("New")));
+  const QString kFile = QStringLiteral("/OMInventoriedItems.txt");
+  enum class Fail { None, Check, Read, Write, Sync };
+  struct Case {
+    const char* what;
+    const char* before;  // "three", "torn" (three and part of a record), "missing"
+    Fail fail;
+    std::optional<int> count;
+    bool read;
+    ItemFiles::Added outcome;
+    QByteArray after;
+  };
+  const Case cases[] = {
+      {"read and added", "three", Fail::None, 3, true, ItemFiles::Added::Saved, added},
+      {"over a torn end", "torn", Fail::None, 3, true, ItemFiles::Added::Saved, added},
+      {"a missing file is made", "missing", Fail::None, 0, true, ItemFiles::Added::Saved,
+       ItemFiles::InventoriedLayout().encode(Item(QStringLiteral("New")))},
+      {"a failed look", "three", Fail::Check, std::nullopt, false, ItemFiles::Added::Unreadable, three},
+      {"a failed read", "three", Fail::Read, 3, false, ItemFiles::Added::Saved, added},
+      {"a failed write", "three", Fail::Write, 3, true, ItemFiles::Added::NotSaved, three},
+      {"a failed sync", "three", Fail::Sync, 3, true, ItemFiles::Added::NotSaved, three},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path(kFile));
+    if (QByteArray(c.before) == "three") writeFile(kFile, three);
+    if (QByteArray(c.before) == "torn") writeFile(kFile, three + QByteArray(60, 'x'));
+    const auto arm = [&c, &kFile] {
+      if (c.fail == Fail::Check) FileFaults::FailStatusCheck(kFile);
+      if (c.fail == Fail::Read) FileFaults::FailRead(kFile);
+      if (c.fail == Fail::Write) FileFaults::FailOperation(1);
+      if (c.fail == Fail::Sync) FileFaults::FailOperation(2);
+    };
+    arm();
+    EXPECT_EQ(ItemFiles::InventoriedRecordCount(), c.count);
+    FileFaults::Off();
+    arm();
+    EXPECT_EQ(ItemFiles::ReadInventoriedItems().has_value(), c.read);
+    FileFaults::Off();
+    arm();
+    EXPECT_EQ(ItemFiles::AddInventoriedRecord(Item(QStringLiteral("New"))), c.outcome);
+    FileFaults::Off();
+    EXPECT_EQ(readFile(kFile), c.after);
+  }
 }
 
 }  // namespace

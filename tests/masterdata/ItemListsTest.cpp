@@ -1,3 +1,4 @@
+#include "core/files/FileFaults.h"
 #include "masterdata/ItemFiles.h"
 #include "masterdata/ItemLists.h"
 #include "masterdata/VehicleFiles.h"
@@ -103,6 +104,53 @@ TEST_F(ItemListsTest, AWindowLoadedAfterARefillIsFilledAtOnceAndAGoneWindowIsDro
   late.reset();
   LoadInventoriedItems();  // would touch the destroyed window's taker
   EXPECT_EQ(second, 1);
+}
+
+// Each half of the lists knows whether its file could be read: a failed look
+// or read gives no item and says so, a missing file gives no item and is read,
+// and the next refill that reads the file clears it.
+TEST_F(ItemListsTest, AHalfWhoseFileCannotBeReadSaysSoUntilARefillReadsIt) {
+  writeFile("/OMInventoriedItems.txt", Inventoried(QStringLiteral("Milk"), 250));
+  writeFile("/NonInventoriedItems.txt", NonInventoried(QStringLiteral("Fuel")));
+  struct Case {
+    const char* what;
+    const char* file;  // the file whose look or read fails once; null: none
+    bool check;        // the look fails, else the read
+    bool inventoriedUnread, nonInventoriedUnread;
+  };
+  const Case cases[] = {
+      {"both read", nullptr, false, false, false},
+      {"a failed look at the items", "/OMInventoriedItems.txt", true, true, false},
+      {"a failed read of the items", "/OMInventoriedItems.txt", false, true, false},
+      {"a failed look at the non-inventoried items", "/NonInventoriedItems.txt", true, false, true},
+      {"a failed read of the non-inventoried items", "/NonInventoriedItems.txt", false, false, true},
+  };
+  ItemLists seen;
+  QObject window;
+  RegisterItemListTaker(&window, [&seen](const ItemLists& l) { seen = l; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.file && c.check) FileFaults::FailStatusCheck(QLatin1String(c.file));
+    if (c.file && !c.check) FileFaults::FailRead(QLatin1String(c.file));
+    LoadInventoriedItems();
+    LoadNonInventoriedItems();
+    EXPECT_EQ(FileFaults::FailedChecks(), c.file ? 1 : 0);
+    FileFaults::Off();
+    EXPECT_EQ(seen.inventoriedUnread, c.inventoriedUnread);
+    EXPECT_EQ(seen.nonInventoriedUnread, c.nonInventoriedUnread);
+    EXPECT_EQ(seen.inventoriedNames, c.inventoriedUnread ? QStringList() : QStringList{"Milk"});
+    EXPECT_EQ(seen.nonInventoriedNames, c.nonInventoriedUnread ? QStringList() : QStringList{"Fuel"});
+    // The next refill reads the files again.
+    LoadInventoriedItems();
+    LoadNonInventoriedItems();
+    EXPECT_FALSE(seen.inventoriedUnread || seen.nonInventoriedUnread);
+    EXPECT_EQ(seen.inventoriedNames, QStringList{"Milk"});
+  }
+  // A missing file is no item, read.
+  QFile::remove(path("/OMInventoriedItems.txt"));
+  LoadInventoriedItems();
+  EXPECT_FALSE(seen.inventoriedUnread);
+  EXPECT_TRUE(seen.inventoriedNames.isEmpty());
 }
 
 TEST(SortedWithoutRegardToCaseTest, LettersOrderedAsTheirFoldedFormsEqualNamesKeepTheirOrder) {

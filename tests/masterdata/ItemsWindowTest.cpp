@@ -31,6 +31,13 @@ QByteArray NonItem(const QString& name, qint16 onHand = 0) {
   return ItemFiles::NonInventoriedLayout().encode(r);
 }
 
+// The names of a file's records, in record order, for a failure's message.
+std::string Names(const QByteArray& file, int recordLength) {
+  QStringList names;
+  for (qsizetype at = 0; at < file.size(); at += recordLength) names << QString::fromLatin1(file.mid(at, 50)).trimmed();
+  return names.join(QStringLiteral(", ")).toStdString();
+}
+
 QStringList Column(const DataGrid* g, int col) {
   QStringList out;
   for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
@@ -47,8 +54,11 @@ class ItemsWindowTest : public ListsTest {
   // holds the row's name in the file, and each record has its one row.
   static void ExpectGridsShowTheFiles(const frmServices& w) {
     QStringList items, others;
-    for (const auto& r : ItemFiles::ReadInventoriedItems()) items << r.Description.trimmed();
-    for (const auto& r : ItemFiles::ReadNonInventoriedItems()) others << r.Description.trimmed();
+    const auto inventoried = ItemFiles::ReadInventoriedItems();
+    const auto nonInventoried = ItemFiles::ReadNonInventoriedItems();
+    ASSERT_TRUE(inventoried && nonInventoried);
+    for (const auto& r : *inventoried) items << r.Description.trimmed();
+    for (const auto& r : *nonInventoried) others << r.Description.trimmed();
     ExpectRowsName(w.fgItems, 9, items);
     ExpectRowsName(w.fgNonItem, 4, others);
   }
@@ -121,7 +131,7 @@ TEST_F(ItemsWindowTest, OnHandIsRoundedHalfToEvenAndRefusedWhenNoNumberOrOutOfRa
     w.cmdServices[13]->click();
     if (c.stored >= 0) {
       ++count;
-      const auto items = ItemFiles::ReadInventoriedItems();
+      const auto items = ItemFiles::ReadInventoriedItems().value();
       ASSERT_EQ(static_cast<int>(items.size()), count) << c.typed;
       EXPECT_EQ(items.back().OnHand, c.stored) << c.typed;
     } else {
@@ -174,7 +184,7 @@ TEST_F(ItemsWindowTest, RetainCategoryMovesAModifiedItemAndATypedCategoryJoinsTh
   w.cmdServices[9]->click();
   EXPECT_EQ(w.cboCategory->currentText(), QStringLiteral("Garden"));
   w.cmdServices[13]->click();
-  EXPECT_EQ(ItemFiles::ReadInventoriedItems()[0].Category, QStringLiteral("Garden"));
+  EXPECT_EQ(ItemFiles::ReadInventoriedItems().value()[0].Category, QStringLiteral("Garden"));
   EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 2);
 
   // A new category with a name of blanks: the category is kept, nothing saved.
@@ -224,7 +234,7 @@ TEST_F(ItemsWindowTest, DeletingUnderAFilterTheOnlyItemAndRenumbering) {
   w.cmdServices[9]->click();
   w.txtDescription[1]->setText(QStringLiteral("C2"));
   w.cmdServices[13]->click();
-  EXPECT_EQ(ItemFiles::ReadInventoriedItems()[1].Description, QStringLiteral("C2"));
+  EXPECT_EQ(ItemFiles::ReadInventoriedItems().value()[1].Description, QStringLiteral("C2"));
   EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 3);
 
   // Under a filter showing one row, only that record goes.
@@ -272,7 +282,7 @@ TEST_F(ItemsWindowTest, AnEntryBelongsToItsFrame) {
   EXPECT_EQ(readFile("/NonInventoriedItems.txt").size(), 56);
   w.mnuInventoried->trigger();
   w.cmdServices[13]->click();
-  const auto items = ItemFiles::ReadInventoriedItems();
+  const auto items = ItemFiles::ReadInventoriedItems().value();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].Description, QStringLiteral("A2"));
   EXPECT_EQ(items[1].Description, QStringLiteral("B"));
@@ -317,7 +327,7 @@ TEST_F(ItemsWindowTest, ASortedReloadKeepsEachRowsRecordAndGathersTheCategories)
   w.cmdServices[9]->click();
   w.txtOnHand->setText(QStringLiteral("9"));
   w.cmdServices[13]->click();
-  const auto items = ItemFiles::ReadInventoriedItems();
+  const auto items = ItemFiles::ReadInventoriedItems().value();
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[1].Description, QStringLiteral("anvil"));
   EXPECT_EQ(items[1].OnHand, 9);
@@ -511,6 +521,117 @@ TEST_F(ItemsWindowTest, EveryFailedWriteIsToldAndTheGridsShowTheFiles) {
     if (c.op == SaveLocations) {
       EXPECT_EQ(w.txtTally[0]->text(), QStringLiteral("Yard"));
     }
+  }
+}
+
+// A look at or a read of an item file (or of the locations) that fails at the
+// moment is never taken for a file with nothing in it: nothing is written over
+// the file or at a record number taken from it, and the operator is told which
+// file cannot be read. A new item goes at the file's own end.
+TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne) {
+  const QByteArray items = Item("Bread") + Item("Milk") + Item("Eggs");
+  const QByteArray others = NonItem("Pallet", 2) + NonItem("Crate", 5);
+  const QByteArray locations = "Van\r\nYard\r\nShop\r\n\r\n\r\n";
+  enum class Fail { Check, Read };
+  enum class Act { Nothing, AddItem, AddOther, DeleteItem, SaveLocations };
+  struct Case {
+    const char* what;
+    Fail fail;
+    const char* file;  // the file whose look or read fails once
+    bool atLoad;       // the failure comes while the window loads, else at the action
+    Act act;
+    QByteArray itemsAfter, othersAfter, locationsAfter;
+    QStringList told;  // every message, in order
+  };
+  const Case cases[] = {
+      {"a look while adding an item", Fail::Check, "/OMInventoriedItems.txt", false, Act::AddItem, items, others,
+       locations,
+       {"The Item File OMInventoriedItems.txt cannot be read now, so the Item Sparkling Water was not saved"}},
+      {"a look while adding a non-inventoried item", Fail::Check, "/NonInventoriedItems.txt", false, Act::AddOther,
+       items, others, locations,
+       {"The Item File NonInventoriedItems.txt cannot be read now, so the Item Sparkling Water was not saved"}},
+      {"a look while deleting an item", Fail::Check, "/OMInventoriedItems.txt", false, Act::DeleteItem, items, others,
+       locations,
+       {"The Item File OMInventoriedItems.txt cannot be read now, so the Sales Item Milk was not deleted"}},
+      {"a read of the items at the load", Fail::Read, "/OMInventoriedItems.txt", true, Act::Nothing, items, others,
+       locations,
+       {"The Item File OMInventoriedItems.txt could not be read, so its items are not shown: close this window and "
+        "open it again later"}},
+      {"a read of the items at the load, then an item added", Fail::Read, "/OMInventoriedItems.txt", true,
+       Act::AddItem, items + Item("Sparkling Water", {}, 100), others, locations,
+       {"The Item File OMInventoriedItems.txt could not be read, so its items are not shown: close this window and "
+        "open it again later"}},
+      {"a read of the non-inventoried items at the load, then one added", Fail::Read, "/NonInventoriedItems.txt",
+       true, Act::AddOther, items, others + NonItem("Sparkling Water"), locations,
+       {"The Item File NonInventoriedItems.txt could not be read, so its items are not shown: close this window and "
+        "open it again later"}},
+      {"a read of the locations at the load, then the locations saved", Fail::Read, "/Locations.txt", true,
+       Act::SaveLocations, items, others, locations,
+       {"The Locations could not be read from Locations.txt, so they were not Saved to File: close this window and "
+        "open it again later"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (Forms::IsLoaded<frmServices>()) Forms::Unload(Forms::Get<frmServices>());
+    ProcessDeletes();
+    messages.prompts.clear();
+    writeFile("/OMInventoriedItems.txt", items);
+    writeFile("/NonInventoriedItems.txt", others);
+    writeFile("/Locations.txt", locations);
+    const auto fail = [&c] {
+      if (c.fail == Fail::Check) FileFaults::FailStatusCheck(QLatin1String(c.file));
+      else FileFaults::FailRead(QLatin1String(c.file));
+    };
+    if (c.atLoad) {
+      fail();
+      messages.expect(MsgAnswer::Ok);
+    }
+    frmServices& w = shown();
+    if (!c.atLoad) {
+      fail();
+      if (c.act == Act::DeleteItem) messages.expect(MsgAnswer::Yes);  // the question
+      messages.expect(MsgAnswer::Ok);
+    }
+    switch (c.act) {
+      case Act::Nothing:
+        EXPECT_EQ(w.fgItems->Rows(), 1);
+        break;
+      case Act::AddItem:
+        enter(w, QStringLiteral("Sparkling Water"));
+        w.cmdServices[13]->click();
+        break;
+      case Act::AddOther:
+        w.cmdServices[15]->click();
+        w.txtDescription[0]->setText(QStringLiteral("Sparkling Water"));
+        w.cmdServices[17]->click();
+        break;
+      case Act::DeleteItem:
+        click(w, rowOf(w, QStringLiteral("Milk")));
+        w.cmdServices[10]->click();
+        messages.prompts.erase(messages.prompts.begin());  // the question
+        break;
+      case Act::SaveLocations:
+        w.cmdServices[3]->click();
+        w.txtTally[0]->setText(QStringLiteral("Depot"));
+        w.cmdServices[7]->click();
+        break;
+    }
+    EXPECT_EQ(FileFaults::FailedChecks(), 1);
+    FileFaults::Off();
+    QStringList told;
+    for (const MessagePrompt& p : messages.prompts) told << p.text;
+    EXPECT_EQ(told, c.told);
+    EXPECT_TRUE(readFile("/OMInventoriedItems.txt") == c.itemsAfter) << Names(readFile("/OMInventoriedItems.txt"), 104);
+    EXPECT_TRUE(readFile("/NonInventoriedItems.txt") == c.othersAfter) << Names(readFile("/NonInventoriedItems.txt"), 56);
+    EXPECT_EQ(readFile("/Locations.txt"), c.locationsAfter);
+    EXPECT_EQ(messages.pending(), 0);
+    if (c.act != Act::Nothing) ExpectGridsShowTheFiles(w);
+    // Opened again, the window reads what it could not read before.
+    Forms::HideForm(w);
+    Forms::ShowForm(w);
+    ExpectGridsShowTheFiles(w);
+    EXPECT_EQ(w.txtTally[1]->text(), QStringLiteral("Yard"));
+    EXPECT_TRUE(messages.prompts.size() == c.told.size());
   }
 }
 
