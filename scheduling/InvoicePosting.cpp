@@ -6,6 +6,7 @@
 #include "core/settings/SetupSettings.h"
 #include "core/values/Money.h"
 #include "core/values/RegionalText.h"
+#include "masterdata/ItemFiles.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "scheduling/DeliveryDates.h"
@@ -284,10 +285,15 @@ class Posting {
       taxRecords_ += TaxLayout().encode(TaxRecord{heading, RegionalText::FormatShortDate(today_), in_.invoiceText, *text});
     }
 
-    // One sold-item record per row of an inventoried item.
+    // One sold-item record per row of an inventoried item. While the item
+    // file cannot be read, no row that names something can be told apart.
     for (const InvoiceRow& row : in_.rows) {
       const QString name = row.description.trimmed();
-      if (name.isEmpty() || !in_.inventoriedNames.contains(name)) continue;
+      if (name.isEmpty()) continue;
+      if (!in_.inventoriedNames)
+        return QStringLiteral("the item file %1 cannot be read, so its sold items cannot be told")
+            .arg(ItemFiles::kInventoriedFile.mid(1));
+      if (!in_.inventoriedNames->contains(name)) continue;
       const auto units = RegionalText::ToInt16(row.units.trimmed());
       if (!units)
         return QStringLiteral("the units \"%1\" of %2 are no whole number from -32768 to 32767").arg(row.units, name);

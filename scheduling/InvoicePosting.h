@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // Posting a confirmed invoice: its sold items, its sales-journal record, its
@@ -36,7 +37,9 @@ struct InvoiceToPost {
   QString accountNo;    // the account caption
   QString accountName;  // the sold-to name caption
   std::vector<InvoiceRow> rows;
-  QSet<QString> inventoriedNames;  // the names of the inventoried items, trimmed
+  // The names of the inventoried items, trimmed; nullopt when the item file
+  // could not be read, so that which rows are sold items cannot be told.
+  std::optional<QSet<QString>> inventoriedNames;
   QString subTotal;     // the items' subtotal caption
   QString tax1, tax2;   // the two tax captions
   QString grandTotal;   // the grand total caption (with the delivery charge)

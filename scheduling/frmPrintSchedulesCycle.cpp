@@ -180,7 +180,11 @@ void frmPrintSchedules::WriteSoldItems(int rowCount) {
   posting.rows.clear();
   for (int r = 1; r <= rowCount && r < fgItems->Rows(); ++r)
     posting.rows.push_back({fgItems->TextMatrix(r, kUnitsCol), fgItems->TextMatrix(r, kDescriptionCol)});
-  posting.inventoriedNames = InvoicePosting::InventoriedNameSet(CurrentItemLists().inventoriedNames);
+  // Lists that could not be read are read again now: the invoice's sold
+  // items are never told from lists that only look empty.
+  if (CurrentItemLists().inventoriedUnread) LoadInventoriedItems();
+  if (CurrentItemLists().inventoriedUnread) posting.inventoriedNames.reset();
+  else posting.inventoriedNames = InvoicePosting::InventoriedNameSet(CurrentItemLists().inventoriedNames);
 }
 
 void frmPrintSchedules::WriteTaxRecords(const QString& tax1, const QString& tax2, const QString& heading1,

@@ -1,4 +1,5 @@
 #include "app/frmStartup.h"
+#include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "masterdata/CustomerHandover.h"
 #include "masterdata/ItemFiles.h"
@@ -57,6 +58,7 @@ class PostingEndToEndTest : public ListsTest {
     s.ckPopulateInvoices = 1;
   }
   void TearDown() override {
+    FileFaults::Off();
     InstallPrinter(nullptr);
     ListsTest::TearDown();
   }
@@ -217,6 +219,61 @@ TEST_F(PostingEndToEndTest, TheSlipOfAPostedAndDeletedDeliveryIsNotShownAgain) {
   EXPECT_EQ(w.lblTotal->text(), QStringLiteral("$0.00"));
   EXPECT_EQ(w.lblTax1->text(), QStringLiteral("$0.00"));
   EXPECT_EQ(w.lblGrandtotal->text(), QStringLiteral("$0.00"));
+}
+
+// Item lists that could not be read at the start know it. A confirmed invoice
+// is posted with its sold items once a fresh read of the item file succeeds,
+// and refused, with nothing written and the operator told which file cannot
+// be read, while that read fails too: never posted without its sold items.
+TEST_F(PostingEndToEndTest, AnInvoiceIsNeverPostedWithoutItsSoldItems) {
+  LiveSettings().ckDelete = 1;
+  ASSERT_NO_FATAL_FAILURE(storeDelivery(QDate(2026, 12, 14), false));
+  const QByteArray slip = readFile(kSlipFile);
+  struct Case {
+    const char* what;
+    int failedReads;  // reads of the item file that fail, from the start's on
+    bool posted;
+  };
+  const Case cases[] = {
+      {"every read fails", 1000, false},
+      {"the start's read fails", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileFaults::FailRead(QStringLiteral("/OMInventoriedItems.txt"), 1, c.failedReads);
+    LoadInventoriedItems();  // the start's
+    frmPrintSchedules& w = openFromMenu();
+    ASSERT_EQ(w.ScheduleRowCount(), 1);
+    w.fgSchedule->setRow(1);
+    w.fgSchedule->setCol(0);
+    w.fgSchedule_Click();
+    w.cmdPrint_Click(12);  // the slip shown
+    ASSERT_EQ(w.lblGrandtotal->text(), QStringLiteral("$107.50"));
+    w.ckPrintWorkSchedule->setChecked(false);
+    w.ckMInvoices->setChecked(true);
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Yes);  // printed correctly
+    messages.expect(MsgAnswer::Ok);   // deleted, or not posted
+    if (c.posted) messages.expect(MsgAnswer::No);  // keep the rows in the grid
+    w.cmdPrint_Click(3);
+    FileFaults::Off();
+    EXPECT_EQ(messages.pending(), 0);
+    ASSERT_GE(messages.prompts.size(), 2u);
+    if (c.posted) {
+      EXPECT_EQ(readFile("/SoldItems.txt"), GoldenSoldItems());
+      EXPECT_FALSE(exists(kSlipFile));
+    } else {
+      EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Posting Error"));
+      EXPECT_TRUE(messages.prompts[1].text.contains(
+          QStringLiteral("the item file OMInventoriedItems.txt cannot be read, so its sold items cannot be told")))
+          << messages.prompts[1].text.toStdString();
+      for (const char* book : {"/SoldItems.txt", "/InvoiceSalesJournal.txt", "/TaxRecords.txt",
+                               "/OMActiveAccounts/A100.txt"})
+        EXPECT_FALSE(exists(QLatin1String(book))) << book;
+      EXPECT_EQ(readFile(kSlipFile), slip);
+      w.cmdPrint_Click(0);  // back to the menu
+    }
+  }
 }
 
 }  // namespace

@@ -132,6 +132,25 @@ TEST_F(InvoicePostingTest, RecordsFollowTheRowsTheTaxesAndTheFilesAlreadyThere) 
   }
 }
 
+// Names of the inventoried items that could not be read: an invoice with a
+// row that names anything is refused, since its sold items cannot be told;
+// one whose rows name nothing has none and is posted.
+TEST_F(InvoicePostingTest, AnInvoiceWhoseSoldItemsCannotBeToldIsRefused) {
+  oneTimeStart();
+  auto in = GoldenInvoice(kSlip);
+  in.inventoriedNames.reset();
+  const auto result = postRefused(in);
+  EXPECT_EQ(result.reason,
+            QStringLiteral("the item file OMInventoriedItems.txt cannot be read, so its sold items cannot be told"));
+  EXPECT_FALSE(exists("/SoldItems.txt"));
+
+  in.rows = {{QStringLiteral("1"), QStringLiteral(" ")}};
+  messages.expect(MsgAnswer::Ok);  // deleted
+  ASSERT_EQ(InvoicePosting::PostInvoice(in).outcome, Outcome::Posted);
+  EXPECT_FALSE(exists("/SoldItems.txt"));
+  EXPECT_EQ(readFile("/InvoiceSalesJournal.txt").size(), PostingRecords::kSalesJournalLength);
+}
+
 TEST_F(InvoicePostingTest, TheJournalKeepsSubtotalTaxDiscountAndTotalApart) {
   oneTimeStart();
   auto in = GoldenInvoice(kSlip);
