@@ -50,10 +50,11 @@ QString FileName(const QString& name) { return name.mid(1); }
 
 // A save of an item that did not happen, told as what stopped it.
 void ItemNotSaved(const QWidget& window, const QString& name, ItemFiles::Added outcome, const QString& file) {
-  MsgBox(outcome == ItemFiles::Added::Unreadable
-             ? QStringLiteral("The Item File %1 cannot be read now, so the Item %2 was not saved").arg(FileName(file), name)
-             : QStringLiteral("The Item ") + name + QStringLiteral(" could not be saved"),
-         MsgButtons::Ok, window.windowTitle());
+  const QString text = outcome == ItemFiles::Added::Unreadable
+                           ? QStringLiteral("The Item File %1 cannot be read now, so the Item %2 was not saved")
+                                 .arg(FileName(file), name)
+                           : QStringLiteral("The Item ") + name + QStringLiteral(" could not be saved");
+  MsgBox(text, MsgButtons::Ok, window.windowTitle());
 }
 
 // An item file that could not be read for its grid: the grid shows no item
@@ -507,9 +508,9 @@ ItemFiles::Added frmServices::WriteInventoriedRecord(int recordNo, int row) {
   item.ReorderAt = RegionalText::ToInt16(fgItems->TextMatrix(row, kWhenAt)).value_or(0);
   item.DiscountQty = RegionalText::ToInt32(fgItems->TextMatrix(row, kDiscQty)).value_or(0);
   using ItemFiles::Added;
-  const Added outcome = recordNo == 0                                          ? ItemFiles::AddInventoriedRecord(item)
+  const Added outcome = recordNo == 0 ? ItemFiles::AddInventoriedRecord(item)
                         : ItemFiles::WriteInventoriedRecord(recordNo, item) ? Added::Saved
-                                                                              : Added::NotSaved;
+                                                                            : Added::NotSaved;
   setBox(ckByCategory, false);
   setBox(ckCategory, false);
   LoadSalesItems();
@@ -523,9 +524,9 @@ ItemFiles::Added frmServices::WriteNonInventoriedRecord(int recordNo, int row) {
   item.ReorderQty = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonReorder)).value_or(0);
   item.ReorderAt = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonWhenAt)).value_or(0);
   using ItemFiles::Added;
-  const Added outcome = recordNo == 0                                             ? ItemFiles::AddNonInventoriedRecord(item)
+  const Added outcome = recordNo == 0 ? ItemFiles::AddNonInventoriedRecord(item)
                         : ItemFiles::WriteNonInventoriedRecord(recordNo, item) ? Added::Saved
-                                                                                 : Added::NotSaved;
+                                                                               : Added::NotSaved;
   LoadNonInventoriedGrid();
   return outcome;
 }

@@ -621,8 +621,9 @@ TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne
     QStringList told;
     for (const MessagePrompt& p : messages.prompts) told << p.text;
     EXPECT_EQ(told, c.told);
-    EXPECT_TRUE(readFile("/OMInventoriedItems.txt") == c.itemsAfter) << Names(readFile("/OMInventoriedItems.txt"), 104);
-    EXPECT_TRUE(readFile("/NonInventoriedItems.txt") == c.othersAfter) << Names(readFile("/NonInventoriedItems.txt"), 56);
+    const QByteArray itemsFile = readFile("/OMInventoriedItems.txt"), othersFile = readFile("/NonInventoriedItems.txt");
+    EXPECT_TRUE(itemsFile == c.itemsAfter) << Names(itemsFile, 104);
+    EXPECT_TRUE(othersFile == c.othersAfter) << Names(othersFile, 56);
     EXPECT_EQ(readFile("/Locations.txt"), c.locationsAfter);
     EXPECT_EQ(messages.pending(), 0);
     if (c.act != Act::Nothing) ExpectGridsShowTheFiles(w);
