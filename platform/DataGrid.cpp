@@ -108,14 +108,20 @@ int DataGrid::Cols() const { return model_->cols; }
 
 void DataGrid::setRows(int rows) {
   model_->resize(rows, model_->cols);
-  if (model_->redraw) model_->reset();
   row_ = std::min(row_, model_->rows - 1);
+  if (model_->redraw) {
+    model_->reset();
+    showCurrent();
+  }
 }
 
 void DataGrid::setCols(int cols) {
   model_->resize(model_->rows, cols);
-  if (model_->redraw) model_->reset();
   col_ = std::min(col_, std::max(cols - 1, 0));
+  if (model_->redraw) {
+    model_->reset();
+    showCurrent();
+  }
 }
 
 QString DataGrid::TextMatrix(int row, int col) const {
@@ -163,6 +169,7 @@ void DataGrid::SetRowSource(int rows, RowSource text) {
   model_->source = rows > 0 ? std::move(text) : RowSource();
   model_->endReset();
   row_ = std::min(row_, model_->rows - 1);
+  showCurrent();
 }
 
 bool DataGrid::HasRowSource() const { return static_cast<bool>(model_->source); }
@@ -234,7 +241,15 @@ void DataGrid::Sort(int col, SortKind kind) {
     for (size_t c = 0; c < cols; ++c)
       sorted[(i + 1) * cols + c] = std::move(model_->cells[static_cast<size_t>(order[i]) * cols + c]);
   model_->cells = std::move(sorted);
-  if (model_->redraw) model_->reset();
+  // The current row moves with its record.
+  const int was = row_;
+  if (row_ > 0)
+    row_ = static_cast<int>(std::find(order.begin(), order.end(), row_) - order.begin()) + 1;
+  if (model_->redraw) {
+    model_->reset();
+    showCurrent();
+  }
+  if (row_ != was) emit currentRowChanged(row_);
 }
 
 void DataGrid::SetNumberReader(NumberReader reader) { GridOrder::SetNumberReader(std::move(reader)); }
@@ -242,7 +257,10 @@ void DataGrid::SetNumberReader(NumberReader reader) { GridOrder::SetNumberReader
 void DataGrid::setRow(int row) {
   if (row < 0 || row >= model_->rows) return;
   row_ = row;
-  if (row > 0) setCurrentIndex(model_->index(row - 1, std::max(col_, 0)));
+  if (row > 0)
+    setCurrentIndex(model_->index(row - 1, std::max(col_, 0)));
+  else if (currentIndex().isValid())
+    selectionModel()->clear();  // no row current: none highlighted
 }
 
 void DataGrid::setCol(int col) {
@@ -265,7 +283,9 @@ void DataGrid::setTopRow(int row) {
 void DataGrid::setRedraw(bool on) {
   if (model_->redraw == on) return;
   model_->redraw = on;
-  if (on) model_->reset();
+  if (!on) return;
+  model_->reset();
+  showCurrent();
 }
 
 int DataGrid::VisibleRows() const {
@@ -289,11 +309,15 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
   const bool click = (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
                      !(event->modifiers() & ~Qt::KeypadModifier) && current.isValid();
   // A click key clicks the highlighted cell where it stands (the view's own
-  // Space would search the column for a cell beginning with a blank).
-  if (click)
+  // Space would search the column for a cell beginning with a blank), its row
+  // highlighted and in view as a click leaves it.
+  if (click) {
     event->accept();
-  else
+    highlight(current);
+    scrollTo(current);
+  } else {
     QTableView::keyPressEvent(event);
+  }
   syncCurrent(currentIndex());
   emit keyPressed(key, row_, col_);
   if (!click) return;
@@ -311,11 +335,52 @@ void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
   emit cellRightClicked(at.row() + 1, at.column(), event->globalPosition().toPoint());
 }
 
+void DataGrid::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) return;
+  // The focus coming in from the keyboard finds a current cell, on the rows
+  // shown again if none is current, and shows it: a key then acts on the
+  // row in view and highlighted.
+  if (!currentIndex().isValid() && model_->rows > 1 && model_->cols > 0)
+    setCurrentIndex(model_->index(0, std::clamp(col_, 0, model_->cols - 1)));
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return;
+  highlight(current);
+  scrollTo(current);
+}
+
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   syncCurrent(current);
+  // A cell made current without a selection (the view's own first cell when
+  // the focus comes in) still has its row highlighted.
+  highlight(current);
+  if (restoring_) return;
   if (current.row() != previous.row() || current.isValid() != previous.isValid())
     emit currentRowChanged(current.isValid() ? current.row() + 1 : 0);
+}
+
+QItemSelectionModel::SelectionFlags DataGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+  // A cell reached by the mouse or by keys, with Ctrl or not, highlights its
+  // row: the highlight never leaves the current row nor stays behind it.
+  if (!index.isValid()) return QTableView::selectionCommand(index, event);
+  return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+void DataGrid::highlight(const QModelIndex& index) {
+  if (!index.isValid() || !selectionModel()) return;
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  if (rows.size() == 1 && rows.front().row() == index.row()) return;
+  selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataGrid::showCurrent() {
+  if (!model_->redraw || row_ < 1 || row_ >= model_->rows || model_->cols == 0) return;
+  restoring_ = true;
+  selectionModel()->setCurrentIndex(model_->index(row_ - 1, std::clamp(col_, 0, model_->cols - 1)),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  restoring_ = false;
 }
 
 void DataGrid::syncCurrent(const QModelIndex& index) {

@@ -69,6 +69,11 @@ class DataGrid : public QTableView {
   using NumberReader = GridOrder::NumberReader;
   static void SetNumberReader(NumberReader reader);
 
+  // The current row and column. A current data row is always the row shown
+  // highlighted, however it became current (a click, a key, the focus coming
+  // in by Tab, the program); row 0 is no current row, nothing highlighted.
+  // Filling or sorting the rows again keeps the current row (a sort keeps it
+  // on its record).
   int Row() const { return row_; }
   int Col() const { return col_; }
   void setRow(int row);
@@ -88,7 +93,8 @@ class DataGrid : public QTableView {
 
   // Space, Return and Enter on the current cell are a click on it, of the left
   // button (cellClicked) unless the grid's cells answer the right one
-  // (cellRightClicked, at the cell).
+  // (cellRightClicked, at the cell): the row is highlighted and brought into
+  // view first, as a click leaves it.
   void setKeysClickWith(Qt::MouseButton button) { keyButton_ = button; }
 
  signals:
@@ -106,16 +112,24 @@ class DataGrid : public QTableView {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
 
  private:
   void syncCurrent(const QModelIndex& index);
+  void highlight(const QModelIndex& index);
+  // After the rows were handed to the view again: the current cell and its
+  // highlight come back at Row() and Col(), with no move signalled.
+  void showCurrent();
 
   DataGridModel* model_;
   int row_ = 0;
   int col_ = 0;
   bool wheelScrolls_ = false;
   Qt::MouseButton keyButton_ = Qt::LeftButton;
+  bool restoring_ = false;
 };
 
 // Mouse wheel rule of the grids: the rows that fit in the grid (its height

@@ -396,6 +396,7 @@ void frmWeekly::ShowListing() {
     if (row < 1 || row > static_cast<int>(rows.size())) return QString();
     return WeeklySchedule::Cell(rows[static_cast<size_t>(row) - 1], col);
   });
+  fgWeekly->setRow(0);  // no row current, none highlighted, until one is chosen
 }
 
 void frmWeekly::RemoveDelivery() {

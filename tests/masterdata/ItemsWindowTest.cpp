@@ -4,6 +4,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
 #include "tests/masterdata/ListsTest.h"
+#include "tests/support/GridKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -286,6 +287,67 @@ TEST_F(ItemsWindowTest, AnEntryBelongsToItsFrame) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].Description, QStringLiteral("A2"));
   EXPECT_EQ(items[1].Description, QStringLiteral("B"));
+}
+
+// By keys alone, as a new operator tries it: Tab into a grid, perhaps a key
+// to another row, Space, Return or Enter on it, then Tab to Delete Item or
+// Modify Item and Return. The button acts on the item of the row shown
+// highlighted, and that row is in view.
+TEST_F(ItemsWindowTest, TheItemButtonsActOnTheRowTheKeysLeftHighlighted) {
+  const QStringList names{QStringLiteral("Bread"), QStringLiteral("Milk"), QStringLiteral("Eggs")};
+  QByteArray items, others;
+  for (const QString& n : names) items += Item(n, QStringLiteral("Food"));
+  for (const char* n : {"Fuel", "Bags", "Ice"}) others += NonItem(QLatin1String(n));
+  enum { kModify = 9, kDelete = 10, kModifyOther = 12 };
+  const struct Case {
+    const char* name;
+    bool otherFrame;
+    std::vector<QKeyCombination> keys;
+    int button;
+  } cases[] = {
+      {"Tab in, Space, Delete Item", false, {QKeyCombination(Qt::Key_Space)}, kDelete},
+      {"Tab in, Ctrl+End, Return, Delete Item", false, {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_Return)},
+       kDelete},
+      {"Tab in, Enter, Modify Item", false, {Qt::KeypadModifier | Qt::Key_Enter}, kModify},
+      {"Tab in, Modify Item of the other items", true, {}, kModifyOther},
+      {"Tab in, Ctrl+End, Modify Item of the other items", true, {Qt::ControlModifier | Qt::Key_End}, kModifyOther},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("/OMInventoriedItems.txt", items);
+    writeFile("/NonInventoriedItems.txt", others);
+    frmServices& w = shown();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    if (c.otherFrame) {
+      w.mnuNonInventoried->trigger();
+      w.cmdServices[15]->setFocus();
+    }
+    DataGrid* grid = c.otherFrame ? w.fgNonItem : w.fgItems;
+    ASSERT_TRUE(GridKeys::TabTo(grid));
+    GridKeys::Press(c.keys);
+    const std::vector<int> lit = GridKeys::HighlightedRows(*grid);
+    EXPECT_EQ(lit.size(), 1u) << "rows highlighted";
+    const int litRow = lit.size() == 1 ? lit[0] : 0;
+    if (litRow) {
+      EXPECT_TRUE(GridKeys::RowInView(*grid, litRow));
+    }
+    const QString shownItem = grid->TextMatrix(litRow, 0);
+    QPushButton* button = w.cmdServices[c.button];
+    ASSERT_TRUE(button->isEnabled());
+    ASSERT_TRUE(GridKeys::TabTo(button));
+    if (c.button == kDelete) messages.expect(MsgAnswer::Yes);
+    QTest::keyClick(button, Qt::Key_Return);
+    if (c.button == kDelete) {
+      QByteArray rest;
+      for (const QString& n : names)
+        if (n != shownItem) rest += Item(n, QStringLiteral("Food"));
+      EXPECT_EQ(readFile("/OMInventoriedItems.txt"), rest);
+    } else {
+      EXPECT_EQ((c.otherFrame ? w.txtDescription[0] : w.txtDescription[1])->text(), shownItem);
+    }
+    Forms::Unload(w);
+    ProcessDeletes();
+  }
 }
 
 TEST_F(ItemsWindowTest, SortingByPriceOrdersByAmountOnReloadAndInPlace) {

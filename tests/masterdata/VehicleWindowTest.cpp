@@ -8,6 +8,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
 #include "tests/masterdata/ListsTest.h"
+#include "tests/support/GridKeys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -182,6 +183,43 @@ TEST_F(VehicleWindowTest, ALongProductNameIsStoredCutAndModifySelectsThatProduct
   w.fgItems->setRow(1);
   w.fgItems_Click();
   EXPECT_EQ(w.cboProducts->currentIndex(), -1);
+}
+
+// By keys: Tab into the grid, perhaps a key to another row or the wheel
+// turned, then Space or Return: the vehicle taken into the entry is the one
+// of the row shown highlighted, brought into view.
+TEST_F(VehicleWindowTest, TheKeysTakeTheVehicleOfTheRowShownHighlighted) {
+  products({QStringLiteral("Widget")});
+  QByteArray file;
+  for (int i = 0; i < 40; ++i) file += Vehicle(QStringLiteral("Van %1").arg(i, 2, 10, QLatin1Char('0')));
+  const struct Case {
+    const char* name;
+    int wheelTo;  // the top row the wheel leaves, 0 for none
+    std::vector<QKeyCombination> keys;
+  } cases[] = {
+      {"Tab in, Space", 0, {QKeyCombination(Qt::Key_Space)}},
+      {"Tab in, Ctrl+End, Return", 0, {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_Return)}},
+      {"Tab in, the wheel down, Space", 30, {QKeyCombination(Qt::Key_Space)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("/Vehicles.txt", file);
+    frmVehicle& w = shown();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(GridKeys::TabTo(w.fgItems));
+    if (c.wheelTo) w.fgItems->setTopRow(c.wheelTo);
+    GridKeys::Press(c.keys);
+    const std::vector<int> lit = GridKeys::HighlightedRows(*w.fgItems);
+    EXPECT_EQ(lit.size(), 1u) << "rows highlighted";
+    const int litRow = lit.size() == 1 ? lit[0] : 0;
+    if (litRow) {
+      EXPECT_TRUE(GridKeys::RowInView(*w.fgItems, litRow));
+    }
+    EXPECT_EQ(w.txtDescription->text(), w.fgItems->TextMatrix(litRow, 0));
+    w.cmdServices_Click(14);
+    Forms::Unload(w);
+    ProcessDeletes();
+  }
 }
 
 TEST_F(VehicleWindowTest, TheGridIsInNameOrderAndTheTakersInFileOrder) {

@@ -1,5 +1,6 @@
 #include "platform/DataGrid.h"
 #include "platform/Forms.h"
+#include "tests/support/GridKeys.h"
 #include "tests/support/ProgramTest.h"
 
 #include <QApplication>
@@ -8,10 +9,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 
 using DataGridTest = ProgramTest;
+using GridKeys::HighlightedRows;
+using GridKeys::RowInView;
 
 void Fill(DataGrid& g, const std::vector<QStringList>& rows) {
   g.setCols(static_cast<int>(rows.front().size()));
@@ -191,6 +195,151 @@ TEST_F(DataGridTest, SpaceAndReturnOnACellFireItsClickHandler) {
   QTest::keyClick(w.grid, Qt::Key_Space);
   QTest::keyClick(w.grid, Qt::Key_Return);
   EXPECT_EQ(clicks.count(), 0);
+}
+
+// A grid of many rows between two boxes, shorter than its rows.
+class LongGridBetweenBoxes : public GridBetweenBoxes {
+ public:
+  LongGridBetweenBoxes() {
+    std::vector<QStringList> rows{{"A", "B", "C"}};
+    for (int r = 1; r <= 40; ++r) rows.push_back({QString::number(r), "x", "y"});
+    Fill(*grid, rows);
+    grid->setMinimumHeight(0);
+    grid->setFixedHeight(160);
+  }
+};
+
+// A key that acts on a row (Space, Return, Enter) acts on the row shown
+// highlighted, exactly as a click does: the row it clicks is highlighted and
+// in view, whether the focus came in by Tab or Shift+Tab, and whichever key
+// moved the current cell. The current row is the one highlighted at every
+// step, so a button that acts on the grid's row acts on the row shown.
+TEST_F(DataGridTest, ARowActedOnByKeysIsTheRowShownHighlighted) {
+  const struct Case {
+    const char* name;
+    int clickedFirst;  // a row clicked with the mouse first, 0 for none
+    int scrollTo;      // a top row scrolled to (the wheel) before the keys, 0 for none
+    std::vector<QKeyCombination> keys;
+    int acted;  // the row the last key acts on
+    Qt::MouseButton button;
+  } cases[] = {
+      {"Tab in, Space", 0, 0, {Qt::Key_Tab, Qt::Key_Space}, 1, Qt::LeftButton},
+      {"Tab in, Return", 0, 0, {Qt::Key_Tab, Qt::Key_Return}, 1, Qt::LeftButton},
+      {"Tab in, Enter", 0, 0, {Qt::Key_Tab, Qt::KeypadModifier | Qt::Key_Enter}, 1, Qt::LeftButton},
+      {"Shift+Tab in, Space", 0, 0, {Qt::ShiftModifier | Qt::Key_Backtab}, 1, Qt::LeftButton},
+      {"Tab in, Ctrl+End, Space", 0, 0, {Qt::Key_Tab, Qt::ControlModifier | Qt::Key_End, Qt::Key_Space}, 40,
+       Qt::LeftButton},
+      {"Tab in, Ctrl+End, Ctrl+Home, Return", 0, 0,
+       {Qt::Key_Tab, Qt::ControlModifier | Qt::Key_End, Qt::ControlModifier | Qt::Key_Home, Qt::Key_Return}, 1,
+       Qt::LeftButton},
+      {"Tab in, Down, Down, Space", 0, 0, {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, 3, Qt::LeftButton},
+      {"a click on 5, Ctrl+Down, Space", 5, 0, {Qt::ControlModifier | Qt::Key_Down, Qt::Key_Space}, 6, Qt::LeftButton},
+      {"a click on 5, Ctrl+Home, Space", 5, 0, {Qt::ControlModifier | Qt::Key_Home, Qt::Key_Space}, 1, Qt::LeftButton},
+      {"a click on 5, Ctrl+Space, Return", 5, 0, {Qt::ControlModifier | Qt::Key_Space, Qt::Key_Return}, 5,
+       Qt::LeftButton},
+      {"a click on 2, scrolled away, Tab in, Space", 2, 30, {Qt::Key_Tab, Qt::Key_Space}, 2, Qt::LeftButton},
+      {"right-button grid: Tab in, Space", 0, 0, {Qt::Key_Tab, Qt::Key_Space}, 1, Qt::RightButton},
+      {"right-button grid: Tab in, Ctrl+End, Return", 0, 0,
+       {Qt::Key_Tab, Qt::ControlModifier | Qt::Key_End, Qt::Key_Return}, 40, Qt::RightButton},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LongGridBetweenBoxes w;
+    w.grid->setKeysClickWith(c.button);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    std::vector<int> acted;
+    QObject::connect(w.grid, &DataGrid::cellClicked, [&](int r, int) { acted.push_back(r); });
+    QObject::connect(w.grid, &DataGrid::cellRightClicked, [&](int r, int, const QPoint&) { acted.push_back(r); });
+    if (c.clickedFirst) {
+      w.grid->scrollTo(w.grid->model()->index(c.clickedFirst - 1, 0));
+      QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
+                        w.grid->visualRect(w.grid->model()->index(c.clickedFirst - 1, 0)).center());
+      ASSERT_EQ(HighlightedRows(*w.grid), std::vector<int>{c.clickedFirst});
+      acted.clear();
+    }
+    if (c.scrollTo) w.grid->setTopRow(c.scrollTo);
+    // Tab starts from the box before the grid, Shift+Tab from the box after
+    // it; other keys from the grid, where the click left the focus.
+    const bool backwards = c.keys.front().key() == Qt::Key_Backtab;
+    if (c.keys.front().key() == Qt::Key_Tab || backwards) (backwards ? w.after : w.before)->setFocus();
+    else ASSERT_EQ(QApplication::focusWidget(), w.grid);
+    std::vector<QKeyCombination> keys = c.keys;
+    if (backwards) keys.push_back(QKeyCombination(Qt::Key_Space));
+    for (const QKeyCombination& key : keys) {
+      QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+      ASSERT_EQ(QApplication::focusWidget(), w.grid) << QKeySequence(key).toString().toStdString();
+      // Whatever the key, the current row is the row shown.
+      EXPECT_EQ(HighlightedRows(*w.grid), std::vector<int>{w.grid->Row()})
+          << "after " << QKeySequence(key).toString().toStdString();
+      EXPECT_TRUE(RowInView(*w.grid, w.grid->Row())) << "after " << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(acted, std::vector<int>{c.acted});
+    EXPECT_EQ(w.grid->Row(), c.acted);
+  }
+  // A click with Ctrl on the highlighted row is a click on it, still highlighted.
+  LongGridBetweenBoxes w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QSignalSpy clicks(w.grid, &DataGrid::cellClicked);
+  const QPoint at = w.grid->visualRect(w.grid->model()->index(2, 0)).center();
+  QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  ASSERT_EQ(clicks.count(), 2);
+  EXPECT_EQ(clicks[1][0].toInt(), 3);
+  EXPECT_EQ(HighlightedRows(*w.grid), std::vector<int>{3});
+}
+
+// A grid filled again keeps its current row (the windows read it), a sorted
+// one keeps it on the row's record, and that row is the one shown
+// highlighted.
+TEST_F(DataGridTest, TheCurrentRowStaysTheRowShownWhenTheRowsAreFilledAgain) {
+  const struct Case {
+    const char* name;
+    std::function<void(DataGrid&)> refill;
+    int row;
+  } cases[] = {
+      {"rows set again", [](DataGrid& g) { Fill(g, {{"A", "B", "C"}, {"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}}); }, 1},
+      {"rows filled with redraw off",
+       [](DataGrid& g) {
+         g.setRedraw(false);
+         Fill(g, {{"A", "B", "C"}, {"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}});
+         g.setRedraw(true);
+       },
+       1},
+      {"sorted", [](DataGrid& g) { g.Sort(0, DataGrid::SortKind::NumberDescending); }, 3},
+      {"sorted with redraw off",
+       [](DataGrid& g) {
+         g.setRedraw(false);
+         g.Sort(0, DataGrid::SortKind::NumberDescending);
+         g.setRedraw(true);
+       },
+       3},
+      {"a row source", [](DataGrid& g) { g.SetRowSource(3, [](int r, int c) { return QString::number(r * 10 + c); }); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridBetweenBoxes w;
+    w.grid->AddItem({"7", "8", "9"});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.grid->model()->index(0, 1)).center());
+    ASSERT_EQ(w.grid->Row(), 1);
+    QSignalSpy moves(w.grid, &DataGrid::currentRowChanged);
+    c.refill(*w.grid);
+    EXPECT_EQ(w.grid->Row(), c.row);
+    EXPECT_EQ(w.grid->Col(), 1);
+    EXPECT_EQ(HighlightedRows(*w.grid), std::vector<int>{c.row});
+    EXPECT_EQ(w.grid->currentIndex(), w.grid->model()->index(c.row - 1, 1));
+    // A row kept is no move; a row that follows its record moved.
+    EXPECT_EQ(moves.count(), c.row == 1 ? 0 : 1);
+  }
+  // A grid left with no data rows has no current row.
+  GridBetweenBoxes w;
+  w.grid->setRow(2);
+  w.grid->setRows(1);
+  EXPECT_EQ(w.grid->Row(), 0);
+  EXPECT_TRUE(HighlightedRows(*w.grid).empty());
 }
 
 // The right button let go over a data cell is that cell's right click, at

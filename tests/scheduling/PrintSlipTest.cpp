@@ -9,6 +9,7 @@
 #include "scheduling/frmPrintSchedules.h"
 #include "tests/masterdata/ListsTest.h"
 #include "tests/scheduling/PrintWindowTestData.h"
+#include "tests/support/GridKeys.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -263,6 +264,41 @@ TEST_F(PrintSlipTest, WithoutTaxesTheTaxFrameIsHiddenAndAnUnreadableAmountIsTold
 }
 
 // ---- Adding items ----
+
+// By keys: Tab into the grid of items to add, perhaps keys to another row,
+// then Space in the Select column: the item marked is that of the row shown
+// highlighted, in view.
+TEST_F(PrintSlipTest, TheKeysMarkTheItemShownHighlighted) {
+  addItemFiles();
+  addSlip(QStringLiteral("1"), {{"2", "Widget", "$12.50", "$25.00"}}, QStringLiteral("$25.00"));
+  const struct Case {
+    const char* name;
+    std::vector<QKeyCombination> keys;
+  } cases[] = {
+      {"Tab in, Space", {QKeyCombination(Qt::Key_Space)}},
+      {"Tab in, Ctrl+End, Home, Space",
+       {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_Home), QKeyCombination(Qt::Key_Space)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmPrintSchedules& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Click(w, 1, 1);
+    w.cmdPrint_Click(4);
+    ASSERT_FALSE(w.fraAddItems->isHidden());
+    ASSERT_TRUE(GridKeys::TabTo(w.fgAddItems));
+    GridKeys::Press(c.keys);
+    const std::vector<int> lit = GridKeys::HighlightedRows(*w.fgAddItems);
+    EXPECT_EQ(lit.size(), 1u) << "rows highlighted";
+    std::vector<int> marked;
+    for (int r = 1; r < w.fgAddItems->Rows(); ++r)
+      if (!w.fgAddItems->TextMatrix(r, 0).isEmpty()) marked.push_back(r);
+    EXPECT_EQ(marked, lit);
+    for (const int r : lit) EXPECT_TRUE(GridKeys::RowInView(*w.fgAddItems, r));
+    Forms::Unload(w);
+    ProcessDeletes();
+  }
+}
 
 TEST_F(PrintSlipTest, AnAddedItemIsAppendedAndTheAddGridIsFilledAgainAsAtStartUp) {
   addItemFiles();

@@ -12,6 +12,7 @@
 #include "scheduling/frmPrintSchedules.h"
 #include "tests/masterdata/ListsTest.h"
 #include "tests/scheduling/PrintWindowTestData.h"
+#include "tests/support/GridKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -251,6 +252,40 @@ TEST_F(PrintWindowTest, SpaceAndReturnInTheSelectColumnMarkTheRowAsAClickDoes) {
   QTest::keyClick(w.fgSchedule, Qt::Key_Return);
   EXPECT_TRUE(MarkedRows(w).isEmpty());
   EXPECT_FALSE(w.cmdPrint[12]->isEnabled());
+}
+
+// By keys alone: Tab into the schedule, perhaps a key to another row, then
+// Space or Return in the Select column: the row marked is the row shown
+// highlighted, in view.
+TEST_F(PrintWindowTest, TheKeysMarkTheRowShownHighlighted) {
+  for (int i = 0; i < 30; ++i) add(QString::number(100 + i), QStringLiteral("08:00am"));
+  const struct Case {
+    const char* name;
+    std::vector<QKeyCombination> keys;
+  } cases[] = {
+      {"Tab in, Space", {QKeyCombination(Qt::Key_Space)}},
+      {"Tab in, Ctrl+End, Home, Return",
+       {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_Home), QKeyCombination(Qt::Key_Return)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmPrintSchedules& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.ScheduleRowCount(), 30);
+    ASSERT_TRUE(GridKeys::TabTo(w.fgSchedule));
+    // The row a key will act on is shown before the key.
+    EXPECT_EQ(GridKeys::HighlightedRows(*w.fgSchedule), std::vector<int>{w.fgSchedule->Row()});
+    GridKeys::Press(c.keys);
+    const std::vector<int> lit = GridKeys::HighlightedRows(*w.fgSchedule);
+    EXPECT_EQ(lit.size(), 1u) << "rows highlighted";
+    const int litRow = lit.size() == 1 ? lit[0] : 0;
+    if (litRow) {
+      EXPECT_TRUE(GridKeys::RowInView(*w.fgSchedule, litRow));
+    }
+    EXPECT_EQ(MarkedRows(w), QList<int>{litRow});
+    Forms::Unload(w);
+    ProcessDeletes();
+  }
 }
 
 TEST_F(PrintWindowTest, ThreeHundredDeliveriesAreAllListedAndAColumnClickStillLeavesOneMark) {

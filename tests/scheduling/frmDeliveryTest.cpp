@@ -16,6 +16,7 @@
 #include "scheduling/DeliveryTimes.h"
 #include "scheduling/frmDelivery.h"
 #include "tests/masterdata/ListsTest.h"
+#include "tests/support/GridKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -374,6 +375,33 @@ TEST_F(DeliveryWindowTest, RetypingUnitsInTheGrid) {
   g.setRow(3);
   w().fgDelivery_KeyPress('5');
   EXPECT_EQ(cell(3, 0), QString());
+}
+
+// By keys: Tab into the lines, perhaps an arrow to another line, then a
+// digit or Backspace: the units retyped are those of the line shown
+// highlighted.
+TEST_F(DeliveryWindowTest, TypedUnitsGoToTheLineShownHighlighted) {
+  post(QStringLiteral("2"));
+  post(QStringLiteral("1"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  ASSERT_TRUE(GridKeys::TabTo(w().fgDelivery));
+  const struct Step {
+    const char* name;
+    std::vector<QKeyCombination> keys;
+    int line;                  // the line highlighted
+    QStringList units;         // the units of lines 1 and 2 after the keys
+  } steps[] = {
+      {"Tab in, 3 (the next free line)", {QKeyCombination(Qt::Key_3)}, 3, {"2", "1"}},
+      {"Ctrl+Home, 3", {Qt::ControlModifier | Qt::Key_Home, QKeyCombination(Qt::Key_3)}, 1, {"23", "1"}},
+      {"Down, 3", {QKeyCombination(Qt::Key_Down), QKeyCombination(Qt::Key_3)}, 2, {"23", "13"}},
+      {"Up, Backspace", {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Backspace)}, 1, {"", "13"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    GridKeys::Press(step.keys);
+    EXPECT_EQ(GridKeys::HighlightedRows(*w().fgDelivery), std::vector<int>{step.line});
+    EXPECT_EQ((QStringList{cell(1, 0), cell(2, 0)}), step.units);
+  }
 }
 
 TEST_F(DeliveryWindowTest, DeletingTheOnlyLineEmptiesTheSlip) {

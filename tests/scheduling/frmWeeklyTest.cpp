@@ -16,6 +16,7 @@
 #include "scheduling/WeeklySchedule.h"
 #include "scheduling/frmWeekly.h"
 #include "tests/scheduling/WeeklyTestData.h"
+#include "tests/support/GridKeys.h"
 #include "tests/support/ProgramTest.h"
 
 #include <QApplication>
@@ -371,6 +372,46 @@ TEST_F(WeeklyTest, TheKeysReachRemoveDeliveryForTheHighlightedDelivery) {
   ASSERT_EQ(messages.prompts.size(), 1u);
   EXPECT_EQ(messages.prompts[0].text,
             QStringLiteral("This will DELETE or RESCHEDULE (if Recurring) Slip No 20260005\nClick Yes to Delete"));
+}
+
+// By keys alone: Load Grid, Tab into the grid, perhaps a key to another row
+// or Space on it, then Tab to Reschedule and Return: the frame names the
+// delivery of the row shown highlighted, in view.
+TEST_F(WeeklyTest, RescheduleByKeysTakesTheDeliveryOfTheRowShownHighlighted) {
+  add("20260004", "6/11/2026");
+  add("20260005", "6/12/2026");
+  add("20260006", "6/13/2026");
+  const struct Case {
+    const char* name;
+    std::vector<QKeyCombination> keys;
+  } cases[] = {
+      {"Tab in", {}},
+      {"Tab in, Space", {QKeyCombination(Qt::Key_Space)}},
+      {"Tab in, Ctrl+End, Return", {Qt::ControlModifier | Qt::Key_End, QKeyCombination(Qt::Key_Return)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmWeekly& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdweekly[1]);
+    QTest::keyClick(w.cmdweekly[1], Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.fgWeekly->Rows() == 4; }, 1000));
+    ASSERT_TRUE(GridKeys::TabTo(w.fgWeekly));
+    GridKeys::Press(c.keys);
+    const std::vector<int> lit = GridKeys::HighlightedRows(*w.fgWeekly);
+    EXPECT_EQ(lit.size(), 1u) << "rows highlighted";
+    const int litRow = lit.size() == 1 ? lit[0] : 0;
+    if (litRow) {
+      EXPECT_TRUE(GridKeys::RowInView(*w.fgWeekly, litRow));
+    }
+    ASSERT_TRUE(GridKeys::TabTo(w.cmdweekly[8]));
+    QTest::keyClick(w.cmdweekly[8], Qt::Key_Return);
+    EXPECT_FALSE(w.fraReschedule->isHidden());
+    EXPECT_EQ(w.lblDelivery->text(), w.fgWeekly->TextMatrix(litRow, 0));
+    w.cmdweekly_Click(10);
+    Forms::Unload(w);
+    ProcessDeletes();
+  }
 }
 
 TEST_F(WeeklyTest, RemoveActsOnTheSlipOfTheRowAndAsksTwice) {
