@@ -336,6 +336,9 @@ void ScanFolder(DateTexts& dates) {
   split.parseNs += all - readNs;
 }
 
+std::optional<QByteArray> MovedDeliveryText(const QByteArray& bytes, const QString& slip, const QString& next,
+                                            DateTexts& dates);
+
 // The new text of a past delivery's file moved to `next`, made from its bytes
 // as RewriteDeliveryFile makes it (its first 22 lines, each ending in CR LF,
 // line 2 the new date) without decoding the lines that stay. nullopt, with a
@@ -373,6 +376,12 @@ std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QStri
                          .arg(kDeliveryFileLimit));
     return std::nullopt;
   }
+  return MovedDeliveryText(bytes, slip, next, dates);
+}
+
+// The moved file's text made from the bytes of the file as they were read.
+std::optional<QByteArray> MovedDeliveryText(const QByteArray& bytes, const QString& slip, const QString& next,
+                                            DateTexts& dates) {
   // Lines end in CR LF, LF or CR, as every reader of the file takes them.
   qsizetype starts[kDeliveryLines], ends[kDeliveryLines];
   int lines = 0;
@@ -529,6 +538,11 @@ void ProcessPastDeliveries(DateTexts& dates) {
 }  // namespace
 
 ScanSplit LastScanSplit() { return split; }
+
+std::optional<QByteArray> MovedDeliveryFile(const QByteArray& file, const QString& slip, const QString& next) {
+  DateTexts dates;
+  return MovedDeliveryText(file, slip, next, dates);
+}
 
 void LoadDeliveries(bool processPast) {
   split = ScanSplit{};

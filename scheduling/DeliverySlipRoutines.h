@@ -121,6 +121,12 @@ void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handle
 bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QString& date, const QString& time,
                          const QString& code, const QString* vehicle = nullptr);
 
+// The text of a delivery file moved to the date `next`, made from the file's
+// bytes as read: its first 22 lines, each ending in CR LF, line 2 the new date,
+// every other line byte for byte. nullopt, with a line in the program log,
+// when the bytes are no delivery file that can be moved.
+std::optional<QByteArray> MovedDeliveryFile(const QByteArray& file, const QString& slip, const QString& next);
+
 // The lines a rewrite replaces: always the date (line 2); the time (line 3),
 // the frequency code (line 5) and the vehicle (line 6) only when given.
 struct DeliveryChange {
