@@ -3,6 +3,7 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/Cp1252.h"
 #include "core/files/ProgramLog.h"
 #include "core/values/Money.h"
@@ -131,14 +132,32 @@ bool EndsWith(std::string_view s, std::string_view end) {
 }
 
 // The lines 1 to 22 of a slip's delivery file with the change made; nullopt,
-// with a line in the program log, when the file cannot be rewritten.
-std::optional<QStringList> ChangedDeliveryLines(const QString& slip,
-                                                const DeliverySlipRoutines::DeliveryChange& change) {
+// with a line in the program log, when the file cannot be rewritten, and
+// `unread` set when that is only because it cannot be read now: never taken
+// for a damaged file.
+std::optional<QStringList> ChangedDeliveryLines(const QString& slip, const DeliverySlipRoutines::DeliveryChange& change,
+                                                bool& unread) {
   using namespace DeliverySlipRoutines;
   const QString& date = change.date;
+  unread = false;
   if (!IsSlipNumber(slip)) return std::nullopt;
   CloseAllFiles();
-  TextInputFile in = OpenForInput(DeliveryFileName(slip), kDeliveryFileLimit);
+  const std::optional<QString> path = AppFolder::Resolve(DeliveryFileName(slip));
+  CheckedFiles::WholeFile read;
+  if (path) read = CheckedFiles::ReadWholeFile(*path, kDeliveryFileLimit);
+  if (path && !read.bytes && !read.missing && !read.tooLarge) {
+    unread = true;
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it could not be read (%2).")
+                         .arg(slip, QString::fromLocal8Bit(std::strerror(read.error))));
+    return std::nullopt;
+  }
+  if (read.tooLarge) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it is larger than %2 bytes.")
+                         .arg(slip)
+                         .arg(kDeliveryFileLimit));
+    return std::nullopt;
+  }
+  TextReader in(read.bytes.value_or(QByteArray()));  // a missing file: no lines
   QStringList lines;
   while (lines.size() < kDeliveryLines) {
     auto line = in.lineInput();
@@ -568,8 +587,9 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
 }
 
 RewriteResult RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
-  const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change);
-  if (!lines) return RewriteResult::Damaged;
+  bool unread = false;
+  const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change, unread);
+  if (!lines) return unread ? RewriteResult::NotWritten : RewriteResult::Damaged;
   const bool written = RewriteTextFile(
       DeliveryFileName(slip),
       [&](TextWriter& out) {
@@ -604,9 +624,19 @@ void WriteDeliveryItems(TextWriter& out, const QString& slip, const std::vector<
 
 DeliveryItems ReadDeliveryItems(const QString& slip) {
   DeliveryItems items;
-  if (!IsSlipNumber(slip) || !FileExists(ItemsFileName(slip))) return items;
-  TextInputFile in = OpenForInput(ItemsFileName(slip), TextLimits::kDataFile);
-  if (!in.isOpen()) return items;
+  if (!IsSlipNumber(slip)) return items;
+  // Only a file that is really missing is no items; one that cannot be looked
+  // at or read now is never shown or posted as a slip without its items.
+  const Presence presence = LookUp(ItemsFileName(slip));
+  if (presence == Presence::Missing) return items;
+  TextInputFile in = presence == Presence::File ? OpenForInput(ItemsFileName(slip), TextLimits::kDataFile) : TextInputFile();
+  if (!in.isOpen()) {
+    items.damaged = true;
+    if (!in.tooLarge())
+      ProgramLog::FileSkipped(AppFolder::Resolve(ItemsFileName(slip)).value_or(ItemsFileName(slip)),
+                              QStringLiteral("it could not be read now"));
+    return items;
+  }
   items.found = true;
   in.lineInput();  // the slip number
   const auto count = RegionalText::ToInt32(in.lineInput().value_or(QString()));

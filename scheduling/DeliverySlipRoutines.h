@@ -140,7 +140,7 @@ enum class RewriteResult {
   Rewritten,   // the file holds its new lines
   Staged,      // its new text waits beside it; the caller puts it in place and says so
   Damaged,     // the file cannot be rewritten (too short, a date that cannot be read); it is as it was
-  NotWritten,  // the new file could not be written; the file is as it was
+  NotWritten,  // the file could not be read now, or its new self not written; it is as it was
 };
 RewriteResult RewriteDeliveryFile(const QString& slip, const DeliveryChange& change);
 
@@ -163,8 +163,8 @@ bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QS
 struct DeliveryItems {
   bool found = false;  // a missing items file reads as no items
   // The file holds fewer rows than its row count says, or no amount after
-  // them (logged): its amount is not the items' amount, so the slip is not
-  // to be shown or posted.
+  // them, or it cannot be looked at or read now (logged): its amount is not
+  // the items' amount, so the slip is not to be shown or posted.
   bool damaged = false;
   std::vector<ItemRow> rows;
   QString amount;
