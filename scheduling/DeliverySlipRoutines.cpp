@@ -5,6 +5,7 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/CheckedFiles.h"
 #include "core/files/Cp1252.h"
+#include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
 #include "core/values/Money.h"
 #include "core/values/RegionalText.h"
@@ -361,16 +362,21 @@ std::optional<QByteArray> MovedDeliveryText(const QByteArray& bytes, const QStri
 // The new text of a past delivery's file moved to `next`, made from its bytes
 // as RewriteDeliveryFile makes it (its first 22 lines, each ending in CR LF,
 // line 2 the new date) without decoding the lines that stay. nullopt, with a
-// line in the program log, when the file cannot be rewritten.
+// line in the program log, when the file cannot be rewritten, and `unread` set
+// when it only cannot be opened or read now: never taken for a damaged or a
+// short file.
 std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QString& slip, const QString& next,
-                                             DateTexts& dates, qint64& readNs) {
+                                             DateTexts& dates, qint64& readNs, bool& unread) {
   const qint64 start = NowNs();
   QByteArray bytes;
   bool tooLarge = false;
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  int error = 0;
+  const int fd = FileFaults::AllowRead(path) ? ::open(path.constData(), O_RDONLY | O_CLOEXEC) : (errno = EIO, -1);
+  if (fd < 0 && errno != ENOENT) error = errno;
   if (fd >= 0) {
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) error = errno;
+    if (!error && S_ISREG(st.st_mode)) {
       tooLarge = st.st_size > kDeliveryFileLimit;
       if (!tooLarge) {
         bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
@@ -378,6 +384,7 @@ std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QStri
         for (;;) {
           const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
           if (n < 0 && errno == EINTR) continue;
+          if (n < 0) error = errno;
           if (n <= 0) break;
           got += n;
           if (got == bytes.size()) break;  // grown while read: at most the limit is kept
@@ -389,6 +396,12 @@ std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QStri
     ::close(fd);
   }
   readNs += NowNs() - start;
+  unread = error != 0;
+  if (unread) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it could not be read (%2).")
+                         .arg(slip, QString::fromLocal8Bit(std::strerror(error))));
+    return std::nullopt;
+  }
   if (tooLarge) {
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it is larger than %2 bytes.")
                          .arg(slip)
@@ -490,11 +503,12 @@ void ProcessPastDeliveries(DateTexts& dates) {
       if (!IsSlipNumber(slip)) return RewriteResult::Damaged;
       const qint64 t0 = NowNs();
       qint64 fileNs = 0;
+      bool unread = false;
       const std::optional<QByteArray> bytes =
-          MovedDeliveryBytes(base + QFile::encodeName(slip) + ".txt", slip, next, dates, fileNs);
+          MovedDeliveryBytes(base + QFile::encodeName(slip) + ".txt", slip, next, dates, fileNs, unread);
       readNs += fileNs;
       parseNs += NowNs() - t0 - fileNs;
-      if (!bytes) return RewriteResult::Damaged;
+      if (!bytes) return unread ? RewriteResult::NotWritten : RewriteResult::Damaged;
       if (!batch.stage(slip + QStringLiteral(".txt"), *bytes)) return RewriteResult::NotWritten;
       outcome.movedTo = next;
       return RewriteResult::Staged;
