@@ -245,15 +245,15 @@ TEST_F(SaveSlipStepsTest, ASaveLeftForTheNextStartIsToldAndSettledThere) {
   const Source& source = kSources[0];
   start(source);
   const Folders before = folders();
-  // Every operation from the first rename of the change on fails: the
-  // change is neither finished nor taken back.
+  // A failure, then every operation after it failing too, at the first step
+  // where the change can then be neither finished nor taken back.
   int k = 1;
   for (;; ++k) {
     ASSERT_LT(k, 200);
     start(source);
     FileFaults::FailOperation(k);
     FileFaults::AlsoFailOperation(k + 1, true);
-    const QString slip = save(source);
+    save(source);
     FileFaults::Off();
     if (lastSaveSlipMessage().contains(QLatin1String("next start"))) break;
   }
