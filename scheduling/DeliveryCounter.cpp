@@ -1,6 +1,8 @@
 #include "scheduling/DeliveryCounter.h"
 
+#include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "scheduling/DeliverySlipRoutines.h"
@@ -11,31 +13,81 @@ namespace {
 
 const QString kCounterFile = QStringLiteral("/ODDeliveryNo.txt");
 
-bool InUse(qint32 n) { return FileExists(DeliverySlipRoutines::DeliveryFileName(QString::number(n))); }
+// The first free number of a range, or why there is none: every number is
+// in use, or the file of one (`unknown`) could not be looked at. A number
+// whose file cannot be looked at is never taken for a free one, and the
+// search stops there rather than walk on over a folder it cannot see.
+struct Search {
+  std::optional<qint32> free;
+  std::optional<qint32> unknown;
+};
 
-// The first free number of [from, last], if any.
-std::optional<qint32> FirstFreeIn(qint32 from, qint32 last) {
-  if (from > last) return std::nullopt;
+Search FirstFreeIn(qint32 from, qint32 last) {
+  if (from > last) return {};
   for (qint32 n = from;; ++n) {
-    if (!InUse(n)) return n;
-    if (n == last) return std::nullopt;
+    const Presence p = LookUp(DeliverySlipRoutines::DeliveryFileName(QString::number(n)));
+    if (p == Presence::Unknown) return {std::nullopt, n};
+    if (p == Presence::Missing) return {n, std::nullopt};
+    if (n == last) return {};
   }
 }
 
-// Moves NextSlipNo to a free number and writes the counter; refuses, with a
-// message, when every number is in use.
-bool ProposeFrom(qint32 n) {
+Search FirstFree(qint32 from, qint32 first, qint32 last) {
+  if (from < 1) from = 1;
+  const Search search = FirstFreeIn(from, last);
+  if (search.free || search.unknown) return search;
+  // Past the top of the range: the lowest free number from the year's first on.
+  if (first < from) return FirstFreeIn(std::max<qint32>(first, 1), from - 1);
+  return {};
+}
+
+// The number the counter file holds: 0 when there is no file or it holds no
+// number above 0; nullopt, after telling the operator, when it cannot be
+// looked at or read now, which is never taken for a missing file.
+std::optional<qint32> StoredNumber() {
+  const Presence presence = LookUp(kCounterFile);
+  if (presence == Presence::Missing) return 0;
+  if (presence == Presence::File) {
+    const std::optional<QString> path = AppFolder::Resolve(kCounterFile);
+    const CheckedFiles::WholeFile read =
+        path ? CheckedFiles::ReadWholeFile(*path, TextLimits::kSettingsFile) : CheckedFiles::WholeFile{};
+    if (read.tooLarge) return 0;  // no counter the program wrote
+    if (read.bytes) {
+      TextReader in(*read.bytes);
+      qint32 n = 0;
+      in.input(n);
+      return std::max<qint32>(n, 0);
+    }
+  }
+  MsgBox(QStringLiteral("The slip counter ODDeliveryNo.txt cannot be read now: no slip number is given out until it "
+                        "can be read."),
+         MsgButtons::Ok, QString(), MsgIcon::Critical);
+  return std::nullopt;
+}
+
+// Moves NextSlipNo to a free number from n on, never below the number the
+// counter file holds, and writes the counter; refuses, with a message, when
+// no number is free or one cannot be looked at.
+bool ProposeFrom(qint32 n, qint32 stored) {
   const qint32 first = DeliveryCounter::DefaultSlipNo();
-  const auto free = DeliveryCounter::FreeSlipNo(n, first);
-  if (!free) {
+  n = std::max(n, stored);
+  const Search search = FirstFree(n, first, std::numeric_limits<qint32>::max());
+  if (search.unknown) {
+    MsgBox(QStringLiteral("No slip number can be given out now: the delivery file %1.txt cannot be looked at, so "
+                          "whether that number is in use is not known.")
+               .arg(*search.unknown),
+           MsgButtons::Ok, QString(), MsgIcon::Critical);
+    return false;
+  }
+  if (!search.free) {
     MsgBox(QStringLiteral("No slip number is free: every number from %1 to %2 has a delivery file.")
                .arg(std::min(first, n))
                .arg(std::numeric_limits<qint32>::max()),
            MsgButtons::Ok, QString(), MsgIcon::Critical);
     return false;
   }
-  DeliveryCounter::NextSlipNo = *free;
-  return DeliveryCounter::SaveDeliveryCounter(*free);
+  DeliveryCounter::NextSlipNo = *search.free;
+  return DeliveryCounter::SaveDeliveryCounter(*search.free);
 }
 
 }  // namespace
@@ -45,27 +97,21 @@ namespace DeliveryCounter {
 qint32 DefaultSlipNo() { return Clock::Today().year() * 10000 + 1; }
 
 std::optional<qint32> FreeSlipNo(qint32 from, qint32 first, qint32 last) {
-  if (from < 1) from = 1;
-  if (auto n = FirstFreeIn(from, last)) return n;
-  // Past the top of the range: the lowest free number from the year's first on.
-  if (first < from) return FirstFreeIn(std::max<qint32>(first, 1), from - 1);
-  return std::nullopt;
+  return FirstFree(from, first, last).free;
 }
 
 bool LoadDeliveryNo() {
-  qint32 n = 0;
-  if (FileExists(kCounterFile)) {
-    TextInputFile in = OpenForInput(kCounterFile, TextLimits::kSettingsFile);
-    in.input(n);
-  }
-  if (n <= 0) n = DefaultSlipNo();
-  return ProposeFrom(n);
+  const std::optional<qint32> stored = StoredNumber();
+  if (!stored) return false;
+  return ProposeFrom(*stored > 0 ? *stored : DefaultSlipNo(), *stored);
 }
 
 bool UpdateDeliveryCounter() {
+  const std::optional<qint32> stored = StoredNumber();
+  if (!stored) return false;
   // At the top of the range the search wraps to the year's first number.
   const qint32 n = NextSlipNo < std::numeric_limits<qint32>::max() ? NextSlipNo + 1 : DefaultSlipNo();
-  return ProposeFrom(n);
+  return ProposeFrom(n, *stored);
 }
 
 bool SaveDeliveryCounter(qint32 number) {

@@ -3,7 +3,9 @@
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/Cp1252.h"
+#include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
 #include "core/values/Money.h"
 #include "core/values/RegionalText.h"
@@ -131,14 +133,32 @@ bool EndsWith(std::string_view s, std::string_view end) {
 }
 
 // The lines 1 to 22 of a slip's delivery file with the change made; nullopt,
-// with a line in the program log, when the file cannot be rewritten.
-std::optional<QStringList> ChangedDeliveryLines(const QString& slip,
-                                                const DeliverySlipRoutines::DeliveryChange& change) {
+// with a line in the program log, when the file cannot be rewritten, and
+// `unread` set when that is only because it cannot be read now: never taken
+// for a damaged file.
+std::optional<QStringList> ChangedDeliveryLines(const QString& slip, const DeliverySlipRoutines::DeliveryChange& change,
+                                                bool& unread) {
   using namespace DeliverySlipRoutines;
   const QString& date = change.date;
+  unread = false;
   if (!IsSlipNumber(slip)) return std::nullopt;
   CloseAllFiles();
-  TextInputFile in = OpenForInput(DeliveryFileName(slip), kDeliveryFileLimit);
+  const std::optional<QString> path = AppFolder::Resolve(DeliveryFileName(slip));
+  CheckedFiles::WholeFile read;
+  if (path) read = CheckedFiles::ReadWholeFile(*path, kDeliveryFileLimit);
+  if (path && !read.bytes && !read.missing && !read.tooLarge) {
+    unread = true;
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it could not be read (%2).")
+                         .arg(slip, QString::fromLocal8Bit(std::strerror(read.error))));
+    return std::nullopt;
+  }
+  if (read.tooLarge) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it is larger than %2 bytes.")
+                         .arg(slip)
+                         .arg(kDeliveryFileLimit));
+    return std::nullopt;
+  }
+  TextReader in(read.bytes.value_or(QByteArray()));  // a missing file: no lines
   QStringList lines;
   while (lines.size() < kDeliveryLines) {
     auto line = in.lineInput();
@@ -336,19 +356,27 @@ void ScanFolder(DateTexts& dates) {
   split.parseNs += all - readNs;
 }
 
+std::optional<QByteArray> MovedDeliveryText(const QByteArray& bytes, const QString& slip, const QString& next,
+                                            DateTexts& dates);
+
 // The new text of a past delivery's file moved to `next`, made from its bytes
 // as RewriteDeliveryFile makes it (its first 22 lines, each ending in CR LF,
 // line 2 the new date) without decoding the lines that stay. nullopt, with a
-// line in the program log, when the file cannot be rewritten.
+// line in the program log, when the file cannot be rewritten, and `unread` set
+// when it only cannot be opened or read now: never taken for a damaged or a
+// short file.
 std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QString& slip, const QString& next,
-                                             DateTexts& dates, qint64& readNs) {
+                                             DateTexts& dates, qint64& readNs, bool& unread) {
   const qint64 start = NowNs();
   QByteArray bytes;
   bool tooLarge = false;
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  int error = 0;
+  const int fd = FileFaults::AllowRead(path) ? ::open(path.constData(), O_RDONLY | O_CLOEXEC) : (errno = EIO, -1);
+  if (fd < 0 && errno != ENOENT) error = errno;
   if (fd >= 0) {
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) error = errno;
+    if (!error && S_ISREG(st.st_mode)) {
       tooLarge = st.st_size > kDeliveryFileLimit;
       if (!tooLarge) {
         bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
@@ -356,6 +384,7 @@ std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QStri
         for (;;) {
           const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
           if (n < 0 && errno == EINTR) continue;
+          if (n < 0) error = errno;
           if (n <= 0) break;
           got += n;
           if (got == bytes.size()) break;  // grown while read: at most the limit is kept
@@ -367,12 +396,24 @@ std::optional<QByteArray> MovedDeliveryBytes(const QByteArray& path, const QStri
     ::close(fd);
   }
   readNs += NowNs() - start;
+  unread = error != 0;
+  if (unread) {
+    ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it could not be read (%2).")
+                         .arg(slip, QString::fromLocal8Bit(std::strerror(error))));
+    return std::nullopt;
+  }
   if (tooLarge) {
     ProgramLog::Line(QStringLiteral("Delivery file %1.txt was not rewritten: it is larger than %2 bytes.")
                          .arg(slip)
                          .arg(kDeliveryFileLimit));
     return std::nullopt;
   }
+  return MovedDeliveryText(bytes, slip, next, dates);
+}
+
+// The moved file's text made from the bytes of the file as they were read.
+std::optional<QByteArray> MovedDeliveryText(const QByteArray& bytes, const QString& slip, const QString& next,
+                                            DateTexts& dates) {
   // Lines end in CR LF, LF or CR, as every reader of the file takes them.
   qsizetype starts[kDeliveryLines], ends[kDeliveryLines];
   int lines = 0;
@@ -462,11 +503,12 @@ void ProcessPastDeliveries(DateTexts& dates) {
       if (!IsSlipNumber(slip)) return RewriteResult::Damaged;
       const qint64 t0 = NowNs();
       qint64 fileNs = 0;
+      bool unread = false;
       const std::optional<QByteArray> bytes =
-          MovedDeliveryBytes(base + QFile::encodeName(slip) + ".txt", slip, next, dates, fileNs);
+          MovedDeliveryBytes(base + QFile::encodeName(slip) + ".txt", slip, next, dates, fileNs, unread);
       readNs += fileNs;
       parseNs += NowNs() - t0 - fileNs;
-      if (!bytes) return RewriteResult::Damaged;
+      if (!bytes) return unread ? RewriteResult::NotWritten : RewriteResult::Damaged;
       if (!batch.stage(slip + QStringLiteral(".txt"), *bytes)) return RewriteResult::NotWritten;
       outcome.movedTo = next;
       return RewriteResult::Staged;
@@ -530,6 +572,11 @@ void ProcessPastDeliveries(DateTexts& dates) {
 
 ScanSplit LastScanSplit() { return split; }
 
+std::optional<QByteArray> MovedDeliveryFile(const QByteArray& file, const QString& slip, const QString& next) {
+  DateTexts dates;
+  return MovedDeliveryText(file, slip, next, dates);
+}
+
 void LoadDeliveries(bool processPast) {
   split = ScanSplit{};
   DeleteAppFile(ScratchFileName());
@@ -554,8 +601,9 @@ bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QStrin
 }
 
 RewriteResult RewriteDeliveryFile(const QString& slip, const DeliveryChange& change) {
-  const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change);
-  if (!lines) return RewriteResult::Damaged;
+  bool unread = false;
+  const std::optional<QStringList> lines = ChangedDeliveryLines(slip, change, unread);
+  if (!lines) return unread ? RewriteResult::NotWritten : RewriteResult::Damaged;
   const bool written = RewriteTextFile(
       DeliveryFileName(slip),
       [&](TextWriter& out) {
@@ -590,9 +638,19 @@ void WriteDeliveryItems(TextWriter& out, const QString& slip, const std::vector<
 
 DeliveryItems ReadDeliveryItems(const QString& slip) {
   DeliveryItems items;
-  if (!IsSlipNumber(slip) || !FileExists(ItemsFileName(slip))) return items;
-  TextInputFile in = OpenForInput(ItemsFileName(slip), TextLimits::kDataFile);
-  if (!in.isOpen()) return items;
+  if (!IsSlipNumber(slip)) return items;
+  // Only a file that is really missing is no items; one that cannot be looked
+  // at or read now is never shown or posted as a slip without its items.
+  const Presence presence = LookUp(ItemsFileName(slip));
+  if (presence == Presence::Missing) return items;
+  TextInputFile in = presence == Presence::File ? OpenForInput(ItemsFileName(slip), TextLimits::kDataFile) : TextInputFile();
+  if (!in.isOpen()) {
+    items.damaged = true;
+    if (!in.tooLarge())
+      ProgramLog::FileSkipped(AppFolder::Resolve(ItemsFileName(slip)).value_or(ItemsFileName(slip)),
+                              QStringLiteral("it could not be read now"));
+    return items;
+  }
   items.found = true;
   in.lineInput();  // the slip number
   const auto count = RegionalText::ToInt32(in.lineInput().value_or(QString()));

@@ -121,6 +121,12 @@ void SetPastDeliveryHandler(std::function<void(const ScheduledDelivery&)> handle
 bool RewriteDeliveryFile(const QString& slip, bool keepTimeAndCode, const QString& date, const QString& time,
                          const QString& code, const QString* vehicle = nullptr);
 
+// The text of a delivery file moved to the date `next`, made from the file's
+// bytes as read: its first 22 lines, each ending in CR LF, line 2 the new date,
+// every other line byte for byte. nullopt, with a line in the program log,
+// when the bytes are no delivery file that can be moved.
+std::optional<QByteArray> MovedDeliveryFile(const QByteArray& file, const QString& slip, const QString& next);
+
 // The lines a rewrite replaces: always the date (line 2); the time (line 3),
 // the frequency code (line 5) and the vehicle (line 6) only when given.
 struct DeliveryChange {
@@ -134,7 +140,7 @@ enum class RewriteResult {
   Rewritten,   // the file holds its new lines
   Staged,      // its new text waits beside it; the caller puts it in place and says so
   Damaged,     // the file cannot be rewritten (too short, a date that cannot be read); it is as it was
-  NotWritten,  // the new file could not be written; the file is as it was
+  NotWritten,  // the file could not be read now, or its new self not written; it is as it was
 };
 RewriteResult RewriteDeliveryFile(const QString& slip, const DeliveryChange& change);
 
@@ -157,8 +163,8 @@ bool SaveDeliveryItems(const QString& slip, const std::vector<ItemRow>& rows, QS
 struct DeliveryItems {
   bool found = false;  // a missing items file reads as no items
   // The file holds fewer rows than its row count says, or no amount after
-  // them (logged): its amount is not the items' amount, so the slip is not
-  // to be shown or posted.
+  // them, or it cannot be looked at or read now (logged): its amount is not
+  // the items' amount, so the slip is not to be shown or posted.
   bool damaged = false;
   std::vector<ItemRow> rows;
   QString amount;

@@ -39,8 +39,8 @@ QString WithoutLineEnd(QByteArray line) {
 }
 
 QString NotSaved(const QString& slip, const QString& why) {
-  MsgBox(QStringLiteral("Delivery Slip %1 could not be saved as a new slip: %2. Nothing was written and the delivery "
-                        "is unchanged.")
+  MsgBox(QStringLiteral("Delivery Slip %1 could not be saved as a new slip: %2. No new slip was written and the "
+                        "delivery is unchanged.")
              .arg(slip, why),
          MsgButtons::Ok, QStringLiteral("Save Slip"));
   return QString();
@@ -57,8 +57,11 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
     TellDeliveryHeld(slip, QStringLiteral("Save Slip"));
     return QString();
   }
-  const auto source = ReadBytes(DeliveryFileName(slip), kDeliveryFileLimit);
-  if (!source) return NotSaved(slip, QStringLiteral("its delivery file is missing"));
+  bool missing = false;
+  const auto source = ReadBytes(DeliveryFileName(slip), kDeliveryFileLimit, &missing);
+  if (!source)
+    return NotSaved(slip, missing ? QStringLiteral("its delivery file is missing")
+                                  : QStringLiteral("its delivery file cannot be read now"));
   const QList<QByteArray> raw = RawLines(*source);
   if (raw.size() < kDeliveryLines || !RegionalText::ParseDate(WithoutLineEnd(raw[1])).isValid())
     return NotSaved(slip, QStringLiteral("its delivery file cannot be read"));
@@ -76,14 +79,11 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
   if (head[3] != u"False") decision = DecideDeliveryChange(head[3], date, head[4]);
   if (decision.action == PastDeliveryAction::MoveOn && decision.nextDate.isEmpty())
     return NotSaved(slip, QStringLiteral("the recurring delivery has no next date"));
+  const bool moveOn = decision.action == PastDeliveryAction::MoveOn;
+  const std::optional<QByteArray> moved = moveOn ? MovedDeliveryFile(*source, slip, decision.nextDate) : std::nullopt;
+  if (moveOn && !moved) return NotSaved(slip, QStringLiteral("it could not be rescheduled"));
 
-  // An items file the new number already has is put back should the save
-  // fail; one that cannot be read now is never taken for none.
-  bool noOldItems = false;
-  const auto oldItems = ReadBytes(ItemsFileName(newSlip), TextLimits::kDataFile, &noOldItems);
-  if (!oldItems && !noOldItems) return NotSaved(slip, QStringLiteral("the items file of the new slip cannot be read"));
-
-  // The new files, complete before the slip is touched.
+  // The new slip's files.
   head[0] = newSlip;
   head[3] = QStringLiteral("False");
   head[4].clear();  // a one-time slip has no frequency, in every view
@@ -95,45 +95,38 @@ QString SaveSlipAsOneTime(const QString& slip, const std::vector<ItemRow>& rows,
   delivery.print(Cp1252::Decode(tail));
   TextBuffer items;
   WriteDeliveryItems(items, newSlip, rows, subtotal);
-  // The new slip's two files are one change: never a delivery without its items.
-  const ChangeOutcome written = ReplaceFilesTogether(
-      {{DeliveryFileName(newSlip), delivery.bytes()}, {ItemsFileName(newSlip), items.bytes()}});
+
+  // The counter moves past the new number before any file is written: a save
+  // that fails then leaves the number unused, never one that a slip that
+  // stands (or stood, and was posted and deleted since) also has.
+  if (!DeliveryCounter::UpdateDeliveryCounter())
+    return NotSaved(slip, QStringLiteral("the slip counter could not be advanced"));
+
+  // The new slip's two files and the slip it came from, moved on or gone, are
+  // one change: after any failure or stop the order stands once, as the new
+  // slip or as the slip it came from.
+  std::vector<FileReplacement> change = {{DeliveryFileName(newSlip), delivery.bytes()},
+                                         {ItemsFileName(newSlip), items.bytes()}};
+  if (moveOn) {
+    change.push_back({DeliveryFileName(slip), *moved});
+  } else {
+    change.push_back(FileRemoval(DeliveryFileName(slip)));
+    change.push_back(FileRemoval(ItemsFileName(slip)));
+  }
+  const ChangeOutcome written = ReplaceFilesTogether(change);
   if (written == ChangeOutcome::AtNextStart) {
+    const QString done = moveOn ? QStringLiteral("reschedules Delivery Slip %1 for %2").arg(slip, decision.nextDate)
+                                : QStringLiteral("deletes Delivery Slip %1").arg(slip);
     MsgBox(QStringLiteral("Delivery Slip %1 could not be saved as a new slip now: the next start of the program "
-                          "either writes the new slip %2 or leaves it unwritten. Delivery Slip %1 is unchanged.")
-               .arg(slip, newSlip),
+                          "either saves the new slip %2 and %3, or leaves Delivery Slip %1 as it was with no new "
+                          "slip. Until then neither is changed.")
+               .arg(slip, newSlip, done),
            MsgButtons::Ok, QStringLiteral("Save Slip"));
     return QString();
   }
-  if (written != ChangeOutcome::Done) return NotSaved(slip, QStringLiteral("the new slip could not be written"));
-  const auto removeNew = [&] {
-    bool ok = DeleteAppFile(DeliveryFileName(newSlip));
-    // The items file the number had before comes back; one it did not have goes.
-    ok = (oldItems ? PostingFiles::PutBytes(ItemsFileName(newSlip), *oldItems) : DeleteAppFile(ItemsFileName(newSlip))) &&
-         ok;
-    if (!ok) ProgramLog::Line(QStringLiteral("The unfinished new slip %1 could not be taken away.").arg(newSlip));
-  };
-
-  // Then the slip it came from.
-  bool changed = true;
-  if (decision.action == PastDeliveryAction::MoveOn) {
-    changed = RewriteDeliveryFile(slip, true, decision.nextDate, QString(), QString());
-  } else {
-    changed = DeleteAppFile(DeliveryFileName(slip));
-    if (changed && !DeleteAppFile(ItemsFileName(slip))) {
-      // Both files or neither: the delivery file comes back.
-      changed = false;
-      PostingFiles::PutBytes(DeliveryFileName(slip), *source);
-    }
-  }
-  if (!changed) {
-    removeNew();
-    return NotSaved(slip, decision.action == PastDeliveryAction::MoveOn
-                              ? QStringLiteral("it could not be rescheduled")
-                              : QStringLiteral("it could not be deleted"));
-  }
+  if (written != ChangeOutcome::Done)
+    return NotSaved(slip, QStringLiteral("the new slip could not be written"));
   ConfirmDeliveryChange(decision.action, slip, date);
-  DeliveryCounter::UpdateDeliveryCounter();
   return newSlip;
 }
 

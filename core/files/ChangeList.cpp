@@ -199,6 +199,7 @@ struct Entry {
   QString name;    // the file, as listed ("/CustomerData.txt")
   QString staged;  // its new self, as listed
   bool existed = false;
+  bool removed = false;  // the change removes the file: it has no new self
   QByteArray target, fresh, old;  // their real paths (old: the second name)
   bool keptOld = false, placed = false;
 };
@@ -294,9 +295,10 @@ class EntryPaths {
 // whether the file is there; nullopt when it gets no paths.
 // A file that cannot be looked at now gets none either: whether it was there
 // is what the way back goes by.
-std::optional<Entry> NewEntry(EntryPaths& paths, const QString& name) {
+std::optional<Entry> NewEntry(EntryPaths& paths, const QString& name, bool remove = false) {
   const QString listed = ListedForm(name);
   Entry e(listed, StagedNameOf(listed));
+  e.removed = remove;
   if (!paths.resolve(e)) return std::nullopt;
   const std::optional<bool> existed = Plain(e.target);
   if (!existed) {
@@ -310,7 +312,8 @@ std::optional<Entry> NewEntry(EntryPaths& paths, const QString& name) {
 QByteArray ListBytes(const ChangeList& list) {
   QByteArray bytes = QByteArray(kStateWords[static_cast<int>(list.state)]) + "\r\n";
   for (const Entry& e : list.entries)
-    bytes += e.name.toUtf8() + "\r\n" + e.staged.toUtf8() + "\r\n" + (e.existed ? "1" : "0") + "\r\n";
+    bytes += e.name.toUtf8() + "\r\n" + e.staged.toUtf8() + "\r\n" + (e.removed ? "-" : e.existed ? "1" : "0") +
+             "\r\n";
   return bytes + QByteArray::number(static_cast<qint64>(list.entries.size())) + "\r\n";
 }
 
@@ -327,8 +330,9 @@ enum class Reading { Whole, Cut, Foreign, NotNow };
 // read so far.
 Reading ReadEntry(const QByteArray& name, const QByteArray& staged, const QByteArray& existed, qint64 i,
                   EntryPaths& paths, ChangeList& list, QSet<QByteArray>& targets, QString& why) {
-  Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed == "1"};
-  if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1") ||
+  Entry e{QString::fromUtf8(name), QString::fromUtf8(staged), existed != "0"};
+  e.removed = existed == "-";
+  if (e.name.toUtf8() != name || e.staged.toUtf8() != staged || (existed != "0" && existed != "1" && !e.removed) ||
       !IsChangedTogether(e.name) || !paths.resolve(e)) {
     why = QStringLiteral("entry %1 is no file and its new self inside the data folder").arg(i + 1);
     return Reading::Foreign;
@@ -380,7 +384,8 @@ Reading CutInFirstWrite(const QList<QByteArray>& lines, const QByteArray& tail, 
   const qsizetype complete = (lines.size() - 1) / 3, rest = (lines.size() - 1) % 3;
   for (qsizetype i = 0; i < complete; ++i) {
     const QByteArray& name = lines[1 + 3 * i];
-    if (!fits(name)) return Reading::Foreign;
+    // A move of delivery files replaces them all: it removes none.
+    if (!fits(name) || (deliveries && lines[3 + 3 * i] == "-")) return Reading::Foreign;
     const Reading entry = ReadEntry(name, lines[2 + 3 * i], lines[3 + 3 * i], i, paths, list, targets, why);
     if (entry == Reading::Foreign) return Reading::Foreign;
     checked = checked && entry != Reading::NotNow;
@@ -597,6 +602,16 @@ bool FinishList(ChangeList& list, int& finished) {
         ok = RemovePlain(e.fresh) && ok;
         break;
       case ListState::Forward: {
+        if (e.removed) {
+          // Its second name goes below with the others.
+          if (known(Plain(e.target))) {
+            if (Unlink(e.target) || errno == ENOENT)
+              ++finished;
+            else
+              ok = false;
+          }
+          break;
+        }
         const std::optional<bool> fresh = Plain(e.fresh);
         if (known(fresh)) {
           if (Rename(e.fresh, e.target))
@@ -607,6 +622,15 @@ bool FinishList(ChangeList& list, int& finished) {
         break;
       }
       case ListState::Undoing: {
+        if (e.removed) {
+          // Still there: never removed. Gone: its second name takes the name back.
+          const std::optional<bool> there = Plain(e.target);
+          if (!there)
+            ok = false;
+          else if (!*there && known(Plain(e.old)))
+            ok = Rename(e.old, e.target) && ok;
+          break;
+        }
         const std::optional<bool> fresh = Plain(e.fresh);
         if (!fresh) {
           ok = false;
@@ -725,13 +749,17 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
   }
   ChangeList& list = *made;
   EntryPaths paths(realData);
+  std::vector<const QByteArray*> bytes;  // each step's new bytes
   for (const FileReplacement& f : files) {
-    std::optional<Entry> e = NewEntry(paths, f.name);
+    std::optional<Entry> e = NewEntry(paths, f.name, f.remove);
     if (!e) return ChangeOutcome::Unchanged;
+    if (e->removed && !e->existed) continue;  // nothing to remove
     if (MayNotChange(*e)) return ChangeOutcome::Unchanged;
     list.entries.push_back(std::move(*e));
+    bytes.push_back(&f.bytes);
   }
   std::vector<Entry>& steps = list.entries;
+  if (steps.empty()) return ChangeOutcome::Done;
 
   // Several files: their list first, so that whatever the program stages
   // before a stop is named in it; then every new file whole and on the disk.
@@ -744,8 +772,12 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
     if (several) RemoveList(list);
     return ChangeOutcome::Unchanged;
   };
+  // A file that goes has no new self: a file left under that name is no part
+  // of this change and goes first.
   for (; written < steps.size(); ++written)
-    if (!WriteNewFile(steps[written].fresh, files[written].bytes, true)) return dropStaged();
+    if (steps[written].removed ? !RemovePlain(steps[written].fresh)
+                               : !WriteNewFile(steps[written].fresh, *bytes[written], true))
+      return dropStaged();
   // A change that can be neither finished nor undone now: its list stays and
   // holds its files, and the next start finishes it the way the list says.
   const auto leaveForNextStart = [&](const QString& what) {
@@ -778,7 +810,7 @@ ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files) {
       }
       s.keptOld = true;
     }
-    if (!Rename(s.fresh, s.target)) {
+    if (!(s.removed ? Unlink(s.target) : Rename(s.fresh, s.target))) {
       ok = false;
       break;
     }

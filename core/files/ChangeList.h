@@ -18,26 +18,32 @@ namespace BasicDiskRoutines {
 // "/Replacing.2.lst" to "/Replacing.9.lst" while an earlier one waits for the
 // next start) is on the disk before any new file is written; it holds its
 // state word ("staging", "forward", "undoing"), then for each file its name,
-// its new self's name and whether the file was there ("1" or "0"), then
-// their count, every line ended by CR LF. Every new file is written whole,
+// its new self's name and whether the file was there ("1" or "0"; "-" for a
+// file the change removes, which was there), then their count, every line
+// ended by CR LF. A file the change removes has no new self: it keeps its
+// second name while the change runs, as a replaced file does, and goes in
+// its turn. Every new file is written whole,
 // onto the disk, under its staged name (StagedNameOf) before any file is
 // replaced; then the list says "forward", and each file's old self keeps a
 // second name ("<name>.old") until every file is in place. A failure on the
 // way first makes the list say "undoing", then puts back every file already
-// replaced (a file that was missing is removed again). The caller learns one
+// replaced (a file that was missing is removed again, a removed one comes
+// back). The caller learns one
 // of three outcomes:
 //   Done        every file holds its new bytes;
 //   Unchanged   every file is as it was;
 //   AtNextStart neither could be reached now: the list stays, the next start
 //               finishes the change the way the list says, and until then no
 //               file it names is written (HeldUntilNextStart).
-// A single file is replaced by one rename, with no list, and is never
-// AtNextStart.
+// A single file is replaced by one rename (or removed), with no list, and is
+// never AtNextStart.
 enum class ChangeOutcome { Done, Unchanged, AtNextStart };
 struct FileReplacement {
   QString name;  // the file (a relative name)
   QByteArray bytes;
+  bool remove = false;  // the file goes (bytes unused); one that is not there is left so
 };
+inline FileReplacement FileRemoval(const QString& name) { return {name, QByteArray(), true}; }
 ChangeOutcome ReplaceFilesTogether(const std::vector<FileReplacement>& files);
 
 // The name a file's new self is written under before it takes the file's

@@ -132,6 +132,7 @@ TEST_F(ReplacingListTest, OnlyAListOfTheProgramsOwnIsActedOnAnyOtherIsSetAsideUn
       {"a count that does not match", genuine.chopped(3) + "3\r\n", {}},
       {"one file named twice", List("forward", {{"/CustomerData.txt", "/CustomerData.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
       {"a state that is none", List("sideway", {{"/CustomerData.txt", "/CustomerData.new", "1"}}), {}},
+      {"a mark that is neither there, missing nor removed", List("forward", {{"/CustomerData.txt", "/CustomerData.new", "-1"}, {"/CycleInfo.txt", "/CycleInfo.new", "1"}}), {}},
       {"a journal the program never changes together", List("forward", {{"/SoldItems.txt", "/SoldItems.txt.new", "1"}, {"/CustomerData.txt", "/CustomerData.new", "1"}}),
        [](ReplacingListTest& t) { t.writeFile("/SoldItems.txt.new", "sold items staged"); }},
       {"a journal taken back as if the change had made it", List("undoing", {{"/SoldItems.txt", "/SoldItems.txt.new", "0"}, {"/CycleInfo.txt", "/CycleInfo.new", "1"}}), {}},
@@ -249,6 +250,60 @@ TEST_F(ReplacingListTest, AGenuineListIsFinishedTheWayItSays) {
       EXPECT_FALSE(exists(QLatin1String(gone))) << gone;
     EXPECT_EQ(readFile("/SoldItems.txt"), QByteArray("sold items"));
     EXPECT_EQ(readFile("/Backup/CustomerData.txt"), QByteArray("customers backup"));
+    EXPECT_EQ(Files(outside()), outsideBefore);
+  }
+}
+
+// A change that removes files (a delivery replaced by a new slip: the new
+// slip's file made, the old delivery and its items removed) is finished the
+// way its list says: forward, the removed files go; back, they return from
+// their second names; while staging, nothing was removed.
+TEST_F(ReplacingListTest, AListThatRemovesFilesIsFinishedTheWayItSays) {
+  const QString deliveries = QStringLiteral("/OmbrelDelivery/Deliveries/");
+  const QString items = QStringLiteral("/OmbrelDelivery/DeliveryItems/");
+  ASSERT_TRUE(QDir().mkpath(path(deliveries)) && QDir().mkpath(path(items)));
+  struct Case {
+    const char* state;
+    bool replaced;  // the new slip in place, the old delivery and its items gone
+  };
+  for (const Case& c : {Case{"forward", true}, Case{"undoing", false}, Case{"staging", false}}) {
+    SCOPED_TRACE(c.state);
+    for (const QString& folder : {deliveries, items})
+      for (const QString& name : QDir(path(folder)).entryList(QDir::Files)) QFile::remove(path(folder + name));
+    const bool staging = QLatin1String(c.state) == QLatin1String("staging");
+    // The stop came after the new slip was put in place and the old delivery
+    // removed (its second name keeps it), before its items were removed.
+    if (staging) {
+      writeFile(deliveries + "20260001.txt.new", "new sl");  // torn by the stop
+      writeFile(deliveries + "20260005.txt", "old delivery");
+    } else {
+      writeFile(deliveries + "20260001.txt", "new slip");
+      link(deliveries + "20260001.txt", deliveries + "20260001.txt.old");
+      writeFile(deliveries + "20260005.txt.old", "old delivery");
+    }
+    writeFile(items + "20260005.txt", "old items");
+    if (!staging) link(items + "20260005.txt", items + "20260005.txt.old");
+    writeFile("/Replacing.lst",
+              List(c.state, {{"/OmbrelDelivery/Deliveries/20260001.txt", "/OmbrelDelivery/Deliveries/20260001.txt.new", "0"},
+                             {"/OmbrelDelivery/Deliveries/20260005.txt", "/OmbrelDelivery/Deliveries/20260005.txt.new", "-"},
+                             {"/OmbrelDelivery/DeliveryItems/20260005.txt", "/OmbrelDelivery/DeliveryItems/20260005.txt.new", "-"}}));
+    const auto outsideBefore = Files(outside());
+
+    BasicDiskRoutines::FinishInterruptedReplacement();
+
+    std::map<QString, QByteArray> expected;
+    if (c.replaced) {
+      expected[deliveries + "20260001.txt"] = "new slip";
+    } else {
+      expected[deliveries + "20260005.txt"] = "old delivery";
+      expected[items + "20260005.txt"] = "old items";
+    }
+    std::map<QString, QByteArray> now;
+    for (const QString& folder : {deliveries, items})
+      for (const QString& name : QDir(path(folder)).entryList(QDir::Files)) now[folder + name] = readFile(folder + name);
+    EXPECT_EQ(now, expected);
+    EXPECT_FALSE(exists("/Replacing.lst"));
+    EXPECT_FALSE(exists("/Replacing.lst.set-aside"));
     EXPECT_EQ(Files(outside()), outsideBefore);
   }
 }

@@ -1,9 +1,11 @@
+#include "core/files/FileFaults.h"
 #include "platform/Clock.h"
 #include "scheduling/DeliveryCounter.h"
 #include "scheduling/DeliverySlipRoutines.h"
 #include "tests/support/ProgramTest.h"
 #include <QDir>
 #include <QDirIterator>
+#include <functional>
 
 using namespace DeliverySlipRoutines;
 
@@ -180,6 +182,39 @@ TEST_F(DeliveryStoreTest, NoItemsGiveThreeLinesAndAnEmptyAmountBecomesZero) {
   EXPECT_FALSE(none.found);
   EXPECT_TRUE(none.rows.empty());
   EXPECT_FALSE(SaveDeliveryItems("../x", {}, amount));
+}
+
+// A delivery file or items file that cannot be looked at or read now is never
+// taken for a damaged or an empty one: the rewrite writes nothing and says the
+// file was not written (not that it is damaged), and the items read as not to
+// be shown or posted, never as a slip with no items.
+TEST_F(DeliveryStoreTest, AFileThatCannotBeReadNowIsNeitherDamagedNorEmpty) {
+  addDelivery("20260001", DeliveryFile("20260001", "12/18/2026"));
+  QString amount = QStringLiteral("$7.00");
+  ASSERT_TRUE(SaveDeliveryItems("20260001", {{"2", "Bread, rye", "$3.50", "$7.00"}}, amount));
+  const QStringList before = snapshot();
+
+  FileFaults::FailRead(QStringLiteral("Deliveries/20260001.txt"));
+  EXPECT_EQ(RewriteDeliveryFile("20260001", DeliveryChange{QStringLiteral("12/25/2026"), {}, {}, {}}),
+            RewriteResult::NotWritten);
+  FileFaults::Off();
+  EXPECT_EQ(snapshot(), before);
+
+  const std::pair<const char*, std::function<void()>> failures[] = {
+      {"a failed look", [] { FileFaults::FailStatusCheck(QStringLiteral("DeliveryItems/20260001.txt")); }},
+      {"a failed read", [] { FileFaults::FailRead(QStringLiteral("DeliveryItems/20260001.txt")); }},
+  };
+  for (const auto& [what, fail] : failures) {
+    SCOPED_TRACE(what);
+    fail();
+    const DeliveryItems items = ReadDeliveryItems("20260001");
+    FileFaults::Off();
+    EXPECT_TRUE(items.damaged);
+    EXPECT_TRUE(items.rows.empty());
+    EXPECT_EQ(snapshot(), before);
+  }
+  // Read again once it can be, the items are all there.
+  EXPECT_EQ(ReadDeliveryItems("20260001").rows.size(), 1u);
 }
 
 TEST_F(DeliveryStoreTest, IsDeliveryScheduledFindsAnotherDeliveryInTheSameSlot) {

@@ -283,6 +283,30 @@ TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhi
   }
 }
 
+// A past delivery whose file cannot be read when it is to move on is left as
+// it is, with its date, and the operator is told it was not rescheduled,
+// never that its file is damaged; the others move on, and a later start
+// that can read it moves it on too.
+TEST_F(PastDeliveryBatchTest, APastDeliveryWhoseFileCannotBeReadNowKeepsItsDateAndIsNeverCalledDamaged) {
+  messages.allowUnscripted(true);  // No to every question, OK to every message
+  const Slip& unread = kSlips[2];
+  FileFaults::FailRead(QStringLiteral("Deliveries/20260003.txt"));
+  LoadDeliveries(true);
+  FileFaults::Off();
+  EXPECT_EQ(readFile(file(unread)), Delivery(unread.slip, unread.date, unread.recurring, unread.code));
+  EXPECT_EQ(readFile(file(kSlips[0])), moved(kSlips[0]));
+  EXPECT_EQ(readFile(file(kSlips[3])), moved(kSlips[3]));
+  QStringList told;
+  for (const MessagePrompt& p : messages.prompts) told << p.text;
+  EXPECT_TRUE(told.contains(QStringLiteral("Delivery Slip 20260003 could not be rescheduled: its file could not be "
+                                           "written. It keeps its date.")))
+      << told.join(u'\n').toStdString();
+  for (const QString& text : told) EXPECT_FALSE(text.contains(u"damaged")) << text.toStdString();
+  LoadDeliveries(true);
+  EXPECT_EQ(readFile(file(unread)), moved(unread));
+  expectOnlyDeliveryFiles();
+}
+
 // Answers the question whether a recurring slip goes as told, OK to every message.
 class AnsweringMessages : public ScriptedMessages {
  public:

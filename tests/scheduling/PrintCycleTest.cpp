@@ -585,8 +585,8 @@ TEST_F(PrintCycleTest, AFailedItemsWriteLeavesNoNewSlip) {
   frmPrintSchedules& w = open();
   Click(w, 1, 1);
   w.cmdPrint[8]->setEnabled(true);
-  // The counter's rewrite, the list of the new slip's two files (4 steps),
-  // the new delivery file (3), then the write of the items file.
+  // The counter's rewrite and its advance past the new number, the list of
+  // the change (4 steps), the new delivery file (3), then the items file's.
   FileFaults::FailOperation(10);
   messages.expect(MsgAnswer::Ok);
   w.cmdPrint_Click(8);
@@ -594,7 +594,7 @@ TEST_F(PrintCycleTest, AFailedItemsWriteLeavesNoNewSlip) {
   ASSERT_EQ(messages.prompts.size(), 1u);
   EXPECT_EQ(messages.prompts[0].text,
             QStringLiteral("Delivery Slip 20260001 could not be saved as a new slip: the new slip could not be "
-                           "written. Nothing was written and the delivery is unchanged."));
+                           "written. No new slip was written and the delivery is unchanged."));
   EXPECT_FALSE(exists(deliveryName("20260002")));
   EXPECT_FALSE(exists(itemsName("20260002")));
   EXPECT_TRUE(exists(deliveryName("20260001")));
