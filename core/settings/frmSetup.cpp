@@ -701,11 +701,17 @@ void frmSetup::refuse(const QString& text, const QString& title, QWidget* box, i
 }
 
 bool frmSetup::saveStep(bool ok, const QString& file) {
-  if (!ok)
+  if (ok) return true;
+  if (NotReadWhenLoaded(file))
+    MsgBox(file + QStringLiteral(" could not be read when it was loaded, so it is not saved over: the settings it "
+                                 "holds would be lost. Your settings are kept in this window; close the program and "
+                                 "start it again once the data folder can be read."),
+           MsgButtons::Ok, QStringLiteral("Settings Not Saved"), MsgIcon::Critical);
+  else
     MsgBox(file + QStringLiteral(" could not be saved. Your settings are kept in this window; check the data "
                                  "folder and save again."),
            MsgButtons::Ok, QStringLiteral("Settings Not Saved"), MsgIcon::Critical);
-  return ok;
+  return false;
 }
 
 void frmSetup::cmdQuit_Click() {
@@ -884,8 +890,8 @@ void frmSetup::cmdLogo_Click(int index) {
     case 1: {  // Store
       if (chosenLogo_.isEmpty()) return;
       QString failed;
-      if (!SaveLogoFile(chosenLogo_, &failed) || !SaveLogoSettings()) {
-        saveStep(false, failed.isEmpty() ? QStringLiteral("LogoSettings.txt") : failed);
+      if (!SaveLogoFile(chosenLogo_, &failed)) {
+        saveStep(false, failed);
         return;
       }
       MsgBox(QStringLiteral("Your Logo has been Stored"));
