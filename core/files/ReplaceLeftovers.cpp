@@ -66,6 +66,8 @@ int RemoveStoppedReplaceLeftovers() {
     if (!path) continue;
     const QByteArray real = QFile::encodeName(*path);
     for (const std::string& entry : FileNamesIn(base)) {
+      // The folder's own files, nearly every name, are passed over at once.
+      if (entry.ends_with(".txt") || entry.ends_with(".ini")) continue;
       const QByteArray name = QByteArray::fromStdString(entry);
       const std::optional<QByteArray> target = CheckedFiles::ReplacedBy(name);
       if (!target || !folder.ours(*target)) continue;
