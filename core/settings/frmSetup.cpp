@@ -902,10 +902,17 @@ void frmSetup::cmdLogo_Click(int index) {
       if (AskBeforeDeleting(QStringLiteral("This will Delete your Company Logo"), MsgButtons::YesNo,
                             QStringLiteral("Delete Logo")) != MsgAnswer::Yes)
         return;
+      // A logo whose file stays would be in use again at the next start:
+      // it stays shown, and the operator is told.
+      if (!BasicDiskRoutines::DeleteFileAndBackup(QStringLiteral("/CompanyLogo.txt"))) {
+        MsgBox(QStringLiteral("CompanyLogo.txt could not be deleted, so your Logo stays stored; check the data folder "
+                              "and clear it again."),
+               MsgButtons::Ok, QStringLiteral("Delete Logo"), MsgIcon::Critical);
+        return;
+      }
       s.Image2 = QImage();
       s.Image3 = QImage();
       s.LogoPath.clear();
-      BasicDiskRoutines::DeleteFileAndBackup(QStringLiteral("/CompanyLogo.txt"));
       Image2->setFixedSize(Px(1440), Px(1440));
       // Nothing is left to store until another picture is found.
       chosenLogo_.clear();

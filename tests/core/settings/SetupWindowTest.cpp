@@ -681,3 +681,35 @@ TEST_F(SetupWindowTest, ASetupFileThatCouldNotBeReadIsNeverSavedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clear that cannot delete the logo's file says so and keeps showing the
+// logo: the next start would use it all the same.
+TEST_F(SetupWindowTest, AClearThatCannotDeleteTheLogoSaysSoAndKeepsIt) {
+  const QString old = picture("/old.png");
+  const QByteArray stored = "\"" + old.toLatin1() + "\"\r\n";
+  writeFile("/CompanyLogo.txt", stored);
+  writeFile("/Backup/CompanyLogo.txt", stored);
+  Forms::ShowForm(w());
+  ASSERT_EQ(LiveSettings().LogoPath, old);
+  for (int k = 1; k <= 2; ++k) {
+    messages.expect(MsgAnswer::Yes);
+    messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(k);
+    w().cmdLogo_Click(2);
+    FileFaults::Off();
+    EXPECT_TRUE(messages.prompts.back().text.startsWith(QStringLiteral("CompanyLogo.txt could not be deleted")))
+        << k << messages.prompts.back().text.toStdString();
+    EXPECT_EQ(readFile("/CompanyLogo.txt"), stored) << k;
+    EXPECT_EQ(LiveSettings().LogoPath, old) << k;
+    EXPECT_FALSE(LiveSettings().Image2.isNull()) << k;
+  }
+  messages.expect(MsgAnswer::Yes);
+  w().cmdLogo_Click(2);
+  EXPECT_FALSE(exists("/CompanyLogo.txt"));
+  EXPECT_FALSE(exists("/Backup/CompanyLogo.txt"));
+  EXPECT_TRUE(LiveSettings().LogoPath.isEmpty());
+}
+
+}  // namespace
