@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 #include <unistd.h>
 
@@ -253,6 +255,12 @@ TEST_F(ReplaceLeftoversStartTest, TheStartRemovesWhatAStoppedPurgeLeft) {
     return QDir(path("/")).entryList({QStringLiteral("InvoiceSalesJournal.txt.*")}, QDir::Files);
   };
   ASSERT_EQ(leftovers().size(), 1);
+  // The replace's own name: the file's, a dot and six letters or digits.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^InvoiceSalesJournal\\.txt\\.[0-9a-z]{6}$"))
+                  .match(leftovers().front())
+                  .hasMatch())
+      << leftovers().front().toStdString();
+  EXPECT_EQ(QFileInfo(path("/") + u'/' + leftovers().front()).size(), journal.size() / 40 * 33);  // the kept records
 
   ASSERT_TRUE(ProgramUniqueRoutines::Main());
   EXPECT_TRUE(leftovers().isEmpty());
