@@ -2,7 +2,10 @@
 #include "core/files/DataFolders.h"
 #include "core/files/FileFaults.h"
 #include "masterdata/CustomerAuxFiles.h"
+#include "tests/masterdata/CustomerWindowFixture.h"
 #include "tests/support/DataFolderTest.h"
+
+#include <QPlainTextEdit>
 
 #include <QDir>
 #include <QDirIterator>
@@ -130,6 +133,34 @@ TEST_F(CustomerAuxFilesTest, ANoteThatCouldNotBeReadIsNeverSavedOver) {
   QFile::remove(path(CustomerAuxFiles::kHeadingsFile));
   EXPECT_FALSE(CustomerAuxFiles::ReadHeadings().has_value());
   EXPECT_TRUE(CustomerAuxFiles::SaveHeadings(headings));
+}
+
+class NotesWindowTest : public CustomerWindowTesting::CustomerWindowTest {};
+
+// Through the customer window: a box that could not be read when the notes
+// were shown is shown empty, the save is refused naming its file, the typed
+// notes stay on the screen and the file keeps its bytes.
+TEST_F(NotesWindowTest, ASaveOverANoteNotReadNamesItAndKeepsTheTypedNotes) {
+  using namespace CustomerTestData;
+  writeFile("/CustomerData.txt", Customers({Person("A100", "Ann", "One")}));
+  writeFile("/AuxFiles/A100/AuxFile2/Data.txt", "Dog bites\r\n");
+  FileFaults::FailRead(QStringLiteral("A100/AuxFile2/Data.txt"), 1, 1000);
+  frmCustomer& w = open();
+  w.mnuAux_Click();
+  FileFaults::Off();
+  ASSERT_TRUE(w.fraAux->isVisibleTo(&w));
+  EXPECT_TRUE(w.txtAux[2]->toPlainText().isEmpty());
+  w.txtAux[0]->setPlainText(QStringLiteral("typed"));
+  messages.expect(MsgAnswer::Ok);
+  w.cmdSaveAux_Click(2);
+  const QString said = messages.prompts.back().text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("The Aux Data could not be saved\nfor Account A100\n"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("AuxFile2"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("could not be read when the notes were shown"))) << said.toStdString();
+  EXPECT_EQ(readFile("/AuxFiles/A100/AuxFile2/Data.txt"), "Dog bites\r\n");
+  EXPECT_FALSE(exists("/AuxFiles/A100/AuxFile0/Data.txt"));
+  EXPECT_TRUE(w.fraAux->isVisibleTo(&w));
+  EXPECT_EQ(w.txtAux[0]->toPlainText(), QStringLiteral("typed"));
 }
 
 }  // namespace
