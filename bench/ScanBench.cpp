@@ -7,6 +7,9 @@
 // before today, a holiday list of 365 dates, every question answered at once
 // (No: move it on). One line per N, then "past_per_delivery_us <at 10,000>".
 //
+// Under each scan line, the start's sweep of what stopped replaces left over
+// the same folders.
+//
 // Under each line, where the time went: read (the folder and the files),
 // parse (their lines, the sort), decide (questions, next dates, messages),
 // write (the moved deliveries' new files), sync (making them durable and
@@ -16,6 +19,7 @@
 
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/ReplaceLeftovers.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
@@ -132,6 +136,16 @@ int main(int argc, char** argv) {
     std::printf("files %6d   scan %9.1f ms   floor %9.1f ms   ratio %.2f   per file %.1f us\n", n, scan, floor,
                 scan / floor, scan * 1000 / n);
     PrintSplit(best);
+    // The start's sweep of what stopped replaces left, over the same folders.
+    double sweep = 1e18;
+    for (int round = 0; round < 3; ++round) {
+      QElapsedTimer t;
+      t.start();
+      BasicDiskRoutines::RemoveStoppedReplaceLeftovers();
+      sweep = std::min(sweep, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("         the start's sweep of stopped replaces' new files %.1f ms (%.2f of the scan)\n", sweep,
+                sweep / scan);
     if (n == 10000) ratioAt10k = scan / floor;
   }
   std::printf("scan_vs_floor %.2f\n", ratioAt10k);

@@ -20,6 +20,7 @@
 #include "platform/SortedListModel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -1527,8 +1528,13 @@ bool frmCustomer::SaveAuxData() {
   const ChangeOutcome outcome = CustomerAuxFiles::WriteBoxes(account, texts);
   if (outcome == ChangeOutcome::Done) return true;
   QString text = QStringLiteral("The Aux Data could not be saved") + u'\n' + QStringLiteral("for Account ") + account;
+  const QStringList unread = CustomerAuxFiles::NotReadNow(account);
   if (outcome == ChangeOutcome::AtNextStart)
     text += u'\n' + kFinishedAtNextStart;
+  else if (!unread.isEmpty())
+    text += u'\n' + QStringLiteral("%1 could not be read when the notes were shown, so they are not saved over it. "
+                                    "Show the notes again once it can be read.")
+                        .arg(QDir::toNativeSeparators(unread.join(QStringLiteral(", "))));
   else if (BoxesHeld(account))
     text += u'\n' + QStringLiteral("A change of its boxes waits for the next start of the program");
   MsgBox(text, MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
@@ -1547,7 +1553,12 @@ void frmCustomer::cmdSaveAux_Click(int index) {
       QStringList headings;
       for (QLineEdit* h : txtHeading) headings << h->text();
       if (!CustomerAuxFiles::SaveHeadings(headings))
-        MsgBox(QStringLiteral("The Headings could not be saved"), MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
+        MsgBox(QStringLiteral("The Headings could not be saved") +
+                   (CustomerAuxFiles::HeadingsNotReadNow()
+                        ? u'\n' + QStringLiteral("AuxHeadings.txt could not be read when they were shown, so they are "
+                                                  "not saved over it.")
+                        : QString()),
+               MsgButtons::Ok, QStringLiteral("Aux Data not Saved"));
       break;
     }
     case 2:

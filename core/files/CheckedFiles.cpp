@@ -16,16 +16,27 @@ namespace {
 
 constexpr qsizetype kBufferBytes = 64 * 1024;
 
-// A name beside the file that nothing holds yet, made with the file's own
-// name first so that what a stop leaves is easy to tell.
+constexpr int kSuffixLength = 6;
+constexpr char kSuffixDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// A name beside the file that nothing holds yet: the file's own name, a dot
+// and six characters of 0-9 and a-z, so that what a stop leaves is easy to
+// tell (ReplacedBy).
 int CreateBeside(const QByteArray& target, QByteArray& fresh) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fresh = target + '.' + QByteArray::number(QRandomGenerator::global()->generate() % 1000000000u, 36);
+    fresh = target + '.';
+    for (int i = 0; i < kSuffixLength; ++i) fresh += kSuffixDigits[QRandomGenerator::global()->bounded(36)];
     const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// Removes the new file of a replace that did not end. After a stop of the
+// fault switch nothing reaches the disk, this neither, as after a crash.
+void RemoveFresh(const QByteArray& fresh) {
+  if (!FileFaults::Stopped()) ::unlink(fresh.constData());
 }
 
 bool WriteAll(int fd, const char* bytes, qint64 length) {
@@ -134,7 +145,7 @@ std::optional<QByteArray> ReadWhole(const QString& path, qint64 limit, bool* mis
 }
 
 ReplacingFile::ReplacingFile(const QString& path, Over over) : target_(QFile::encodeName(path)), over_(over) {
-  if (target_.isEmpty() || !FileFaults::AllowWriteOpen()) {
+  if (target_.isEmpty() || !FileFaults::AllowWriteOpen() || FileFaults::Stopped()) {
     failed_ = true;
     error_ = EACCES;
     return;
@@ -196,7 +207,7 @@ bool ReplacingFile::commit() {
     if (placed) return true;
     fail(errno);
   }
-  ::unlink(fresh_.constData());
+  RemoveFresh(fresh_);
   return false;
 }
 
@@ -204,11 +215,21 @@ void ReplacingFile::cancel() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
-  ::unlink(fresh_.constData());
+  RemoveFresh(fresh_);
   if (!failed_) fail(ECANCELED);
 }
 
 QString ReplacingFile::errorString() const { return error_ ? QString::fromLocal8Bit(std::strerror(error_)) : QString(); }
+
+std::optional<QByteArray> ReplacedBy(const QByteArray& fileName) {
+  const qsizetype dot = fileName.lastIndexOf('.');
+  if (dot <= 0) return std::nullopt;
+  const QByteArray suffix = fileName.mid(dot + 1);
+  if (suffix.isEmpty() || suffix.size() > kSuffixLength || suffix == "new" || suffix == "old") return std::nullopt;
+  for (const char c : suffix)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return std::nullopt;
+  return fileName.left(dot);
+}
 
 bool ReplaceContents(const QString& path, const QByteArray& bytes) {
   ReplacingFile out(path);

@@ -47,7 +47,9 @@ std::optional<QByteArray> ReadWhole(const QString& path, qint64 limit, bool* mis
 // commit() in one rename once every write succeeded and the bytes are on
 // the disk. Anything that fails (the open, a write, the sync, the close, the
 // rename) fails commit(), removes the new file and leaves the old file as it
-// was. Dropped without commit(), the new file goes.
+// was. Dropped without commit(), the new file goes. A stop of the program
+// before then leaves the new file behind under its own name (ReplacedBy),
+// which the next start removes.
 class ReplacingFile {
  public:
   enum class Over {
@@ -80,6 +82,15 @@ class ReplacingFile {
   int error_ = 0;
   QByteArray buffer_;
 };
+
+// The file whose new self a name beside it is, when the name has the form
+// ReplacingFile gives a new self ("Settings.txt.k3x9q0": the file's name, a
+// dot, six characters of 0-9 and a-z; the new selves of earlier versions of
+// the program had one to six). nullopt for any other name, and for
+// "<name>.new" and "<name>.old", which are a change of several files' own.
+// Such a name is a new self only beside a file of the program: the caller
+// knows which names those are.
+std::optional<QByteArray> ReplacedBy(const QByteArray& fileName);
 
 // Replaces a file's whole contents with `bytes` as ReplacingFile does.
 bool ReplaceContents(const QString& path, const QByteArray& bytes);

@@ -106,6 +106,11 @@ int Operations() { return count; }
 
 bool Tripped() { return tripped; }
 
+bool Stopped() {
+  if (failAt <= 0) return false;
+  return (stopped && count >= failAt) || (alsoStopped && alsoAt > 0 && count >= alsoAt);
+}
+
 bool Allow() {
   if (failAt <= 0) return true;
   ++count;

@@ -23,6 +23,10 @@ void Off();
 int Operations();
 // True once the chosen operation has been made to fail.
 bool Tripped();
+// True once a stop chosen above (StopAtOperation, or AlsoFailOperation with
+// `stop`) has been reached: from then on nothing reaches the disk, not even
+// the clean-up of what the stopped routine had begun.
+bool Stopped();
 
 // From now on, a rewrite of many files together (StagedFolderRewrite) stops
 // as a crash would after its first k renames: nothing after them is done, no

@@ -1,11 +1,15 @@
 #include "core/settings/SetupSettings.h"
 
+#include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
 #include "core/modem/ModemLine.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 
-#include <QFileInfo>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 
 using namespace BasicDiskRoutines;
@@ -52,6 +56,56 @@ std::function<void()> reloaded;
 
 void Reloaded() {
   if (reloaded) reloaded();
+}
+
+// The set-up files (by their own names, "Prompts.txt") that could not be
+// looked at or read when last loaded: the window shows defaults for them,
+// which are not what they hold, so their savers do not write over them
+// until a load reads them.
+QSet<QString>& NotRead() {
+  static QSet<QString> files;
+  return files;
+}
+
+void NoteNotRead(const QString& file, const QString& why) {
+  NotRead().insert(file);
+  ProgramLog::Line(QStringLiteral("%1 could not be read (%2); the settings it holds are not saved over until it can "
+                                  "be read")
+                       .arg(file, why));
+}
+
+// Whether a set-up file is there to be loaded: false when there is none, and
+// when it cannot be looked at now, which is noted.
+bool ThereToLoad(const QString& name, const QString& file) {
+  switch (LookUp(name)) {
+    case Presence::File:
+      return true;
+    case Presence::Missing:
+      NotRead().remove(file);
+      return false;
+    case Presence::Unknown:
+      break;
+  }
+  NoteNotRead(file, QStringLiteral("it could not be looked at"));
+  return false;
+}
+
+// Whether the file opened for loading was read; a read that failed is noted.
+// One too large to be a set-up file is skipped (and logged) as damaged.
+bool Loaded(const TextInputFile& in, const QString& file) {
+  if (in.isOpen() || in.tooLarge()) {
+    NotRead().remove(file);
+    return in.isOpen();
+  }
+  NoteNotRead(file, in.errorString());
+  return false;
+}
+
+// Whether a saver must leave its file alone: it could not be read when loaded.
+bool KeptUnread(const QString& file) {
+  if (!NotRead().contains(file)) return false;
+  ProgramLog::Line(QStringLiteral("%1 was not saved: it could not be read when it was loaded").arg(file));
+  return true;
 }
 
 int SelectedWorkWeek(const SetupSettings& s) {
@@ -102,8 +156,9 @@ void CommitAllControls() {
 }
 
 void LoadBusinessData() {
-  if (!FileExists(kBusiness)) return;
+  if (!ThereToLoad(kBusiness, QStringLiteral("MyBusinessData.txt"))) return;
   TextInputFile in = OpenForInput(kBusiness, TextLimits::kSettingsFile);
+  if (!Loaded(in, QStringLiteral("MyBusinessData.txt"))) return;
   for (int i = 0; i < 9; ++i) in.input(*BusinessFields(LiveSettings(), i));
   NoteDamaged(QStringLiteral("MyBusinessData.txt"), in);
   ShowBusinessData();
@@ -116,6 +171,7 @@ void ShowBusinessData() {
 
 bool SaveBusinessData() {
   CommitControls(Owner::BusinessData);
+  if (KeptUnread(QStringLiteral("MyBusinessData.txt"))) return false;
   const SetupSettings& s = LiveSettings();
   return RewriteTextFile(
       kBusiness,
@@ -129,11 +185,13 @@ bool SaveBusinessData() {
 void LoadPrompts() {
   M::PromptsOn = true;
   M::AlarmsOn = true;
-  if (FileExists(kPrompts)) {
+  if (ThereToLoad(kPrompts, QStringLiteral("Prompts.txt"))) {
     TextInputFile in = OpenForInput(kPrompts, TextLimits::kSettingsFile);
-    in.input(M::PromptsOn);
-    in.input(M::AlarmsOn);
-    NoteDamaged(QStringLiteral("Prompts.txt"), in);
+    if (Loaded(in, QStringLiteral("Prompts.txt"))) {
+      in.input(M::PromptsOn);
+      in.input(M::AlarmsOn);
+      NoteDamaged(QStringLiteral("Prompts.txt"), in);
+    }
   }
   LiveSettings().ckPrompts = M::PromptsOn ? 1 : 0;
   LiveSettings().ckAlarms = M::AlarmsOn ? 1 : 0;
@@ -141,6 +199,7 @@ void LoadPrompts() {
 
 bool SavePrompts() {
   CommitControls(Owner::Prompts);
+  if (KeptUnread(QStringLiteral("Prompts.txt"))) return false;
   return RewriteTextFile(
       kPrompts, [](TextWriter& out) { out.writeLine({M::PromptsOn, M::AlarmsOn}); }, BackupCopy::Keep);
 }
@@ -151,14 +210,16 @@ void LoadPrintColors() {
   QString font = QStringLiteral("Arial");
   bool inColor = true;
   qint16 copies = 3;
-  if (FileExists(kPrintColors)) {
+  if (ThereToLoad(kPrintColors, QStringLiteral("PrintColors.txt"))) {
     TextInputFile in = OpenForInput(kPrintColors, TextLimits::kSettingsFile);
-    in.input(border);
-    in.input(text);
-    in.input(font);
-    in.input(inColor);
-    in.input(copies);
-    NoteDamaged(QStringLiteral("PrintColors.txt"), in);
+    if (Loaded(in, QStringLiteral("PrintColors.txt"))) {
+      in.input(border);
+      in.input(text);
+      in.input(font);
+      in.input(inColor);
+      in.input(copies);
+      NoteDamaged(QStringLiteral("PrintColors.txt"), in);
+    }
   }
   s.txtBorders = static_cast<quint32>(border);
   s.txtData = static_cast<quint32>(text);
@@ -172,6 +233,7 @@ void LoadPrintColors() {
 
 bool SavePrintColors() {
   CommitControls(Owner::PrintColors);
+  if (KeptUnread(QStringLiteral("PrintColors.txt"))) return false;
   const SetupSettings& s = LiveSettings();
   return RewriteTextFile(
       kPrintColors,
@@ -191,8 +253,10 @@ void LoadTaxSettings() {
   s.cboTaxHeading2 = QStringLiteral("Tax");
   s.ckApply1stTax = 0;
   s.ckApply2ndTax = 0;
-  if (!FileExists(kTaxes)) return;  // the rates keep the tax lists' selection
+  // Without a file the rates keep the tax lists' selection.
+  if (!ThereToLoad(kTaxes, QStringLiteral("TaxSettings.txt"))) return;
   TextInputFile in = OpenForInput(kTaxes, TextLimits::kSettingsFile);
+  if (!Loaded(in, QStringLiteral("TaxSettings.txt"))) return;
   qint32 first = 0, second = 0;
   in.input(s.cboTaxHeading1);
   in.input(s.cboTaxHeading2);
@@ -206,6 +270,7 @@ void LoadTaxSettings() {
 }
 
 bool SaveTaxSettings() {
+  if (KeptUnread(QStringLiteral("TaxSettings.txt"))) return false;
   const SetupSettings& s = LiveSettings();
   return RewriteTextFile(
       kTaxes,
@@ -217,39 +282,64 @@ bool SaveTaxSettings() {
 }
 
 void LoadLogo() {
-  if (!FileExists(kLogoRead)) return;
+  if (!ThereToLoad(kLogoRead, QStringLiteral("CompanyLogo.txt"))) return;
   TextInputFile in = OpenForInput(kLogoRead, TextLimits::kSettingsFile);
+  if (!Loaded(in, QStringLiteral("CompanyLogo.txt"))) return;
   QString path;
   if (!in.input(path)) return;
   SetupSettings& s = LiveSettings();
   s.LogoPath = path;
-  if (!QFileInfo(path).isFile()) return;  // a logo moved away leaves both pictures empty
+  // A logo moved away (or that cannot be looked at now) leaves both pictures empty.
+  if (CheckedFiles::StatusOf(path, true).kind != CheckedFiles::Kind::Plain) return;
   s.Image2 = QImage(path);
   s.Image3 = s.Image2;
 }
 
 bool SaveLogoFile(const QString& fileName, QString* failedFile) {
   if (fileName.isEmpty()) return true;
-  if (!RewriteTextFile(
-          kLogoWrite, [&](TextWriter& out) { out.writeLine({fileName}); }, BackupCopy::Remove)) {
-    if (failedFile) *failedFile = QStringLiteral("CompanyLogo.txt");
+  const auto failed = [&](const QString& file) {
+    if (failedFile) *failedFile = file;
     return false;
+  };
+  // The print size goes first, the logo's name last: should the name not
+  // follow, the size is taken back, so the logo in use is always one the
+  // operator was told was stored (a stop between them leaves the logo
+  // stored before, at the new size).
+  const QString sizeFile = QStringLiteral("LogoSettings.txt");
+  const std::optional<QString> sizePath = AppFolder::Resolve(kLogoSize);
+  if (!sizePath || KeptUnread(sizeFile)) return failed(sizeFile);
+  const CheckedFiles::WholeFile before = CheckedFiles::ReadWholeFile(*sizePath, TextLimits::kSettingsFile);
+  if (!before.bytes && !before.missing) {
+    NoteNotRead(sizeFile, before.tooLarge ? QStringLiteral("it is too large")
+                                          : QString::fromLocal8Bit(std::strerror(before.error ? before.error : EIO)));
+    return failed(sizeFile);
+  }
+  if (!SaveLogoSettings()) return failed(sizeFile);
+  // The logo's name is saved once it is in its file: a copy under "/Backup"
+  // that cannot be removed then is logged, not a failure.
+  if (!SaveTextFile(kLogoWrite, [&](TextWriter& out) { out.writeLine({fileName}); })) {
+    const bool back = before.missing ? DeleteAppFile(kLogoSize) : CheckedFiles::ReplaceContents(*sizePath, *before.bytes);
+    if (!back)
+      ProgramLog::Line(QStringLiteral("LogoSettings.txt keeps the print size of a logo that was not stored; the logo "
+                                      "stored before stays in use"));
+    return failed(QStringLiteral("CompanyLogo.txt"));
   }
   LiveSettings().LogoPath = fileName;
-  if (SaveLogoSettings()) return true;
-  if (failedFile) *failedFile = QStringLiteral("LogoSettings.txt");
-  return false;
+  return true;
 }
 
 void LoadLogoSettings() {
   SetupSettings& s = LiveSettings();
-  if (!FileExists(kLogoSize)) {
+  const bool there = ThereToLoad(kLogoSize, QStringLiteral("LogoSettings.txt"));
+  TextInputFile in;
+  if (there) in = OpenForInput(kLogoSize, TextLimits::kSettingsFile);
+  if (!there || !Loaded(in, QStringLiteral("LogoSettings.txt"))) {
     s.Image3Width = 1440;
     s.Image3Height = 1440;
-    SaveLogoSettings();
+    // Only a file that is really missing is made with the default size.
+    if (!NotRead().contains(QStringLiteral("LogoSettings.txt"))) SaveLogoSettings();
     return;
   }
-  TextInputFile in = OpenForInput(kLogoSize, TextLimits::kSettingsFile);
   // Stored as numbers, read back as text and converted; nothing usable gives 1440.
   auto size = [&in]() -> float {
     QString text;
@@ -267,6 +357,7 @@ void LoadLogoSettings() {
 bool SaveLogoSettings() {
   const SetupSettings& s = LiveSettings();
   if (s.Image3.isNull()) return true;  // nothing is written without a logo
+  if (KeptUnread(QStringLiteral("LogoSettings.txt"))) return false;
   return RewriteTextFile(
       kLogoSize, [&](TextWriter& out) { out.writeLine({s.Image3Width, s.Image3Height}); }, BackupCopy::Keep);
 }
@@ -277,20 +368,22 @@ void LoadDeliverySettings() {
   qint32 color = 0, del = 1, graduated = 0, onDay = 1, populate = 0, charge = 0;
   bool plain = true, ret = false;
   QString low = zero, surcharge = zero, deliveryCharge = zero;
-  if (FileExists(kDelivery)) {
+  if (ThereToLoad(kDelivery, QStringLiteral("DeliverySettings.txt"))) {
     TextInputFile in = OpenForInput(kDelivery, TextLimits::kSettingsFile);
-    in.input(color);
-    in.input(del);
-    in.input(graduated);
-    in.input(onDay);
-    in.input(populate);
-    in.input(charge);
-    in.input(plain);
-    in.input(ret);
-    in.input(low);
-    in.input(surcharge);
-    in.input(deliveryCharge);
-    NoteDamaged(QStringLiteral("DeliverySettings.txt"), in);
+    if (Loaded(in, QStringLiteral("DeliverySettings.txt"))) {
+      in.input(color);
+      in.input(del);
+      in.input(graduated);
+      in.input(onDay);
+      in.input(populate);
+      in.input(charge);
+      in.input(plain);
+      in.input(ret);
+      in.input(low);
+      in.input(surcharge);
+      in.input(deliveryCharge);
+      NoteDamaged(QStringLiteral("DeliverySettings.txt"), in);
+    }
   }
   s.ckColor = CheckValue(color);
   s.ckDelete = CheckValue(del);
@@ -309,6 +402,7 @@ void LoadDeliverySettings() {
 
 bool SaveAppSettings() {
   CommitControls(Owner::DeliverySettings);
+  if (KeptUnread(QStringLiteral("DeliverySettings.txt"))) return false;
   const SetupSettings& s = LiveSettings();
   const bool ok = RewriteTextFile(
       kDelivery,
@@ -334,16 +428,19 @@ void SelectWorkWeek(int code) {
 
 void LoadWorkDays() {
   qint16 code = 5;
-  if (FileExists(kWorkDays)) {
+  if (ThereToLoad(kWorkDays, QStringLiteral("WorkDays.txt"))) {
     TextInputFile in = OpenForInput(kWorkDays, TextLimits::kSettingsFile);
-    in.input(code);
-    NoteDamaged(QStringLiteral("WorkDays.txt"), in);
+    if (Loaded(in, QStringLiteral("WorkDays.txt"))) {
+      in.input(code);
+      NoteDamaged(QStringLiteral("WorkDays.txt"), in);
+    }
   }
   SelectWorkWeek(code);
 }
 
 bool SaveWorkDay() {
   CommitControls(Owner::WorkDays);
+  if (KeptUnread(QStringLiteral("WorkDays.txt"))) return false;
   return RewriteTextFile(
       kWorkDays, [](TextWriter& out) { out.writeLine({qint64(M::WorkDays)}); }, BackupCopy::Remove);
 }
@@ -351,8 +448,10 @@ bool SaveWorkDay() {
 void LoadPhoneSettings() {
   OmbrelDeliveryMasterModule::DetectModemPort();
   SetupSettings& s = LiveSettings();
-  if (FileExists(kPhone)) {
-    TextInputFile in = OpenForInput(kPhone, TextLimits::kSettingsFile);
+  const bool there = ThereToLoad(kPhone, QStringLiteral("Phone.txt"));
+  TextInputFile in;
+  if (there) in = OpenForInput(kPhone, TextLimits::kSettingsFile);
+  if (there && Loaded(in, QStringLiteral("Phone.txt"))) {
     in.input(s.PhoneDaisyChained);
     in.input(s.ModemPort);
     NoteDamaged(QStringLiteral("Phone.txt"), in);
@@ -366,6 +465,7 @@ void LoadPhoneSettings() {
 
 bool SavePhoneSettings() {
   CommitControls(Owner::Phone);
+  if (KeptUnread(QStringLiteral("Phone.txt"))) return false;
   const SetupSettings& s = LiveSettings();
   return RewriteTextFile(
       kPhone,
@@ -389,6 +489,8 @@ void LoadSetupFiles() {
 }
 
 void SetReloadedHook(std::function<void()> hook) { reloaded = std::move(hook); }
+
+bool NotReadWhenLoaded(const QString& file) { return NotRead().contains(file); }
 
 }  // namespace SetupFiles
 

@@ -79,6 +79,9 @@ SetupSettings& LiveSettings();
 // Loading and saving the set-up files. Every loader gives the default for a
 // missing file and for each value that is missing or of the wrong kind; every
 // saver replaces its file in one step, then deals with the copy under "/Backup".
+// A file that cannot be looked at or read when it is loaded is shown with the
+// defaults too, but is not missing: its saver then writes nothing and fails
+// (NotReadWhenLoaded), until a load reads it.
 namespace SetupFiles {
 
 // The set-up files whose savers copy a control's value into the variable it
@@ -110,7 +113,10 @@ bool SavePrintColors();
 void LoadTaxSettings();
 bool SaveTaxSettings();
 void LoadLogo();
-// False when a file could not be written; `failedFile` then names it.
+// Stores a logo: its print size (LogoSettings.txt), then its file name
+// (CompanyLogo.txt). False when either could not be written, `failedFile`
+// then naming it; the size is then taken back, so the logo stored before
+// stays the one in use.
 bool SaveLogoFile(const QString& fileName, QString* failedFile = nullptr);
 void LoadLogoSettings();
 bool SaveLogoSettings();
@@ -129,6 +135,10 @@ void LoadSetupFiles();
 // business data, the delivery settings' read-back after a save): the set-up
 // window shows them again.
 void SetReloadedHook(std::function<void()> hook);
+
+// Whether the set-up file ("Prompts.txt") could not be looked at or read when
+// it was last loaded: its saver leaves it as it is.
+bool NotReadWhenLoaded(const QString& file);
 
 }  // namespace SetupFiles
 

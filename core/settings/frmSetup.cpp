@@ -701,11 +701,17 @@ void frmSetup::refuse(const QString& text, const QString& title, QWidget* box, i
 }
 
 bool frmSetup::saveStep(bool ok, const QString& file) {
-  if (!ok)
+  if (ok) return true;
+  if (NotReadWhenLoaded(file))
+    MsgBox(file + QStringLiteral(" could not be read when it was loaded, so it is not saved over: the settings it "
+                                 "holds would be lost. Your settings are kept in this window; close the program and "
+                                 "start it again once the data folder can be read."),
+           MsgButtons::Ok, QStringLiteral("Settings Not Saved"), MsgIcon::Critical);
+  else
     MsgBox(file + QStringLiteral(" could not be saved. Your settings are kept in this window; check the data "
                                  "folder and save again."),
            MsgButtons::Ok, QStringLiteral("Settings Not Saved"), MsgIcon::Critical);
-  return ok;
+  return false;
 }
 
 void frmSetup::cmdQuit_Click() {
@@ -884,8 +890,8 @@ void frmSetup::cmdLogo_Click(int index) {
     case 1: {  // Store
       if (chosenLogo_.isEmpty()) return;
       QString failed;
-      if (!SaveLogoFile(chosenLogo_, &failed) || !SaveLogoSettings()) {
-        saveStep(false, failed.isEmpty() ? QStringLiteral("LogoSettings.txt") : failed);
+      if (!SaveLogoFile(chosenLogo_, &failed)) {
+        saveStep(false, failed);
         return;
       }
       MsgBox(QStringLiteral("Your Logo has been Stored"));
@@ -896,10 +902,17 @@ void frmSetup::cmdLogo_Click(int index) {
       if (AskBeforeDeleting(QStringLiteral("This will Delete your Company Logo"), MsgButtons::YesNo,
                             QStringLiteral("Delete Logo")) != MsgAnswer::Yes)
         return;
+      // A logo whose file stays would be in use again at the next start:
+      // it stays shown, and the operator is told.
+      if (!BasicDiskRoutines::DeleteFileAndBackup(QStringLiteral("/CompanyLogo.txt"))) {
+        MsgBox(QStringLiteral("CompanyLogo.txt could not be deleted, so your Logo stays stored; check the data folder "
+                              "and clear it again."),
+               MsgButtons::Ok, QStringLiteral("Delete Logo"), MsgIcon::Critical);
+        return;
+      }
       s.Image2 = QImage();
       s.Image3 = QImage();
       s.LogoPath.clear();
-      BasicDiskRoutines::DeleteFileAndBackup(QStringLiteral("/CompanyLogo.txt"));
       Image2->setFixedSize(Px(1440), Px(1440));
       // Nothing is left to store until another picture is found.
       chosenLogo_.clear();

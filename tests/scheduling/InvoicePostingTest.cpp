@@ -1,4 +1,5 @@
 #include "core/files/FileFaults.h"
+#include "core/files/ReplaceLeftovers.h"
 #include "core/settings/SetupSettings.h"
 #include "scheduling/PostingRecords.h"
 #include "scheduling/PostingWriters.h"
@@ -483,6 +484,7 @@ TEST_P(PostingFaultTest, AStopAtAnyWriteIsUndoneOrCompletedAtTheNextStart) {
     // The program starts again.
     messages.prompts.clear();
     EXPECT_TRUE(InvoicePosting::RecoverInterruptedPosting());
+    BasicDiskRoutines::RemoveStoppedReplaceLeftovers();
     const auto now = books();
     EXPECT_TRUE(now == before || now == posted);
     EXPECT_FALSE(exists(InvoicePosting::kPostingNote));

@@ -1,4 +1,5 @@
 #include "core/files/FileFaults.h"
+#include "core/files/ReplaceLeftovers.h"
 #include "core/settings/SetupSettings.h"
 #include "tests/scheduling/PostingTestData.h"
 
@@ -95,6 +96,7 @@ TEST_P(PostingLedgerCopyTest, AStopAtAnyWriteIsUndoneOrCompletedWithTheLedgerCop
     if (!tripped) break;
     messages.prompts.clear();
     EXPECT_TRUE(InvoicePosting::RecoverInterruptedPosting());
+    BasicDiskRoutines::RemoveStoppedReplaceLeftovers();
     const auto now = booksWithoutLeftovers();
     EXPECT_TRUE(now == before || now == posted);
   }

@@ -1,3 +1,4 @@
+#include "core/files/FileFaults.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <map>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -538,6 +541,175 @@ TEST_F(SetupWindowTest, TheAdvancePicturesWrapAndAreNoFocusStops) {
   EXPECT_EQ(w().SSTab2->currentIndex(), 0);
   w().Image1[1]->onClick();
   EXPECT_EQ(w().SSTab2->currentIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A logo Store that fails at any step, or whose way back fails too, never
+// leaves the logo it says was not stored in use: the next start shows the
+// logo stored before, and a Store it reports done stored both files.
+TEST_F(SetupWindowTest, ALogoStoreThatFailsLeavesTheLogoStoredBeforeInUse) {
+  const QString old = picture("/old.png");
+  const QString chosen = picture("/a-logo-with-a-name-long-enough-for-no-room.png");
+  const QByteArray oldLogo = "\"" + old.toLatin1() + "\"\r\n";
+  const struct {
+    const char* what;
+    QByteArray size;  // LogoSettings.txt before; empty: none
+  } befores[] = {{"a logo stored before", "1000,1000\r\n"}, {"a first logo", ""}};
+  Forms::ShowForm(w());
+  for (const auto& before : befores) {
+    for (int also = 0; also <= 1; ++also) {
+      bool tripped = true;
+      for (int k = 1; tripped && k < 20; ++k) {
+        const bool first = before.size.isEmpty();
+        QFile::remove(path("/LogoSettings.txt"));
+        QFile::remove(path("/CompanyLogo.txt"));
+        if (!first) {
+          writeFile("/CompanyLogo.txt", oldLogo);
+          writeFile("/LogoSettings.txt", before.size);
+        }
+        messages.expectInput(chosen);
+        w().cmdLogo_Click(0);
+        FileFaults::FailOperation(k);
+        if (also) FileFaults::AlsoFailOperation(k + 1, false);
+        messages.expect(MsgAnswer::Ok);
+        const float width = LiveSettings().Image3Width;
+        w().cmdLogo_Click(1);
+        tripped = FileFaults::Tripped();
+        FileFaults::Off();
+        const QString said = messages.prompts.back().text;
+        // The next start reads what the files hold.
+        LiveSettings() = SetupSettings{};
+        SetupFiles::LoadLogo();
+        SetupFiles::LoadLogoSettings();
+        if (said == QStringLiteral("Your Logo has been Stored")) {
+          EXPECT_EQ(readFile("/CompanyLogo.txt"), "\"" + chosen.toLatin1() + "\"\r\n") << before.what << k;
+          EXPECT_EQ(LiveSettings().LogoPath, chosen) << before.what << k;
+          EXPECT_EQ(LiveSettings().Image3Width, width) << before.what << k;
+          continue;
+        }
+        EXPECT_TRUE(said.startsWith(QStringLiteral("CompanyLogo.txt could not be saved")) ||
+                    said.startsWith(QStringLiteral("LogoSettings.txt could not be saved")))
+            << before.what << k << said.toStdString();
+        EXPECT_EQ(LiveSettings().LogoPath, first ? QString() : old) << before.what << ", failure at " << k;
+        EXPECT_EQ(readFile("/CompanyLogo.txt"), first ? QByteArray() : oldLogo) << before.what << k;
+        if (!also) {
+          EXPECT_EQ(readFile("/LogoSettings.txt"), before.size) << before.what << ", failure at " << k;
+        }
+      }
+      EXPECT_FALSE(tripped) << before.what;
+    }
+  }
+}
+
+// The same on a disk that fills up: the name of the chosen picture does not
+// fit, and the logo stored before stays, with its print size.
+TEST_F(SetupWindowTest, ALogoStoreOnAFullDiskKeepsTheLogoStoredBefore) {
+  const QString old = picture("/old.png");
+  const QString chosen = picture("/a-logo-with-a-name-long-enough-for-no-room.png");
+  const QByteArray oldLogo = "\"" + old.toLatin1() + "\"\r\n";
+  writeFile("/CompanyLogo.txt", oldLogo);
+  writeFile("/LogoSettings.txt", "1000,1000\r\n");
+  Forms::ShowForm(w());
+  messages.expectInput(chosen);
+  w().cmdLogo_Click(0);
+  messages.expect(MsgAnswer::Ok);
+  {
+    FileSizeLimit full(24);
+    w().cmdLogo_Click(1);
+  }
+  EXPECT_TRUE(messages.prompts.back().text.startsWith(QStringLiteral("CompanyLogo.txt could not be saved")));
+  EXPECT_EQ(readFile("/CompanyLogo.txt"), oldLogo);
+  EXPECT_EQ(readFile("/LogoSettings.txt"), "1000,1000\r\n");
+  LiveSettings() = SetupSettings{};
+  SetupFiles::LoadLogo();
+  SetupFiles::LoadLogoSettings();
+  EXPECT_EQ(LiveSettings().LogoPath, old);
+  EXPECT_EQ(LiveSettings().Image3Width, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// A set-up file that cannot be looked at or read when the window loads it is
+// shown with the defaults but never saved over: its Save names it and stops
+// there, the file stays byte for byte, and no load writes it either.
+TEST_F(SetupWindowTest, ASetupFileThatCouldNotBeReadIsNeverSavedOver) {
+  const QString logo = picture("/logo.png");
+  const std::map<QString, QByteArray> files = {
+      {"/MyBusinessData.txt", "\"Acme Dairy\",\"\",\"\",\"\",\"\",\"\",\"555-0100\",\"\",\"\"\r\n"},
+      {"/Prompts.txt", "#FALSE#,#TRUE#\r\n"},
+      {"/PrintColors.txt", "255\r\n0\r\n\"Arial\"\r\n#TRUE#\r\n2\r\n"},
+      {"/TaxSettings.txt", "\"VAT Tax\",\"Tax\",\"5.0\",\"4.0\",1,0\r\n"},
+      {"/DeliverySettings.txt", "0,1,0,1,0,0,#TRUE#,#FALSE#,\"$0.00\",\"$0.00\",\"$0.00\"\r\n"},
+      {"/WorkDays.txt", "61\r\n"},
+      {"/Phone.txt", "#TRUE#\r\n3\r\n"},
+      {"/LogoSettings.txt", "1000,1000\r\n"},
+      {"/CompanyLogo.txt", "\"" + logo.toLatin1() + "\"\r\n"},
+  };
+  for (const auto& [file, bytes] : files) {
+    if (file == u"/CompanyLogo.txt") continue;  // a new logo is stored over it by the operator's choice
+    for (const bool look : {true, false}) {
+      const std::string row = file.toStdString() + (look ? ", a failed look" : ", a failed read");
+      Forms::UnloadAll();
+      ProcessDeletes();
+      LiveSettings() = SetupSettings{};
+      for (const auto& [name, content] : files) writeFile(name, content);
+      if (look)
+        FileFaults::FailStatusCheck(file.mid(1));
+      else
+        FileFaults::FailRead(file.mid(1));
+      w();
+      FileFaults::Off();
+      EXPECT_EQ(readFile(file), bytes) << row << " was written by the load";
+      Forms::ShowForm(w());
+      enterNameAndTelephone();
+      messages.prompts.clear();
+      messages.expect(MsgAnswer::Ok);
+      w().cmdQuit_Click();
+      ASSERT_EQ(messages.prompts.size(), 1u) << row;
+      EXPECT_TRUE(messages.prompts[0].text.startsWith(file.mid(1) + QStringLiteral(" could not be read")))
+          << row << ": " << messages.prompts[0].text.toStdString();
+      EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Settings Not Saved")) << row;
+      EXPECT_EQ(readFile(file), bytes) << row;
+      EXPECT_TRUE(w().isVisible()) << row;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Clear that cannot delete the logo's file says so and keeps showing the
+// logo: the next start would use it all the same.
+TEST_F(SetupWindowTest, AClearThatCannotDeleteTheLogoSaysSoAndKeepsIt) {
+  const QString old = picture("/old.png");
+  const QByteArray stored = "\"" + old.toLatin1() + "\"\r\n";
+  writeFile("/CompanyLogo.txt", stored);
+  writeFile("/Backup/CompanyLogo.txt", stored);
+  Forms::ShowForm(w());
+  ASSERT_EQ(LiveSettings().LogoPath, old);
+  for (int k = 1; k <= 2; ++k) {
+    messages.expect(MsgAnswer::Yes);
+    messages.expect(MsgAnswer::Ok);
+    FileFaults::FailOperation(k);
+    w().cmdLogo_Click(2);
+    FileFaults::Off();
+    EXPECT_TRUE(messages.prompts.back().text.startsWith(QStringLiteral("CompanyLogo.txt could not be deleted")))
+        << k << messages.prompts.back().text.toStdString();
+    EXPECT_EQ(readFile("/CompanyLogo.txt"), stored) << k;
+    EXPECT_EQ(LiveSettings().LogoPath, old) << k;
+    EXPECT_FALSE(LiveSettings().Image2.isNull()) << k;
+  }
+  messages.expect(MsgAnswer::Yes);
+  w().cmdLogo_Click(2);
+  EXPECT_FALSE(exists("/CompanyLogo.txt"));
+  EXPECT_FALSE(exists("/Backup/CompanyLogo.txt"));
+  EXPECT_TRUE(LiveSettings().LogoPath.isEmpty());
 }
 
 }  // namespace
