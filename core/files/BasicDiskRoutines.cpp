@@ -99,12 +99,25 @@ Presence LookUp(const QString& name) {
   // never takes the name over anything that has it meanwhile.
   if (status.kind != Kind::Missing) return Presence::Missing;
   const QString copy = PathOf(BackupName(name));
-  if (!IsFile(copy) || RefuseHeld(name)) return Presence::Missing;
+  const CheckedFiles::Status copyStatus =
+      copy.isEmpty() ? CheckedFiles::Status{Kind::Missing, {}, 0} : CheckedFiles::StatusOf(copy, true);
+  // A copy that cannot be looked at may hold the records: the file is then
+  // not known to be missing.
+  if (copyStatus.kind == Kind::Failed) {
+    ProgramLog::Line(QStringLiteral("%1 is missing and its copy under /Backup could not be looked at (%2); it is "
+                                    "taken for neither there nor missing")
+                         .arg(name, QString::fromLocal8Bit(std::strerror(copyStatus.error))));
+    return Presence::Unknown;
+  }
+  if (copyStatus.kind != Kind::Plain || RefuseHeld(name)) return Presence::Missing;
   if (CopyPath(copy, path, ReplacingFile::Over::NothingThere)) {
     ProgramLog::Line(QStringLiteral("%1 was missing; it was put back from its copy under /Backup").arg(name));
     return Presence::File;
   }
-  return CheckedFiles::StatusOf(path, true).kind == Kind::Plain ? Presence::File : Presence::Missing;
+  // The copy that could not be put back (a full disk, a failed read) still
+  // holds the records: the file is not missing, it cannot be had now. (No
+  // log line: a disk that refused the copy refuses it too.)
+  return CheckedFiles::StatusOf(path, true).kind == Kind::Plain ? Presence::File : Presence::Unknown;
 }
 
 bool FileExists(const QString& name) { return LookUp(name) == Presence::File; }

@@ -16,13 +16,18 @@
 // routine that fails reports it by its result and leaves the files as they were.
 namespace BasicDiskRoutines {
 
-// Whether the name is an existing file. Only a file that is really missing
-// (no such file) and has a copy under "/Backup" is put back from the copy
-// first (the copy stays); a status check that fails is Unknown, logged, and
-// never brings the copy over the file.
+// Whether the name is an existing file: the one way to ask. Only a file that
+// is really missing (no such file) and has a copy under "/Backup" is put back
+// from the copy first (the copy stays). Unknown is "cannot tell now", never
+// "missing": a status check that fails, a copy that cannot be looked at, or a
+// copy that cannot be put back (a full disk, a failed read), each logged. A
+// caller decides its Unknown case: whatever it would write, number or post
+// from the file does not happen, and the operator is told which file cannot
+// be read.
 enum class Presence { File, Missing, Unknown };
 Presence LookUp(const QString& name);
 // True when LookUp finds the file (after putting it back from its copy).
+// False also for Unknown: a reader that writes from its answer asks LookUp.
 bool FileExists(const QString& name);
 
 // Copies the source over the destination. The destination is replaced only
