@@ -1,3 +1,4 @@
+#include "app/Wiring.h"
 #include "core/entry/ApplicationRoutines.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
@@ -8,6 +9,7 @@
 #include "masterdata/frmHolidays.h"
 #include "masterdata/frmVehicle.h"
 #include "platform/Forms.h"
+#include "platform/LayoutStore.h"
 #include "scheduling/DeliveryDates.h"
 #include "scheduling/InvoiceCounter.h"
 #include "scheduling/PostingRecords.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -240,6 +243,33 @@ TEST_F(UnreadableFilesTest, ACopyThatCannotBePutBackIsNoMissingFile) {
     EXPECT_EQ(readFile("/CustomerData.txt"), customers);
     EXPECT_EQ(CustomerFiles::CustomerCount(), 3);
   }
+}
+
+// A layouts file that cannot be read at the start is never written over with
+// the layouts of the run alone: nothing is written while it cannot be read,
+// and once it can, the run's layouts are added to the file's.
+TEST_F(UnreadableFilesTest, ALayoutsFileThatCannotBeReadIsNotWrittenOverWithTheRunsLayoutsAlone) {
+  QWidget a, b;
+  a.setGeometry(100, 100, 300, 200);
+  LayoutStore::Save(&a, QStringLiteral("TestKey/frmA"));
+  LayoutStore::Flush();
+  const QByteArray kept = readFile("/WindowLayout.ini");
+  ASSERT_TRUE(kept.contains("frmA"));
+  // The read at the start and the one before the write fail.
+  FileFaults::FailRead(QStringLiteral("/WindowLayout.ini"), 1, 2);
+  EXPECT_EQ(Wiring::UseLayoutFile(path("/WindowLayout.ini")), LayoutStore::FileState::NotReadNow);
+  b.setGeometry(120, 140, 400, 300);
+  LayoutStore::Save(&b, QStringLiteral("TestKey/frmB"));
+  LayoutStore::Flush();
+  EXPECT_EQ(FileFaults::FailedChecks(), 2);
+  FileFaults::Off();
+  EXPECT_EQ(readFile("/WindowLayout.ini"), kept);
+  LayoutStore::Flush();
+  const QByteArray now = readFile("/WindowLayout.ini");
+  EXPECT_TRUE(now.contains("frmA") && now.contains("frmB")) << now.toStdString();
+  QWidget again;
+  EXPECT_TRUE(LayoutStore::Restore(&again, QStringLiteral("TestKey/frmA")));
+  EXPECT_EQ(again.size(), QSize(300, 200));
 }
 
 }  // namespace
