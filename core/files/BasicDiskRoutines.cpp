@@ -128,8 +128,20 @@ bool CopyAppFile(const QString& source, const QString& destination) {
 }
 
 int GetRecordCount(const QString& name, int recordLength) {
-  if (recordLength <= 0 || !FileExists(name)) return 0;
-  const qint64 size = CheckedFiles::StatusOf(PathOf(name), true).st.st_size;
+  if (recordLength <= 0) return 0;
+  switch (LookUp(name)) {
+    case Presence::Missing:
+      return 0;
+    case Presence::Unknown:
+      return -1;
+    case Presence::File:
+      break;
+  }
+  const CheckedFiles::Status status = CheckedFiles::StatusOf(PathOf(name), true);
+  // A size that cannot be had now is no size of 0.
+  if (status.kind == Kind::Failed) return -1;
+  if (status.kind != Kind::Plain) return 0;
+  const qint64 size = status.st.st_size;
   const qint64 count = DecimalText::DivideRounded(size, recordLength, DecimalText::Rounding::HalfEven);
   return static_cast<int>(std::min<qint64>(count, INT_MAX));
 }

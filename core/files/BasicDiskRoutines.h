@@ -35,8 +35,8 @@ bool FileExists(const QString& name);
 bool CopyAppFile(const QString& source, const QString& destination);
 
 // Records in a fixed-length-record file: its length / the record length,
-// halves rounded to even; 0 when the file is missing (after FileExists,
-// which may restore it).
+// halves rounded to even; 0 when the file is missing (after LookUp, which may
+// restore it); -1 when it cannot be looked at now, never 0.
 int GetRecordCount(const QString& name, int recordLength);
 
 // Reads a text file whole, within the limit suited to it (TextLimits); a
