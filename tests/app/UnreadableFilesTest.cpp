@@ -1,4 +1,5 @@
 #include "app/Wiring.h"
+#include "app/frmStartup.h"
 #include "core/entry/ApplicationRoutines.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
@@ -19,6 +20,7 @@
 #include "tests/support/ProgramTest.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -242,6 +244,32 @@ TEST_F(UnreadableFilesTest, ACopyThatCannotBePutBackIsNoMissingFile) {
     EXPECT_EQ(LookUp("/CustomerData.txt"), Presence::File);
     EXPECT_EQ(readFile("/CustomerData.txt"), customers);
     EXPECT_EQ(CustomerFiles::CustomerCount(), 3);
+  }
+}
+
+// The main menu asks for the first product, vehicle or customer only when
+// that file is really missing: one that cannot be looked at now is no
+// business without products, vehicles or customers.
+TEST_F(UnreadableFilesTest, TheMenuAsksForAFirstRecordOnlyWhenItsFileIsReallyMissing) {
+  const char* const names[] = {"/OMInventoriedItems.txt", "/Vehicles.txt", "/CustomerData.txt"};
+  for (const char* failing : names) {
+    SCOPED_TRACE(failing);
+    Forms::UnloadAll();
+    ProcessDeletes();
+    messages.prompts.clear();
+    lay({{"/OMInventoriedItems.txt", QByteArray(104, ' ')},
+         {"/Vehicles.txt", Vehicle("Van 1", "Crates")},
+         {"/CustomerData.txt", QByteArray(328, ' ')}});
+    const auto before = files();
+    FileFaults::FailStatusCheck(QLatin1String(failing));
+    frmStartup& menu = Forms::Get<frmStartup>();
+    Forms::ShowForm(menu);
+    EXPECT_EQ(FileFaults::FailedChecks(), 1);
+    FileFaults::Off();
+    EXPECT_TRUE(messages.prompts.empty()) << messages.prompts.front().text.toStdString();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(menu.fraNoCustomerFound->isHidden());
+    EXPECT_EQ(files(), before);
   }
 }
 
