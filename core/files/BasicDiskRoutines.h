@@ -135,7 +135,7 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, const RecordLayout<R>&
 
 // The whole records of a fixed-length-record file, read at once (a part of a
 // record at the end is left out); empty when the file is really missing
-// (after FileExists, which may restore it); nullopt when it cannot be checked
+// (after LookUp, which may restore it); nullopt when it cannot be checked
 // or read whole now, which is never taken for an empty file.
 std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength);
 
