@@ -2,6 +2,7 @@
 
 #include "app/RoutineWindows.h"
 #include "app/frmStartup.h"
+#include "core/files/CheckedFiles.h"
 #include "core/hub/MainMenu.h"
 #include "core/settings/frmSetup.h"
 #include "core/values/DecimalText.h"
@@ -50,6 +51,18 @@ void WireWindows() {
   // Where the customer window hands its customer on.
   CustomerTargets::SetDeliveryEntry(frmDelivery::TakeCustomer);
   CustomerTargets::SetDialer(frmDialer::CallParty);
+}
+
+}  // namespace Wiring
+
+namespace Wiring {
+
+LayoutStore::FileState UseLayoutFile(const QString& path) {
+  return LayoutStore::SetFile(path, CheckedFiles::ReplaceContents, [](const QString& file, qint64 limit) {
+    CheckedFiles::WholeFile read = CheckedFiles::ReadWholeFile(file, limit);
+    if (read.missing) return LayoutStore::FileBytes{QByteArray()};
+    return LayoutStore::FileBytes{std::move(read.bytes), read.tooLarge};
+  });
 }
 
 }  // namespace Wiring

@@ -139,21 +139,26 @@ void frmStartup::enableRoutines(int first, int last, bool on) {
 }
 
 void frmStartup::Form_Activate() {
-  using BasicDiskRoutines::FileExists;
+  // Only a file that is really missing asks for the first product, vehicle or
+  // customer: one that cannot be looked at now (logged) is read, checked, by
+  // the window that uses it.
+  const auto missing = [](const QString& name) {
+    return BasicDiskRoutines::LookUp(name) == BasicDiskRoutines::Presence::Missing;
+  };
   enableRoutines(0, 6, false);
-  if (!FileExists(QStringLiteral("/OMInventoriedItems.txt"))) {
+  if (missing(QStringLiteral("/OMInventoriedItems.txt"))) {
     lblSub[6]->setEnabled(true);
     MsgBox(QStringLiteral("Create at least One Deliverable Product Now"));
     lblSub_Click(6);
     return;
   }
-  if (!FileExists(QStringLiteral("/Vehicles.txt"))) {
+  if (missing(QStringLiteral("/Vehicles.txt"))) {
     lblSub[4]->setEnabled(true);
     MsgBox(QStringLiteral("Create at least One Delivery Vehicle Now"));
     lblSub_Click(4);
     return;
   }
-  if (!FileExists(QStringLiteral("/CustomerData.txt"))) {
+  if (missing(QStringLiteral("/CustomerData.txt"))) {
     fraNoCustomerFound->show();
     lblSub[2]->setEnabled(true);
     return;

@@ -124,12 +124,12 @@ double TimePostings(int n, AnswerAtOnce& answers) {
   ProgramUniqueRoutines::CreateDataFolders();
   FillBooks(n);
   MakeDeliveries();
-  qint32 number = InvoiceCounter::LoadInvoiceNumber();
+  qint32 number = InvoiceCounter::LoadInvoiceNumber().value_or(0);
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < kInvoices; ++i) {
     if (InvoicePosting::PostInvoice(Invoice(i, number)).outcome != InvoicePosting::Outcome::Posted) return -1;
-    number = InvoiceCounter::LoadInvoiceNumber();
+    number = InvoiceCounter::LoadInvoiceNumber().value_or(0);
   }
   const double us = t.nsecsElapsed() / 1000.0 / kInvoices;
   if (answers.errors) return -1;

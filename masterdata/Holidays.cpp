@@ -4,10 +4,18 @@
 
 namespace Holidays {
 
-QList<QDate> ReadHolidays() {
+std::optional<QList<QDate>> ReadHolidays() {
   QList<QDate> dates;
-  if (!BasicDiskRoutines::FileExists(kHolidaysFile)) return dates;
+  switch (BasicDiskRoutines::LookUp(kHolidaysFile)) {
+    case BasicDiskRoutines::Presence::Missing:
+      return dates;
+    case BasicDiskRoutines::Presence::Unknown:
+      return std::nullopt;
+    case BasicDiskRoutines::Presence::File:
+      break;
+  }
   TextInputFile in = BasicDiskRoutines::OpenForInput(kHolidaysFile);
+  if (!in.isOpen()) return std::nullopt;
   while (!in.atEnd()) {
     QDate date;
     if (in.input(date)) dates.append(date);

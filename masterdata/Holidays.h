@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The business's holidays, "/Holidays.txt": one date a line (#yyyy-mm-dd#),
 // in the order the holidays window lists them. The date rules keep every
@@ -12,8 +13,10 @@ namespace Holidays {
 inline const QString kHolidaysFile = QStringLiteral("/Holidays.txt");
 
 // The dates of the file in order, a line that holds no date skipped; none when
-// FileExists (which may restore the copy) does not find the file.
-QList<QDate> ReadHolidays();
+// the file is really missing (after LookUp, which may restore the copy);
+// nullopt when it cannot be looked at or read whole now, which is never taken
+// for an empty list.
+std::optional<QList<QDate>> ReadHolidays();
 
 // Rewrites the file with the dates, in one step, then removes its copy under
 // "/Backup". No dates give an empty file. False when the file could not be

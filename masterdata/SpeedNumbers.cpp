@@ -9,10 +9,18 @@ namespace {
 const QString kFile = QStringLiteral("/SpeedNumbers.txt");
 }
 
-Slots Load() {
+std::optional<Slots> Load() {
   Slots entries;
-  if (!FileExists(kFile)) return entries;
+  switch (LookUp(kFile)) {
+    case Presence::Missing:
+      return entries;
+    case Presence::Unknown:
+      return std::nullopt;
+    case Presence::File:
+      break;
+  }
   TextInputFile in = OpenForInput(kFile);
+  if (!in.isOpen()) return std::nullopt;
   for (int i = 0; i < kSlots && !in.atEnd(); ++i) {
     entries.name[i] = in.lineInput().value_or(QString());
     entries.number[i] = in.lineInput().value_or(QString());

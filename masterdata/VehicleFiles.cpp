@@ -2,10 +2,9 @@
 
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
 #include "masterdata/ItemFiles.h"
-
-#include <QFileInfo>
 
 namespace VehicleFiles {
 
@@ -34,7 +33,9 @@ std::optional<std::vector<VehicleRecord>> ReadVehicles() {
 bool WriteVehicles(const std::vector<VehicleRecord>& vehicles) {
   const auto path = AppFolder::Resolve(kVehiclesFile);
   if (!path) return false;
-  const qint64 oldSize = QFileInfo(*path).isFile() ? QFileInfo(*path).size() : 0;
+  // Only for the log line below: a size that cannot be had now tells nothing.
+  const CheckedFiles::Status old = CheckedFiles::StatusOf(*path, true);
+  const qint64 oldSize = old.kind == CheckedFiles::Kind::Plain ? old.st.st_size : 0;
   QByteArray bytes;
   bytes.reserve(static_cast<qsizetype>(vehicles.size()) * Layout().length());
   for (const VehicleRecord& v : vehicles) bytes += Layout().encode(v);
@@ -56,14 +57,22 @@ const QStringList& DefaultCapacityUnits() {
   return units;
 }
 
-std::optional<QStringList> ReadCapacityUnits() {
-  if (!BasicDiskRoutines::FileExists(kCapacityFile)) return std::nullopt;
+CapacityUnits ReadCapacityUnits() {
+  switch (BasicDiskRoutines::LookUp(kCapacityFile)) {
+    case BasicDiskRoutines::Presence::Missing:
+      return {};
+    case BasicDiskRoutines::Presence::Unknown:
+      return {std::nullopt, true};
+    case BasicDiskRoutines::Presence::File:
+      break;
+  }
   TextInputFile in = BasicDiskRoutines::OpenForInput(kCapacityFile);
+  if (!in.isOpen()) return {std::nullopt, true};
   QStringList units;
   while (!in.atEnd()) {
     if (const auto token = in.input()) units.append(token->text);
   }
-  return units;
+  return {units, false};
 }
 
 bool WriteCapacityUnits(const QStringList& units) {

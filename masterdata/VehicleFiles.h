@@ -39,9 +39,14 @@ bool WriteVehicles(const std::vector<VehicleRecord>& vehicles);
 // The nine units offered when "/Capacity.txt" is missing, in their order.
 const QStringList& DefaultCapacityUnits();
 
-// The units of "/Capacity.txt" (after FileExists, which may restore its copy);
-// nullopt when there is no such file.
-std::optional<QStringList> ReadCapacityUnits();
+// The units of "/Capacity.txt" (after LookUp, which may restore its copy):
+// `units` is nullopt when there is no such file, and also when it cannot be
+// looked at or read now, which `unreadable` tells (never "no file").
+struct CapacityUnits {
+  std::optional<QStringList> units;
+  bool unreadable = false;
+};
+CapacityUnits ReadCapacityUnits();
 
 // Rewrites "/Capacity.txt", one quoted unit a line (a double quote inside a
 // unit is dropped: the line could not be read back with it), then removes its

@@ -1,5 +1,6 @@
 #include "masterdata/frmDialer.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/modem/ModemLine.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/MessageService.h"
@@ -178,7 +179,14 @@ void frmDialer::ResetDialer() {
 }
 
 void frmDialer::LoadSpeedNumbers() {
-  const SpeedNumbers::Slots entries = SpeedNumbers::Load();
+  const std::optional<SpeedNumbers::Slots> read = SpeedNumbers::Load();
+  numbersUnread_ = !read;
+  if (!read)
+    ApplicationRoutines::TellCannotRead(QStringLiteral("SpeedNumbers.txt"),
+                                        QStringLiteral("The speed-dial buttons are shown empty and nothing is saved over "
+                                                       "the file until it can be read."),
+                                        QStringLiteral("Speed Dial"));
+  const SpeedNumbers::Slots entries = read.value_or(SpeedNumbers::Slots{});
   for (int i = 0; i < SpeedNumbers::kSlots; ++i) {
     SpeedDialName[i] = entries.name[i];
     SpeedDialNumber[i] = entries.number[i];
@@ -187,6 +195,14 @@ void frmDialer::LoadSpeedNumbers() {
 }
 
 bool frmDialer::SaveSpeedNumbers() {
+  if (numbersUnread_) {
+    // The buttons are read again: shown from the file when it can be read
+    // now, so that the entry is saved with the others the next time.
+    LoadSpeedNumbers();
+    if (!numbersUnread_)
+      MsgBox(QStringLiteral("The speed-dial numbers could not be saved."), MsgButtons::Ok, QStringLiteral("Speed Dial"));
+    return false;
+  }
   SpeedNumbers::Slots entries;
   for (int i = 0; i < SpeedNumbers::kSlots; ++i) {
     entries.name[i] = SpeedDialName[i];

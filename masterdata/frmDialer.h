@@ -69,6 +69,9 @@ class frmDialer : public Form {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The speed-dial file could not be read when the buttons were last filled
+  // from it: they are not the file's, and are never saved over it.
+  bool numbersUnread_ = false;
   void dialFinished(DialExchange::Outcome outcome, const QString& code);
   void showLineFailure();
   bool openLine();

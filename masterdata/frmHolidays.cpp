@@ -1,5 +1,6 @@
 #include "masterdata/frmHolidays.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/entry/FlexGrid.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/hub/MainMenu.h"
@@ -86,23 +87,56 @@ void frmHolidays::addDate(const QDate& date) {
 
 void frmHolidays::LoadHolidays() {
   lstHolidays->clear();
-  if (!BasicDiskRoutines::FileExists(Holidays::kHolidaysFile)) return;
-  ShowFileDates();
+  listUnread_ = false;
+  // Opening the window makes no file where there is none.
+  switch (BasicDiskRoutines::LookUp(Holidays::kHolidaysFile)) {
+    case BasicDiskRoutines::Presence::Missing:
+      return;
+    case BasicDiskRoutines::Presence::Unknown:
+      listUnread_ = true;
+      TellUnread();
+      return;
+    case BasicDiskRoutines::Presence::File:
+      break;
+  }
+  if (!ShowFileDates()) return;
   // The file loses the past dates (and any line that held no date).
   SaveHolidays();
 }
 
-// Lists the dates of the file from today on.
-void frmHolidays::ShowFileDates() {
+// Lists the dates of the file from today on. False, the list left empty and
+// the operator told, when the file cannot be read now.
+bool frmHolidays::ShowFileDates() {
   lstHolidays->clear();
+  const auto dates = Holidays::ReadHolidays();
+  listUnread_ = !dates;
+  if (!dates) {
+    TellUnread();
+    return false;
+  }
   const QDate today = Clock::Today();
-  for (const QDate& d : Holidays::ReadHolidays())
+  for (const QDate& d : *dates)
     if (d >= today) addDate(d);
+  return true;
+}
+
+void frmHolidays::TellUnread() {
+  ApplicationRoutines::TellCannotRead(QStringLiteral("Holidays.txt"),
+                                      QStringLiteral("The Holiday List is shown empty and is not saved over the file: "
+                                                     "close this window and open it again later."),
+                                      windowTitle());
 }
 
 // Writes the list; a list that could not be written is said so, the file
-// staying as it was.
+// staying as it was. A list that is not the file's is never written.
 bool frmHolidays::SaveHolidays() {
+  if (listUnread_) {
+    ApplicationRoutines::TellCannotRead(QStringLiteral("Holidays.txt"),
+                                        QStringLiteral("The Holiday List could not be Saved: the list shown is not "
+                                                       "the file's. Close this window and open it again later."),
+                                        windowTitle());
+    return false;
+  }
   QList<QDate> dates;
   dates.reserve(lstHolidays->count());
   for (int i = 0; i < lstHolidays->count(); ++i) dates.append(lstHolidays->item(i)->data(Qt::UserRole).toDate());
@@ -152,6 +186,7 @@ void frmHolidays::cmdHolidays_Click(int index) {
         return;
       }
       lstHolidays->clear();
+      listUnread_ = false;  // the file is gone: the empty list is the file's
       break;
     default:
       break;

@@ -32,7 +32,11 @@ class frmHolidays : public Form {
  private:
   void LoadHolidays();
   bool SaveHolidays();
-  void ShowFileDates();
+  bool ShowFileDates();
+  void TellUnread();
   void addDate(const QDate& date);
   void leave();
+  // The file could not be read when the list was last filled from it: the
+  // list is not the file's, and is never saved over it.
+  bool listUnread_ = false;
 };

@@ -1,5 +1,6 @@
 #include "masterdata/frmVehicle.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/entry/FlexGrid.h"
 #include "core/entry/VerifyDataRoutines.h"
 #include "core/files/BasicDiskRoutines.h"
@@ -165,7 +166,9 @@ void frmVehicle::Form_Load() {
 }
 
 void frmVehicle::Form_Activate() {
-  if (!BasicDiskRoutines::FileExists(VehicleFiles::kVehiclesFile)) cmdServices_Click(8);
+  // Only a file that is really missing asks for the first vehicle.
+  if (BasicDiskRoutines::LookUp(VehicleFiles::kVehiclesFile) == BasicDiskRoutines::Presence::Missing)
+    cmdServices_Click(8);
 }
 
 void frmVehicle::Form_Deactivate() { FlexGrid::UnhookGrid(); }
@@ -174,8 +177,16 @@ void frmVehicle::Form_Unload() { UnregisterItemListTakers(this); }
 
 void frmVehicle::LoadCapacityUnits() {
   cboCapacity->clear();
-  const auto units = VehicleFiles::ReadCapacityUnits();
-  for (const QString& unit : units ? *units : VehicleFiles::DefaultCapacityUnits()) insertUnit(unit);
+  const VehicleFiles::CapacityUnits read = VehicleFiles::ReadCapacityUnits();
+  // Units that cannot be read now are offered as the defaults and never saved
+  // over the file: the business's own units would be lost.
+  unitsUnread_ = read.unreadable;
+  if (unitsUnread_)
+    ApplicationRoutines::TellCannotRead(QStringLiteral("Capacity.txt"),
+                                        QStringLiteral("The Load By Units offered are the usual ones, and the file is "
+                                                       "not saved over until it can be read."),
+                                        windowTitle());
+  for (const QString& unit : read.units ? *read.units : VehicleFiles::DefaultCapacityUnits()) insertUnit(unit);
   cboCapacity->setCurrentIndex(-1);
 }
 
@@ -272,7 +283,7 @@ bool frmVehicle::SaveVehicleList(int without) {
   if (without > 0) {
     fgItems->RemoveItem(without);
   }
-  if (BasicDiskRoutines::FileExists(VehicleFiles::kVehiclesFile)) {
+  if (BasicDiskRoutines::LookUp(VehicleFiles::kVehiclesFile) != BasicDiskRoutines::Presence::Missing) {
     LoadVehicles();
   } else {
     // No vehicle is left to offer anywhere.
@@ -282,6 +293,7 @@ bool frmVehicle::SaveVehicleList(int without) {
 }
 
 bool frmVehicle::SaveCapacityUnits() {
+  if (unitsUnread_) return true;  // left as it is, as the operator was told
   QStringList units;
   for (int i = 0; i < cboCapacity->count(); ++i) units.append(cboCapacity->itemText(i));
   if (!VehicleFiles::WriteCapacityUnits(units)) {

@@ -63,6 +63,7 @@ class frmVehicle : public Form {
   // Capacity.txt from the load-by list; false, told, when it could not be written.
   bool SaveCapacityUnits();
   bool listUnread_ = false;  // the vehicle file could not be read at the last load
+  bool unitsUnread_ = false;  // nor the units file: the units offered are not the file's
   void SetEditMode(bool flag);
   void EnableEntry(bool flag);
   void ClearEntryFields();

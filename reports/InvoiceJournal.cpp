@@ -40,7 +40,12 @@ const char* Invoices::record(qint64 i) const { return records.constData() + i * 
 
 Invoices Load(const QDate& start, const QDate& end, bool allAccounts, const QString& account) {
   Invoices result;
-  if (!BasicDiskRoutines::FileExists(kSalesJournalFile)) return result;
+  // Only a journal that is really missing is empty; one that cannot be
+  // looked at now is told as unreadable.
+  if (const auto presence = BasicDiskRoutines::LookUp(kSalesJournalFile); presence != BasicDiskRoutines::Presence::File) {
+    result.unreadable = presence == BasicDiskRoutines::Presence::Unknown;
+    return result;
+  }
   RandomFile file = OpenJournalForReading(kSalesJournalFile, kLength, result.unreadable);
   if (!file.isOpen()) return result;
   // The account compared as the file holds it: its bytes, blanks removed at both ends.
@@ -102,8 +107,16 @@ QString Cell(const char* record, int col) {
 AccountList ReadAccountNumbers() {
   AccountList list;
   const QString customers = QStringLiteral("/CustomerData.txt");
-  if (!BasicDiskRoutines::FileExists(customers)) return list;
-  const int count = BasicDiskRoutines::GetRecordCount(customers, CommonDiskRoutines::kCustomerRecordLength);
+  const BasicDiskRoutines::Presence presence = BasicDiskRoutines::LookUp(customers);
+  if (presence == BasicDiskRoutines::Presence::Missing) return list;
+  const int count = presence == BasicDiskRoutines::Presence::Unknown
+                        ? -1
+                        : BasicDiskRoutines::GetRecordCount(customers, CommonDiskRoutines::kCustomerRecordLength);
+  // A list that cannot be counted now is no empty one.
+  if (count < 0) {
+    list.unreadable = true;
+    return list;
+  }
   RandomFile file = OpenJournalForReading(customers, CommonDiskRoutines::kCustomerRecordLength, list.unreadable);
   if (!file.isOpen()) return list;
   list.present = true;

@@ -98,7 +98,19 @@ void ReportWindow::Form_Activate() {
 
 bool ReportWindow::PurgeRange(const RangePurge& purge) {
   using namespace BasicDiskRoutines;
-  if (purge.existenceGate && !FileExists(purge.journal)) return false;
+  if (purge.existenceGate) {
+    switch (LookUp(purge.journal)) {
+      case Presence::Missing:
+        return false;
+      case Presence::Unknown:
+        // Nothing is purged from a journal that cannot be looked at now.
+        ApplicationRoutines::TellCannotRead(purge.journal.mid(1), QStringLiteral("No record is deleted; try again later."),
+                                            purge.firstTitle);
+        return false;
+      case Presence::File:
+        break;
+    }
+  }
   // A scratch file left from an earlier run must not add records.
   DeleteFileAndBackup(kTemporaryFile);
   if (AskBeforeDeleting(purge.firstQuestion, MsgButtons::YesNo, purge.firstTitle) == MsgAnswer::No) return false;

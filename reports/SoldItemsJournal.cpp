@@ -88,7 +88,13 @@ Sales Load(const QDate& start, const QDate& end, const QStringList& ticked) {
     totals.push_back({names[i], 0});
     sold.push_back(false);
   }
-  if (index.empty() || !BasicDiskRoutines::FileExists(kSoldItemsFile)) return result;
+  if (index.empty()) return result;
+  // Only a journal that is really missing is empty; one that cannot be
+  // looked at now is told as unreadable.
+  if (const auto presence = BasicDiskRoutines::LookUp(kSoldItemsFile); presence != BasicDiskRoutines::Presence::File) {
+    result.unreadable = presence == BasicDiskRoutines::Presence::Unknown;
+    return result;
+  }
   RandomFile file = OpenJournalForReading(kSoldItemsFile, kLength, result.unreadable);
   if (!file.isOpen()) return result;
   const qint64 count = file.wholeRecords();

@@ -152,7 +152,12 @@ QDate DateReader::operator()(const char* record) {
 Taxes Load(const QDate& start, const QDate& end, const QString& selection, const QString& first,
            const QString& second) {
   Taxes result;
-  if (!BasicDiskRoutines::FileExists(kTaxRecordsFile)) return result;
+  // Only a journal that is really missing is empty; one that cannot be
+  // looked at now is told as unreadable.
+  if (const auto presence = BasicDiskRoutines::LookUp(kTaxRecordsFile); presence != BasicDiskRoutines::Presence::File) {
+    result.unreadable = presence == BasicDiskRoutines::Presence::Unknown;
+    return result;
+  }
   RandomFile file = OpenJournalForReading(kTaxRecordsFile, kLength, result.unreadable);
   if (!file.isOpen()) return result;
   const bool both = selection == u"Both";

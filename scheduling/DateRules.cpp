@@ -2,6 +2,7 @@
 
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
+#include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/values/RegionalText.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <cstring>
 
 namespace {
 
@@ -16,32 +18,47 @@ const QString kHolidays = QStringLiteral("/Holidays.txt");
 
 // The holiday list, parsed again only when the file's bytes change: a scan
 // that moves thousands of deliveries reads the small file each time but
-// parses it once.
+// parses it once. nullptr when the file is there but cannot be looked at or
+// read now: no list at all, never an empty one.
 int heldLists = 0;       // HolidayListHeld objects alive
 bool heldListRead = false;  // the list was read while they live
 
-const QSet<QDate>& Holidays() {
+const QSet<QDate>* Holidays() {
   static QSet<QDate> dates;
   static QByteArray parsed;
   static bool cached = false;
-  if (heldLists > 0 && heldListRead) return dates;
+  static bool unreadable = false;
+  if (heldLists > 0 && heldListRead) return unreadable ? nullptr : &dates;
   heldListRead = heldLists > 0;
   QByteArray bytes;
-  if (BasicDiskRoutines::FileExists(kHolidays)) {
-    QFile f(AppFolder::Resolve(kHolidays).value_or(QString()));
-    // A list of holidays is a few hundred bytes: one past the data-file
-    // limit is refused, never loaded, and the dates go unchecked.
-    constexpr qint64 limit = TextLimits::kDataFile;
-    if (f.open(QIODevice::ReadOnly)) {
-      if (f.size() <= limit) bytes = f.read(limit + 1);
-      if (f.size() > limit || bytes.size() > limit) {
-        bytes.clear();
-        ProgramLog::FileSkipped(f.fileName(),
+  unreadable = false;
+  switch (BasicDiskRoutines::LookUp(kHolidays)) {
+    case BasicDiskRoutines::Presence::Missing:
+      break;
+    case BasicDiskRoutines::Presence::Unknown:
+      unreadable = true;
+      break;
+    case BasicDiskRoutines::Presence::File: {
+      // A list of holidays is a few hundred bytes: one past the data-file
+      // limit is refused, never loaded, and the dates go unchecked.
+      constexpr qint64 limit = TextLimits::kDataFile;
+      const QString path = AppFolder::Resolve(kHolidays).value_or(QString());
+      CheckedFiles::WholeFile read = CheckedFiles::ReadWholeFile(path, limit);
+      if (read.bytes) {
+        bytes = std::move(*read.bytes);
+      } else if (read.tooLarge) {
+        ProgramLog::FileSkipped(path,
                                 QStringLiteral("it is larger than %1 bytes, more than such a file can hold").arg(limit));
+      } else if (!read.missing) {
+        ProgramLog::Line(QStringLiteral("%1 could not be read (%2); no date is taken to be off the holidays")
+                             .arg(kHolidays, QString::fromLocal8Bit(std::strerror(read.error))));
+        unreadable = true;
       }
+      break;
     }
   }
-  if (cached && bytes == parsed) return dates;
+  if (unreadable) return nullptr;
+  if (cached && bytes == parsed) return &dates;
   dates.clear();
   TextReader in(bytes);
   while (!in.atEnd()) {
@@ -50,7 +67,7 @@ const QSet<QDate>& Holidays() {
   }
   parsed = bytes;
   cached = true;
-  return dates;
+  return &dates;
 }
 
 }  // namespace
@@ -80,8 +97,13 @@ QDate NextWorkDay(QDate& d) {
   return d;
 }
 
-QDate CheckHoliday(QDate& d) {
-  const QSet<QDate>& holidays = Holidays();
+bool CheckHolidayKnown(QDate& d) {
+  const QSet<QDate>* list = Holidays();
+  if (!list) {
+    NextWorkDay(d);
+    return false;
+  }
+  const QSet<QDate>& holidays = *list;
   for (;;) {
     while (holidays.contains(d)) {
       MsgBox(RegionalText::FormatShortDate(d) + QStringLiteral(" is  a Scheduled Holiday") + u'\n' +
@@ -89,8 +111,15 @@ QDate CheckHoliday(QDate& d) {
       d = d.addDays(1);
     }
     const QDate before = d;
-    if (NextWorkDay(d) == before || !holidays.contains(d)) return d;
+    if (NextWorkDay(d) == before || !holidays.contains(d)) return true;
   }
+}
+
+QDate CheckHoliday(QDate& d) {
+  if (!CheckHolidayKnown(d))
+    MsgBox(QStringLiteral("Holidays.txt cannot be read now: ") + RegionalText::FormatShortDate(d) +
+           QStringLiteral(" could not be checked against the Scheduled Holidays"));
+  return d;
 }
 
 HolidayListHeld::HolidayListHeld() { ++heldLists; }

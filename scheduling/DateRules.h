@@ -18,8 +18,15 @@ QDate NextWorkDay(QDate& d);
 // d moved past every holiday of Holidays.txt it falls on, telling the
 // operator of each, and off the days outside the work week; a day reached
 // that way is checked again until the date stops moving. The moved date is
-// also left in d.
+// also left in d. A holiday list that cannot be read now (not a missing one,
+// which holds no holidays) moves d off the days outside the work week only,
+// and the operator is told that the date was not checked.
 QDate CheckHoliday(QDate& d);
+
+// The same for a date that is written with a delivery: false, with d moved
+// off the days outside the work week only and nothing said, when the holiday
+// list cannot be read now. The caller then writes no delivery on d.
+bool CheckHolidayKnown(QDate& d);
 
 // While one of these lives, the holiday list is read once and then held: for
 // a run of many date moves during which nothing can change the list (the

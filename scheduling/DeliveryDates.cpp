@@ -1,5 +1,6 @@
 #include "scheduling/DeliveryDates.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/ProgramLog.h"
 #include "core/settings/SetupSettings.h"
@@ -10,7 +11,7 @@
 #include "scheduling/DeliverySlipRoutines.h"
 
 using ProgramUniqueRoutines::AlignToWeekday;
-using ProgramUniqueRoutines::CheckHoliday;
+using ProgramUniqueRoutines::CheckHolidayKnown;
 using ProgramUniqueRoutines::Weekday;
 
 namespace {
@@ -50,7 +51,8 @@ bool HasNextDate(const QString& code) {
   return FixedStep(code) >= 0 || code.left(7).contains(u'1');
 }
 
-std::optional<QString> NextDeliveryDate(const QString& start, const QString& code) {
+std::optional<QString> NextDeliveryDate(const QString& start, const QString& code, bool* holidaysUnread) {
+  if (holidaysUnread) *holidaysUnread = false;
   const QDate today = Clock::Today();
   QDate prev = RegionalText::ParseDate(start);
   if (!prev.isValid() || !HasNextDate(code)) return std::nullopt;
@@ -81,7 +83,12 @@ std::optional<QString> NextDeliveryDate(const QString& start, const QString& cod
       if (next < today) next = next.addDays(7);
     }
   }
-  CheckHoliday(next);
+  // A date the holiday list cannot vouch for now is none: the delivery keeps
+  // its date rather than move onto a holiday.
+  if (!CheckHolidayKnown(next)) {
+    if (holidaysUnread) *holidaysUnread = true;
+    return std::nullopt;
+  }
   return RegionalText::FormatShortDate(next);
 }
 
@@ -114,7 +121,12 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
              QStringLiteral("\"); it has been left as it is."));
       return;
     }
-    const std::optional<QString> next = NextDeliveryDate(date, code);
+    bool holidaysUnread = false;
+    const std::optional<QString> next = NextDeliveryDate(date, code, &holidaysUnread);
+    if (holidaysUnread) {
+      TellHolidaysUnread(slip);
+      return;
+    }
     if (!next) {
       MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" has a frequency that cannot be read (\"") +
              code + QStringLiteral("\"); it has been left as it is."));
@@ -148,9 +160,21 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
 
 DeliveryDecision DecideDeliveryChange(const QString& recurring, const QString& date, const QString& code) {
   DeliveryDecision decision{DecidePastDelivery(recurring), QString()};
-  if (decision.action == PastDeliveryAction::MoveOn && RegionalText::ParseDate(date).isValid())
-    decision.nextDate = NextDeliveryDate(date, code).value_or(QString());
+  if (decision.action == PastDeliveryAction::MoveOn && RegionalText::ParseDate(date).isValid()) {
+    bool holidaysUnread = false;
+    decision.nextDate = NextDeliveryDate(date, code, &holidaysUnread).value_or(QString());
+    if (holidaysUnread)
+      ApplicationRoutines::TellCannotRead(QStringLiteral("Holidays.txt"),
+                                          QStringLiteral("The recurring delivery cannot be moved on to its next date "
+                                                         "until it can be read."));
+  }
   return decision;
+}
+
+void TellHolidaysUnread(const QString& slip) {
+  ApplicationRoutines::TellCannotRead(QStringLiteral("Holidays.txt"),
+                                      QStringLiteral("Delivery Slip ") + slip +
+                                          QStringLiteral(" could not be rescheduled; it keeps its date."));
 }
 
 void TellNotRescheduled(const QString& slip) {

@@ -25,8 +25,13 @@ bool HasNextDate(const QString& code);
 // date text: its series stepped on to today or later, kept on the same weekday
 // for monthly and longer steps when ckOnDay is ticked, then off holidays and
 // the days outside the work week. nullopt when the code or the start date
-// cannot give one.
-std::optional<QString> NextDeliveryDate(const QString& start, const QString& code);
+// cannot give one, or when the holiday list cannot be read now (then
+// `holidaysUnread` is set; nothing is said).
+std::optional<QString> NextDeliveryDate(const QString& start, const QString& code, bool* holidaysUnread = nullptr);
+
+// Tells the operator that the slip keeps its date: the holiday list cannot be
+// read now.
+void TellHolidaysUnread(const QString& slip);
 
 // Handles one delivery whose date has passed or whose invoice was confirmed:
 // a recurring one is offered for deletion and otherwise moved to its next
@@ -54,7 +59,8 @@ void ApplyPastDeliveryAction(PastDeliveryAction action, const QString& slip, con
 // The decision taken ahead of files written with the change (a posted
 // invoice, a saved slip): the operator's answer and, for a delivery moved on,
 // its next date, found with any holiday messages; empty when the delivery's
-// date or code gives none. The caller makes the change and then confirms it.
+// date or code gives none, or when the holiday list cannot be read now (the
+// operator is told). The caller makes the change and then confirms it.
 struct DeliveryDecision {
   PastDeliveryAction action = PastDeliveryAction::Keep;
   QString nextDate;

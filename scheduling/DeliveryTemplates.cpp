@@ -51,7 +51,9 @@ bool SaveTemplate(const QString& name, const std::vector<DeliveryTemplateRecord>
 std::vector<DeliveryTemplateRecord> ReadTemplate(const QString& templateFile, int limit) {
   std::vector<DeliveryTemplateRecord> records;
   const QString name = FileName(templateFile);
-  if (!BasicDiskRoutines::FileExists(name)) return records;
+  // Only shown and loaded into the slip on screen: a template that cannot be
+  // looked at now (logged) loads no line, which the operator sees.
+  if (BasicDiskRoutines::LookUp(name) != BasicDiskRoutines::Presence::File) return records;
   RandomFile file = BasicDiskRoutines::OpenRandomFile(name, kRecordLength);
   if (!file.isOpen()) return records;
   const int count = std::min(file.wholeRecords(), limit);

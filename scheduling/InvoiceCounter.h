@@ -25,23 +25,34 @@ qint32 DefaultInvoiceNo();
 std::optional<qint32> InvoiceNumberOf(QStringView text);
 
 // The number in the counter file; nullopt when the file is missing, holds no
-// number, or holds 0 or less. The copy under "/Backup" is never consulted.
+// number, or holds 0 or less, and when it cannot be read now. The copy under
+// "/Backup" is never consulted.
 std::optional<qint32> ReadCounterFile();
+// The same, telling "cannot be read now" (a failed look or read) apart:
+// `number` is then nullopt and `unreadable` true.
+struct CounterRead {
+  std::optional<qint32> number;
+  bool unreadable = false;
+};
+CounterRead ReadCounter();
 
 // The highest invoice number the books hold: the sales journal, the sold
 // items, the tax records and every account ledger (ledgers are never purged).
-// 0 when they hold none.
-qint32 HighestPostedNumber();
+// 0 when they hold none; nullopt when one of them cannot be looked at or read
+// now (its name then in `unreadable`).
+std::optional<qint32> HighestPostedNumber(QString* unreadable = nullptr);
 
 // The invoice number of the sales journal's last whole record; nullopt when
 // the journal is missing, empty, or its last record holds no number.
 std::optional<qint32> LastJournalNumber();
 
-// Reads the counter (a missing, zero or unreadable one becomes the larger of
-// the year's first number and the highest posted number + 1), moves it past
-// the sales journal's last invoice when it is not above it (telling the
-// operator), rewrites the file and returns the number.
-qint32 LoadInvoiceNumber();
+// Reads the counter (a missing or zero one, or one that holds no number,
+// becomes the larger of the year's first number and the highest posted
+// number + 1), moves it past the sales journal's last invoice when it is not
+// above it (telling the operator), rewrites the file and returns the number.
+// A counter, or for a missing one a book, that cannot be read now gives no
+// number: nullopt, nothing written, and the operator is told which file.
+std::optional<qint32> LoadInvoiceNumber();
 
 // Replaces the counter file in one step with the number; the old copy under
 // "/Backup" goes once the new file is in place.

@@ -2,13 +2,13 @@
 
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/Cp1252.h"
 #include "core/files/ProgramLog.h"
 #include "core/values/Money.h"
 #include "core/values/RegionalText.h"
 #include "scheduling/DeliveryDates.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 
@@ -101,7 +101,9 @@ std::vector<Row> BuildRows(const std::vector<ScheduledDelivery>& table, const QD
 std::optional<SlipAddresses> ReadSlipAddresses(const QString& stem) {
   if (!IsSlipNumber(stem)) return std::nullopt;
   const auto path = AppFolder::Resolve(DeliveryFileName(stem));
-  if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+  // One that cannot be looked at now is told as unreadable by the caller.
+  if (!path || BasicDiskRoutines::LookUp(DeliveryFileName(stem)) != BasicDiskRoutines::Presence::File)
+    return std::nullopt;
   TextLineStream in(*path, kDeliveryFileLimit, kDeliveryLineLimit);
   if (!in.isOpen()) {
     if (in.tooLarge()) ProgramLog::FileSkipped(*path, QStringLiteral("it is too large for a delivery file"));

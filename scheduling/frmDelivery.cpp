@@ -435,8 +435,11 @@ void frmDelivery::InitDeliveryLists() {
 
 void frmDelivery::FillItemLists() {
   // The refills hand the lists to this window's taker (and to every other window's).
-  if (BasicDiskRoutines::FileExists(ItemFiles::kInventoriedFile)) LoadInventoriedItems();
-  if (BasicDiskRoutines::FileExists(ItemFiles::kNonInventoriedFile)) LoadNonInventoriedItems();
+  // Only a file that is really missing gives no list; the refill reads the others itself.
+  using BasicDiskRoutines::LookUp;
+  using BasicDiskRoutines::Presence;
+  if (LookUp(ItemFiles::kInventoriedFile) != Presence::Missing) LoadInventoriedItems();
+  if (LookUp(ItemFiles::kNonInventoriedFile) != Presence::Missing) LoadNonInventoriedItems();
 }
 
 void frmDelivery::TakeItemLists(const QStringList& inventoriedNames, const QStringList& priceTexts,
@@ -476,7 +479,8 @@ void frmDelivery::SelectVehicle(int row) {
 
 std::vector<DeliveryEntry::VehicleLoad> frmDelivery::ReadVehicleLoads() {
   std::vector<DeliveryEntry::VehicleLoad> loads;
-  if (!BasicDiskRoutines::FileExists(VehicleFiles::kVehiclesFile)) return loads;
+  // Only the vehicles offered: a file that cannot be read now offers none.
+  if (BasicDiskRoutines::LookUp(VehicleFiles::kVehiclesFile) == BasicDiskRoutines::Presence::Missing) return loads;
   for (const VehicleRecord& v : VehicleFiles::ReadVehicles().value_or(std::vector<VehicleRecord>{})) {
     if (int(loads.size()) == DeliveryEntry::kMaxVehicles) break;
     loads.push_back({v.Name, v.Capacity, v.Mixed, v.CapacityUnits});
@@ -980,7 +984,15 @@ void frmDelivery::cmdTemplate_Click(int index) {
       return;
     }
     const QString file = name + QStringLiteral(".txt");
-    if (BasicDiskRoutines::FileExists(DeliveryTemplates::FileName(file))) {
+    // A template that cannot be looked at now may be there: never replaced unasked.
+    const BasicDiskRoutines::Presence there = BasicDiskRoutines::LookUp(DeliveryTemplates::FileName(file));
+    if (there == BasicDiskRoutines::Presence::Unknown) {
+      ApplicationRoutines::TellCannotRead(QStringLiteral("The Template ") + name,
+                                          QStringLiteral("It is not saved; try again later."),
+                                          QStringLiteral("Save Invoice Template"));
+      return;
+    }
+    if (there == BasicDiskRoutines::Presence::File) {
       const MsgAnswer replace =
           MsgBox(QStringLiteral("A Template Named ") + name + QStringLiteral("already Exists.") + u'\n' +
                      QStringLiteral("Press Yes to Replace the Existing Template"),
@@ -1094,7 +1106,14 @@ void frmDelivery::cmdStore_Click() {
     DeliverySlipRoutines::TellDeliveryHeld(slip);
     return;
   }
-  if (BasicDiskRoutines::FileExists(DeliverySlipRoutines::DeliveryFileName(slip))) {
+  // A delivery that cannot be looked at now may be there: never replaced unasked.
+  const BasicDiskRoutines::Presence there = BasicDiskRoutines::LookUp(DeliverySlipRoutines::DeliveryFileName(slip));
+  if (there == BasicDiskRoutines::Presence::Unknown) {
+    ApplicationRoutines::TellCannotRead(QStringLiteral("Delivery Slip ") + slip,
+                                        QStringLiteral("It is not stored; try again later."));
+    return;
+  }
+  if (there == BasicDiskRoutines::Presence::File) {
     if (MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" already exists") + u'\n' +
                    QStringLiteral("Press Yes to Replace it"),
                MsgButtons::YesNo, QStringLiteral("Delivery Exists")) != MsgAnswer::Yes)

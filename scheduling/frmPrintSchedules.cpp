@@ -397,7 +397,9 @@ void frmPrintSchedules::UpDown1_UpClick() {
 void frmPrintSchedules::UpDown1_DownClick() {
   // Back a day at a time to the nearest work day that is no holiday; the
   // holidays passed are not announced on the way back.
-  const QList<QDate> holidays = Holidays::ReadHolidays();
+  // Only a date shown: a list that cannot be read now steps back over the
+  // days off alone, and the date's own check below tells the operator.
+  const QList<QDate> holidays = Holidays::ReadHolidays().value_or(QList<QDate>());
   QDate d = DTPicker1->Value().addDays(-1);
   for (int guard = 0; guard < 3660; ++guard) {
     QDate moved = d;

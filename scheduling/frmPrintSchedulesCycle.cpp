@@ -203,7 +203,9 @@ void frmPrintSchedules::WriteReceivable() {
 }
 
 void frmPrintSchedules::LoadInvoiceNumber() {
-  lblInvoice->setText(QString::number(InvoiceCounter::LoadInvoiceNumber()));
+  // No number when the counter cannot be read now: the posting then refuses.
+  const std::optional<qint32> number = InvoiceCounter::LoadInvoiceNumber();
+  lblInvoice->setText(number ? QString::number(*number) : QString());
 }
 
 bool frmPrintSchedules::NextInvoiceNumber() {

@@ -1,8 +1,11 @@
 #include "scheduling/frmWeekly.h"
 
+#include "core/entry/ApplicationRoutines.h"
+
 #include "core/entry/FlexGrid.h"
 #include "core/entry/ProgramUniqueRoutines.h"
 #include "core/files/AppFolder.h"
+#include "core/files/BasicDiskRoutines.h"
 #include "core/hub/MainMenu.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/values/RegionalText.h"
@@ -18,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,11 +38,11 @@ const char* const kCaptions[11] = {"&Return to Menu", "Today",        "Remove De
                                    "&Print Schedule", "Next Year",    "Next Month",      "Next Qtr",
                                    "Reschedule Delivery", "Save Delivery", "Exit w/o Saving"};
 
-// Whether the delivery file of the stem is still on the disk.
-bool DeliveryFileThere(const QString& stem) {
-  if (!IsSlipNumber(stem)) return false;
-  const auto path = AppFolder::Resolve(DeliveryFileName(stem));
-  return path && QFileInfo(*path).isFile();
+// Whether the delivery file of the stem is still on the disk: Unknown when it
+// cannot be looked at now.
+BasicDiskRoutines::Presence DeliveryFileThere(const QString& stem) {
+  if (!IsSlipNumber(stem)) return BasicDiskRoutines::Presence::Missing;
+  return BasicDiskRoutines::LookUp(DeliveryFileName(stem));
 }
 
 // Selects the entry that reads exactly `text`, or none when the list has no
@@ -461,7 +463,13 @@ void frmWeekly::SaveDelivery() {
     CloseReschedule();
     return;
   }
-  if (!DeliveryFileThere(stem)) {
+  const BasicDiskRoutines::Presence there = DeliveryFileThere(stem);
+  if (there == BasicDiskRoutines::Presence::Unknown) {
+    ApplicationRoutines::TellCannotRead(QStringLiteral("Delivery Slip ") + slip,
+                                        QStringLiteral("It is not rescheduled; try again later."));
+    return;
+  }
+  if (there == BasicDiskRoutines::Presence::Missing) {
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" no longer exists"));
     CloseReschedule();
     ActivationSteps();
@@ -477,7 +485,14 @@ void frmWeekly::SaveDelivery() {
   // operator picks, with the same messages; the frame shows where it moved.
   const QDate picked = dtReschedule->Value();
   QDate date = picked;
-  ProgramUniqueRoutines::CheckHoliday(date);
+  // A date the holiday list cannot vouch for now is never written.
+  if (!ProgramUniqueRoutines::CheckHolidayKnown(date)) {
+    ApplicationRoutines::TellCannotRead(QStringLiteral("Holidays.txt"),
+                                        QStringLiteral("Delivery Slip ") + slip +
+                                            QStringLiteral(" is not rescheduled: its new date cannot be checked "
+                                                           "against the Scheduled Holidays."));
+    return;
+  }
   dtReschedule->setValue(date);
 
   DeliveryChange change;

@@ -30,10 +30,16 @@ void ShowMessage(const QString& prompt, const QString& title) { MsgBox(prompt, M
 
 void ShowInvalidCalendarSelection() { MsgBox(QStringLiteral("Your Calendar Selection is Invalid")); }
 
+void TellCannotRead(const QString& file, const QString& consequence, const QString& title) {
+  MsgBox(file + QStringLiteral(" cannot be read now. ") + consequence, MsgButtons::Ok, title);
+}
+
 bool SetupFilesExist() {
-  using BasicDiskRoutines::FileExists;
-  return FileExists(QStringLiteral("\\MyBusinessData.txt")) && FileExists(QStringLiteral("\\Settings.txt")) &&
-         FileExists(QStringLiteral("/DeliverySettings.txt"));
+  using BasicDiskRoutines::LookUp;
+  using BasicDiskRoutines::Presence;
+  return LookUp(QStringLiteral("\\MyBusinessData.txt")) != Presence::Missing &&
+         LookUp(QStringLiteral("\\Settings.txt")) != Presence::Missing &&
+         LookUp(QStringLiteral("/DeliverySettings.txt")) != Presence::Missing;
 }
 
 bool OpenURL(const QString& address) {
@@ -68,7 +74,14 @@ QString LinkAddress(Link link) {
   // Plain "Name=address" lines under a [Links] heading: an address is taken
   // as it stands, commas and semicolons included.
   const QString file = QStringLiteral("/Links.ini");
-  if (!BasicDiskRoutines::FileExists(file)) {
+  const BasicDiskRoutines::Presence presence = BasicDiskRoutines::LookUp(file);
+  // Only a file that is really missing is made anew: the business's own
+  // addresses are never written over with empty entries.
+  if (presence == BasicDiskRoutines::Presence::Unknown) {
+    TellCannotRead(QStringLiteral("Links.ini"), QStringLiteral("No address is opened; try again later."));
+    return QString();
+  }
+  if (presence == BasicDiskRoutines::Presence::Missing) {
     BasicDiskRoutines::RewriteTextFile(
         file,
         [](TextWriter& out) {
@@ -80,6 +93,10 @@ QString LinkAddress(Link link) {
   }
   const QString wanted = QLatin1String(kLinkKeys[static_cast<int>(link)]);
   TextInputFile in = BasicDiskRoutines::OpenForInput(file, TextLimits::kSettingsFile);
+  if (!in.isOpen()) {
+    TellCannotRead(QStringLiteral("Links.ini"), QStringLiteral("No address is opened; try again later."));
+    return QString();
+  }
   while (const auto line = in.lineInput()) {
     const QString t = line->trimmed();
     if (t.isEmpty() || t.startsWith(u'[') || t.startsWith(u';') || t.startsWith(u'#')) continue;

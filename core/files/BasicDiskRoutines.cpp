@@ -99,12 +99,25 @@ Presence LookUp(const QString& name) {
   // never takes the name over anything that has it meanwhile.
   if (status.kind != Kind::Missing) return Presence::Missing;
   const QString copy = PathOf(BackupName(name));
-  if (!IsFile(copy) || RefuseHeld(name)) return Presence::Missing;
+  const CheckedFiles::Status copyStatus =
+      copy.isEmpty() ? CheckedFiles::Status{Kind::Missing, {}, 0} : CheckedFiles::StatusOf(copy, true);
+  // A copy that cannot be looked at may hold the records: the file is then
+  // not known to be missing.
+  if (copyStatus.kind == Kind::Failed) {
+    ProgramLog::Line(QStringLiteral("%1 is missing and its copy under /Backup could not be looked at (%2); it is "
+                                    "taken for neither there nor missing")
+                         .arg(name, QString::fromLocal8Bit(std::strerror(copyStatus.error))));
+    return Presence::Unknown;
+  }
+  if (copyStatus.kind != Kind::Plain || RefuseHeld(name)) return Presence::Missing;
   if (CopyPath(copy, path, ReplacingFile::Over::NothingThere)) {
     ProgramLog::Line(QStringLiteral("%1 was missing; it was put back from its copy under /Backup").arg(name));
     return Presence::File;
   }
-  return CheckedFiles::StatusOf(path, true).kind == Kind::Plain ? Presence::File : Presence::Missing;
+  // The copy that could not be put back (a full disk, a failed read) still
+  // holds the records: the file is not missing, it cannot be had now. (No
+  // log line: a disk that refused the copy refuses it too.)
+  return CheckedFiles::StatusOf(path, true).kind == Kind::Plain ? Presence::File : Presence::Unknown;
 }
 
 bool FileExists(const QString& name) { return LookUp(name) == Presence::File; }
@@ -115,8 +128,20 @@ bool CopyAppFile(const QString& source, const QString& destination) {
 }
 
 int GetRecordCount(const QString& name, int recordLength) {
-  if (recordLength <= 0 || !FileExists(name)) return 0;
-  const qint64 size = CheckedFiles::StatusOf(PathOf(name), true).st.st_size;
+  if (recordLength <= 0) return 0;
+  switch (LookUp(name)) {
+    case Presence::Missing:
+      return 0;
+    case Presence::Unknown:
+      return -1;
+    case Presence::File:
+      break;
+  }
+  const CheckedFiles::Status status = CheckedFiles::StatusOf(PathOf(name), true);
+  // A size that cannot be had now is no size of 0.
+  if (status.kind == Kind::Failed) return -1;
+  if (status.kind != Kind::Plain) return 0;
+  const qint64 size = status.st.st_size;
   const qint64 count = DecimalText::DivideRounded(size, recordLength, DecimalText::Rounding::HalfEven);
   return static_cast<int>(std::min<qint64>(count, INT_MAX));
 }

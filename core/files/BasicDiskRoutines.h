@@ -16,13 +16,18 @@
 // routine that fails reports it by its result and leaves the files as they were.
 namespace BasicDiskRoutines {
 
-// Whether the name is an existing file. Only a file that is really missing
-// (no such file) and has a copy under "/Backup" is put back from the copy
-// first (the copy stays); a status check that fails is Unknown, logged, and
-// never brings the copy over the file.
+// Whether the name is an existing file: the one way to ask. Only a file that
+// is really missing (no such file) and has a copy under "/Backup" is put back
+// from the copy first (the copy stays). Unknown is "cannot tell now", never
+// "missing": a status check that fails, a copy that cannot be looked at, or a
+// copy that cannot be put back (a full disk, a failed read), each logged. A
+// caller decides its Unknown case: whatever it would write, number or post
+// from the file does not happen, and the operator is told which file cannot
+// be read.
 enum class Presence { File, Missing, Unknown };
 Presence LookUp(const QString& name);
 // True when LookUp finds the file (after putting it back from its copy).
+// False also for Unknown: a reader that writes from its answer asks LookUp.
 bool FileExists(const QString& name);
 
 // Copies the source over the destination. The destination is replaced only
@@ -30,8 +35,8 @@ bool FileExists(const QString& name);
 bool CopyAppFile(const QString& source, const QString& destination);
 
 // Records in a fixed-length-record file: its length / the record length,
-// halves rounded to even; 0 when the file is missing (after FileExists,
-// which may restore it).
+// halves rounded to even; 0 when the file is missing (after LookUp, which may
+// restore it); -1 when it cannot be looked at now, never 0.
 int GetRecordCount(const QString& name, int recordLength);
 
 // Reads a text file whole, within the limit suited to it (TextLimits); a
@@ -130,7 +135,7 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, const RecordLayout<R>&
 
 // The whole records of a fixed-length-record file, read at once (a part of a
 // record at the end is left out); empty when the file is really missing
-// (after FileExists, which may restore it); nullopt when it cannot be checked
+// (after LookUp, which may restore it); nullopt when it cannot be checked
 // or read whole now, which is never taken for an empty file.
 std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength);
 

@@ -32,9 +32,9 @@ QStringList CreateDataFolders() {
   Ensure(QStringLiteral("/Templates"), failed);
   Ensure(QStringLiteral("/AuxFiles"), failed);
 
-  const int count = FileExists(QStringLiteral("/CustomerData.txt"))
-                        ? GetRecordCount(QStringLiteral("/CustomerData.txt"), CommonDiskRoutines::kCustomerRecordLength)
-                        : 0;
+  // A customer file that cannot be looked at now (-1) makes no folder: the
+  // next start makes the missing ones.
+  const int count = GetRecordCount(QStringLiteral("/CustomerData.txt"), CommonDiskRoutines::kCustomerRecordLength);
   if (count >= 1) {
     // One listing of "/AuxFiles" instead of a look-up per customer: with
     // thousands of customers only the missing folders cost anything.

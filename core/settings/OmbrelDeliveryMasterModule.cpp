@@ -35,9 +35,17 @@ void LoadSettings() {
   AlarmsOn = true;
   PromptsOn = true;
   CallerIdOn = false;
-  if (!BasicDiskRoutines::FileExists(kSettingsFile)) return;
+  // A file that cannot be looked at or read now leaves the defaults for the
+  // run (logged); the set-up window writes the file only with the values it
+  // shows the operator.
+  if (BasicDiskRoutines::LookUp(kSettingsFile) != BasicDiskRoutines::Presence::File) return;
 
   TextInputFile in = BasicDiskRoutines::OpenForInput(kSettingsFile, TextLimits::kSettingsFile);
+  if (!in.isOpen()) {
+    ProgramLog::Line(QStringLiteral("Settings.txt could not be read (%1); defaults stand in for this run.")
+                         .arg(in.errorString()));
+    return;
+  }
   qint16 workDays = WorkDays;
   in.input(ReservedSetting);
   in.input(workDays);

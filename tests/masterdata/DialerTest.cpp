@@ -309,10 +309,10 @@ TEST_F(DialerTest, SpeedNumbersFileIsReadToTenPairsAndWrittenSafely) {
   QByteArray twelve;
   for (int i = 0; i < 12; ++i) twelve += "N" + QByteArray::number(i) + "\r\n" + QByteArray::number(i) + "\r\n";
   writeFile("/SpeedNumbers.txt", twelve);
-  SpeedNumbers::Slots s = SpeedNumbers::Load();
+  SpeedNumbers::Slots s = SpeedNumbers::Load().value();
   EXPECT_EQ(s.name[9], QStringLiteral("N9"));
   writeFile("/SpeedNumbers.txt", "Ann\r\n555-0100\r\nBob");  // a missing last number line
-  s = SpeedNumbers::Load();
+  s = SpeedNumbers::Load().value();
   EXPECT_EQ(s.name[1], QStringLiteral("Bob"));
   EXPECT_EQ(s.number[1], QString());
   EXPECT_EQ(s.name[2], QString());

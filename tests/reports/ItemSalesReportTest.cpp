@@ -1,4 +1,5 @@
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "core/hub/MainMenu.h"
 #include "core/settings/SetupSettings.h"
 #include "masterdata/ItemFiles.h"
@@ -237,6 +238,38 @@ TEST_F(ItemSalesReportTest, APurgeKeepsRecordsOutsideTheRangeAndUnreadableDates)
   EXPECT_EQ(readFile(kSold), old + damaged);
   EXPECT_EQ(readFile("/Backup/SoldItems.txt"), old + damaged);
   EXPECT_TRUE(w.isVisible());
+}
+
+// A purge that keeps records never removes the journal: a status check of it
+// that fails (each one of the purge in turn) is no empty journal, so neither
+// it nor its copy is deleted; the journal holds the records kept, or all of
+// them when the purge did not take place.
+TEST_F(ItemSalesReportTest, AFailedLookAfterAPurgeNeverRemovesTheRecordsKept) {
+  const QByteArray old = Sold("Apple", {2026, 10, 1}, 2), recent = Sold("Apple", {2026, 12, 1}, 3);
+  frmSalesReport& w = window({"Apple"}, {"Apple"});
+  messages.allowUnscripted(true);
+  int tripped = 0;
+  for (int k = 1; k < 60; ++k) {
+    SCOPED_TRACE(k);
+    writeFile(kSold, old + recent);
+    writeFile("/Backup/SoldItems.txt", old + recent);
+    Forms::ShowForm(w);
+    messages.expect(MsgAnswer::Yes);
+    messages.expect(MsgAnswer::Yes);
+    FileFaults::FailStatusCheck(kSold, k);
+    w.mnuDelete_Click();
+    const bool failed = FileFaults::FailedChecks() > 0;
+    FileFaults::Off();
+    messages.allowUnscripted(true);
+    while (messages.pending() > 0) messages.message({});  // answers a refused purge did not ask for
+    if (!failed) break;
+    ++tripped;
+    ASSERT_TRUE(exists(kSold));
+    EXPECT_TRUE(readFile(kSold) == old || readFile(kSold) == old + recent);
+    ASSERT_TRUE(exists("/Backup/SoldItems.txt"));
+  }
+  EXPECT_GT(tripped, 0);
+  FileFaults::Off();
 }
 
 TEST_F(ItemSalesReportTest, ThePrintoutAndItsPageBreaks) {

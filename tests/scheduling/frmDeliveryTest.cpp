@@ -573,12 +573,15 @@ TEST_F(DeliveryStoreTest, StoreChecksTheSlipFirstAndWritesNothingWhenACheckFails
 
 TEST_F(DeliveryStoreTest, AFailedStoreLeavesNoFileAndKeepsSlipAndCounter) {
   slip();
-  // The deliveries folder cannot take a file.
-  ASSERT_TRUE(QDir(path("/OmbrelDelivery/Deliveries")).removeRecursively());
-  writeFile("/OmbrelDelivery/Deliveries", "not a folder");
+  // The deliveries folder cannot take a file. (A folder that is a file is
+  // one whose files cannot be looked at: see the test below.)
+  FileFaults::StopAtOperation(1);
   messages.expect(MsgAnswer::Ok);
   w().cmdStore_Click();
+  EXPECT_TRUE(FileFaults::Tripped());
+  FileFaults::Off();
   EXPECT_EQ(texts(), QStringList{QStringLiteral("Delivery Slip 20260001 could not be stored")});
+  EXPECT_TRUE(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(QDir(path("/OmbrelDelivery/DeliveryItems")).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(counter(), QByteArray("20260001\r\n"));
   EXPECT_EQ(w().LineCount, 2);
@@ -819,6 +822,51 @@ TEST_F(DeliveryWindowTest, LeavingWithMenuAndComingBackStartsANewSlipWithTheSame
   EXPECT_EQ(w().LineCount, 0);
   EXPECT_EQ(cell(1, 1), QString());
   EXPECT_EQ(w().txtDeliveryNo->text(), QStringLiteral("20260001"));
+}
+
+// A slip or a template whose file cannot be looked at now is no new one: it
+// is neither stored nor saved over the file without the operator's Yes, and
+// the operator is told which cannot be read.
+TEST_F(DeliveryTemplateTest, AFileThatCannotBeLookedAtIsNeverReplacedUnasked) {
+  struct Case {
+    const char* what;
+    const char* failing;  // the file's name as its status check sees it; none: the folder is a file
+    bool slip;            // stored as slip 700, or saved as template "Route A"
+  };
+  const Case cases[] = {
+      {"a slip stored under a number already used", "/Deliveries/700.txt", true},
+      {"a slip stored where the deliveries folder is a file", nullptr, true},
+      {"a template saved under a name already used", "/Templates/Deliveries/Route A.txt", false},
+  };
+  messages.allowUnscripted(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path("/OmbrelDelivery")).removeRecursively();
+    if (c.failing) writeFile("/OmbrelDelivery/Deliveries/700.txt", "old delivery");
+    else writeFile("/OmbrelDelivery/Deliveries", "not a folder");
+    writeFile("/OmbrelDelivery/DeliveryItems/700.txt", "old items");
+    writeFile("/Templates/Deliveries/Route A.txt", "old template");
+    const auto before = Contents(path("/OmbrelDelivery")), templates = Contents(path("/Templates"));
+    reopen();
+    vehicle(QStringLiteral("Truck"));
+    ASSERT_TRUE(w().Continue());
+    post(QStringLiteral("1.5"));
+    messages.prompts.clear();
+    if (c.failing) FileFaults::FailStatusCheck(QLatin1String(c.failing));
+    if (c.slip) {
+      w().txtDeliveryNo->setText(QStringLiteral("700"));
+      w().cmdStore_Click();
+    } else {
+      messages.expectInput(QStringLiteral("Route A"));
+      w().cmdTemplate_Click(2);
+    }
+    EXPECT_EQ(FileFaults::FailedChecks(), c.failing ? 1 : 0);
+    FileFaults::Off();
+    EXPECT_EQ(Contents(path("/OmbrelDelivery")), before);
+    EXPECT_EQ(Contents(path("/Templates")), templates);
+    const QString told = messages.prompts.empty() ? QString() : messages.prompts.back().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("cannot be read now"))) << told.toStdString();
+  }
 }
 
 }  // namespace

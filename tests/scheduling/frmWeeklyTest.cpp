@@ -616,6 +616,37 @@ TEST_F(WeeklyTest, SaveDeliveryReplacesTheDateTimeAndVehicleAndKeepsEveryOtherBy
   EXPECT_EQ(DeliverySlipRoutines::Scheduled()[0].Time, QStringLiteral("02:30pm"));
 }
 
+// A delivery is rescheduled only once its file and the holiday list could be
+// looked at: a look that fails leaves its file byte for byte, never moves it
+// onto a holiday it could not see, and names what cannot be read.
+TEST_F(WeeklyTest, ARescheduleThatCannotLookAtItsFileOrTheHolidaysWritesNothing) {
+  const std::pair<const char*, const char*> cases[] = {{"/Holidays.txt", "Holidays.txt cannot be read now"},
+                                                       {"/Deliveries/1.txt", "Delivery Slip 1 cannot be read now"}};
+  for (const auto& [failing, told] : cases) {
+    SCOPED_TRACE(failing);
+    Forms::UnloadAll();
+    ProcessDeletes();
+    add("1", "6/12/2026", "08:00am", "Van A");
+    writeFile("/Holidays.txt", "#2026-06-19#\r\n");
+    const QByteArray before = readFile(fileName("1"));
+    frmWeekly& w = open();
+    w.cmdweekly_Click(6);
+    ClickCell(w, 1, 0);
+    w.cmdweekly_Click(8);
+    w.dtReschedule->setValue(QDate(2026, 6, 19));
+    messages.prompts.clear();
+    messages.allowUnscripted(true);
+    FileFaults::FailStatusCheck(QLatin1String(failing));
+    w.cmdweekly_Click(9);
+    EXPECT_EQ(FileFaults::FailedChecks(), 1);
+    FileFaults::Off();
+    messages.allowUnscripted(false);
+    EXPECT_EQ(readFile(fileName("1")), before);
+    ASSERT_FALSE(messages.prompts.empty());
+    EXPECT_TRUE(messages.prompts.back().text.startsWith(QLatin1String(told))) << messages.prompts.back().text.toStdString();
+  }
+}
+
 TEST_F(WeeklyTest, SaveOntoAnotherSlipsSlotAsksFirst) {
   add("1", "6/12/2026", "08:00am", "Van A");
   add("2", "6/19/2026", "02:30pm", "Van B");

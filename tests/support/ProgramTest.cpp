@@ -15,7 +15,7 @@
 void ProgramTest::SetUp() {
   DataFolderTest::SetUp();
   InstallMessageService(&messages);
-  LayoutStore::SetFile(path("/WindowLayout.ini"), CheckedFiles::ReplaceContents);
+  Wiring::UseLayoutFile(path("/WindowLayout.ini"));
   OmbrelDeliveryMasterModule::SetProgramEnd([this] { ++programEnds; });
   Forms::SetCloseBoxHandler(OmbrelDeliveryMasterModule::ExitApplication);
   Wiring::WireWindows();
