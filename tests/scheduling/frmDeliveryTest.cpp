@@ -843,14 +843,19 @@ TEST_F(DeliveryTemplateTest, AFileThatCannotBeLookedAtIsNeverReplacedUnasked) {
     SCOPED_TRACE(c.what);
     QDir(path("/OmbrelDelivery")).removeRecursively();
     if (c.failing) writeFile("/OmbrelDelivery/Deliveries/700.txt", "old delivery");
-    else writeFile("/OmbrelDelivery/Deliveries", "not a folder");
     writeFile("/OmbrelDelivery/DeliveryItems/700.txt", "old items");
     writeFile("/Templates/Deliveries/Route A.txt", "old template");
-    const auto before = Contents(path("/OmbrelDelivery")), templates = Contents(path("/Templates"));
     reopen();
     vehicle(QStringLiteral("Truck"));
     ASSERT_TRUE(w().Continue());
     post(QStringLiteral("1.5"));
+    // The folder turns into a file once the slip has its number: no free
+    // number can be told where the folder cannot be looked in.
+    if (!c.failing) {
+      QDir(path("/OmbrelDelivery/Deliveries")).removeRecursively();
+      writeFile("/OmbrelDelivery/Deliveries", "not a folder");
+    }
+    const auto before = Contents(path("/OmbrelDelivery")), templates = Contents(path("/Templates"));
     messages.prompts.clear();
     if (c.failing) FileFaults::FailStatusCheck(QLatin1String(c.failing));
     if (c.slip) {
