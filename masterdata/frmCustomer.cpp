@@ -364,7 +364,7 @@ void frmCustomer::Form_Load() {
   if (const std::optional<QByteArray> shipped = PlaceStatesList()) {
     TextReader in(*shipped);
     FillStatesList(in);
-  } else if (BasicDiskRoutines::FileExists(kStatesList)) {
+  } else if (BasicDiskRoutines::LookUp(kStatesList) == BasicDiskRoutines::Presence::File) {
     LoadStatesList();
   }
 }
@@ -1422,7 +1422,7 @@ void frmCustomer::mnuSelect_Click() {
 }
 
 void frmCustomer::mnuPrint_Click() {
-  if (BasicDiskRoutines::FileExists(CustomerFiles::kCustomerFile))
+  if (BasicDiskRoutines::LookUp(CustomerFiles::kCustomerFile) == BasicDiskRoutines::Presence::File)
     ShowCustomerList();
   else
     Beep();

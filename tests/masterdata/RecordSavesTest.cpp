@@ -292,4 +292,73 @@ TEST_F(RecordSavesTest, TheExitNeverCopiesAShorterCustomerFileOverItsCopyWithout
   }
 }
 
+// A states list that cannot be looked at when the window loads may be the
+// business's own: it is never written over with the shipped list, which is
+// offered for the run instead.
+TEST_F(RecordSavesTest, AStatesListThatCannotBeLookedAtIsNeverWrittenOver) {
+  writeFile(QStringLiteral("/StatesList.txt"), "\"ON\"\r\n\"QC\"\r\n");
+  FileFaults::FailStatusCheck(QStringLiteral("/StatesList.txt"), 1);
+  frmCustomer& w = window();
+  EXPECT_EQ(FileFaults::FailedChecks(), 1);
+  FileFaults::Off();
+  EXPECT_EQ(readFile(QStringLiteral("/StatesList.txt")), QByteArray("\"ON\"\r\n\"QC\"\r\n"));
+  EXPECT_EQ(w.cboStates->count(), 50);
+}
+
+// The start acts only on a list of records the program wrote: one that names
+// another file, or is damaged, is set aside and nothing is changed; one that
+// cannot be read now waits, holding every file whose records the program
+// writes in place, and is finished by a start that can read it.
+TEST_F(RecordSavesTest, TheStartActsOnlyOnAListOfRecordsItCanReadAndWrote) {
+  const QString list = QStringLiteral("/RecordChange.lst");
+  const auto listOf = [](const QString& name, qint64 size, const QByteArray& old) {
+    return "records\r\n1\r\n" + name.toUtf8() + "\r\n4\r\n" + QByteArray::number(size) + "\r\n1\r\n0\r\n" +
+           old.toHex() + "\r\nend\r\n";
+  };
+  struct Case {
+    const char* what;
+    QByteArray list;
+  };
+  const Case foreign[] = {
+      {"another file", listOf(QStringLiteral("/Settings.txt"), 8, "oldoldol")},
+      {"a name leading out", listOf(QStringLiteral("/../CustomerData.txt"), 8, "oldoldol")},
+      {"cut short", listOf(kCustomer, 8, "oldoldol").chopped(5)},
+      {"line ends changed", listOf(kCustomer, 8, "oldoldol").replace("\r\n", "\n")},
+      {"old bytes past the old length", listOf(kCustomer, 4, "oldoldol")},
+  };
+  for (const Case& c : foreign) {
+    SCOPED_TRACE(c.what);
+    writeFile(kCustomer, "newnewne");
+    writeFile(QStringLiteral("/Settings.txt"), "newnewne");
+    writeFile(list, c.list);
+    QFile::remove(path(list + QStringLiteral(".set-aside")));
+    NextStart();
+    EXPECT_EQ(readFile(kCustomer), QByteArray("newnewne"));
+    EXPECT_EQ(readFile(QStringLiteral("/Settings.txt")), QByteArray("newnewne"));
+    EXPECT_FALSE(exists(list));
+    EXPECT_EQ(readFile(list + QStringLiteral(".set-aside")), c.list);
+    EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(kCustomer));
+  }
+  QFile::remove(path(list + QStringLiteral(".set-aside")));
+
+  // Ours, but not readable at this start: held; read at the next: put back.
+  writeFile(kCustomer, "newnewne");
+  writeFile(list, listOf(kCustomer, 8, "oldoldol"));
+  FileFaults::FailListRead(1);
+  NextStart();
+  FileFaults::Off();
+  EXPECT_TRUE(exists(list));
+  EXPECT_EQ(readFile(kCustomer), QByteArray("newnewne"));
+  for (const char* held : {"/CustomerData.txt", "/ContractInfo.txt", "/CycleInfo.txt", "/OMInventoriedItems.txt",
+                           "/NonInventoriedItems.txt"})
+    EXPECT_TRUE(BasicDiskRoutines::HeldUntilNextStart(QLatin1String(held))) << held;
+  EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(QStringLiteral("/Vehicles.txt")));
+  EXPECT_EQ(Run(SaveOf(1)), CustomerFiles::SaveResult::CustomerNotWritten);
+  EXPECT_EQ(readFile(kCustomer), QByteArray("newnewne"));
+  NextStart();
+  EXPECT_FALSE(exists(list));
+  EXPECT_EQ(readFile(kCustomer), QByteArray("oldoldol"));
+  EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(kCustomer));
+}
+
 }  // namespace
