@@ -361,4 +361,46 @@ TEST_F(RecordSavesTest, TheStartActsOnlyOnAListOfRecordsItCanReadAndWrote) {
   EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(kCustomer));
 }
 
+// Through the window: a save whose records could be neither written nor put
+// back says that the next start puts them back, and the window writes nothing
+// more until then; the start after it shows the customer as it was.
+TEST_F(RecordSavesTest, ASaveLeftToTheNextStartIsToldAndTheWindowWritesNothingMore) {
+  bool left = false;
+  for (int k = 1; k <= 20 && !left; ++k) {
+    SCOPED_TRACE(testing::Message() << "full at step " << k);
+    if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());
+    ProcessDeletes();
+    NextStart();
+    writeFour();
+    frmCustomer& w = open();
+    w.ShowCustomer(2);
+    w.txtCustomer[10]->setText(QStringLiteral("Changed"));
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Ok);
+    FileFaults::CutWriteAt(k);
+    w.SaveCustomer();
+    FileFaults::Off();
+    ASSERT_EQ(messages.prompts.size(), 1u);
+    left = exists(QStringLiteral("/RecordChange.lst"));
+    if (!left) continue;
+    EXPECT_EQ(messages.prompts[0].text, QStringLiteral("This Customer could not be saved\nIts old records are put "
+                                                       "back at the next start of the program"));
+    EXPECT_FALSE(w.SaveOK());
+    EXPECT_TRUE(w.txtCustomer[10]->isReadOnly());
+    EXPECT_FALSE(w.mnuDelete->isEnabled());
+    const ThreeFiles waiting = files();
+    messages.expect(MsgAnswer::Ok);
+    w.SaveCustomer();
+    EXPECT_EQ(files(), waiting);
+  }
+  ASSERT_TRUE(left);
+  Forms::Unload(window());
+  ProcessDeletes();
+  NextStart();
+  frmCustomer& again = open();
+  again.ShowCustomer(2);
+  EXPECT_EQ(again.txtCustomer[10]->text(), QStringLiteral("Two"));
+  EXPECT_FALSE(again.txtCustomer[10]->isReadOnly());
+}
+
 }  // namespace
