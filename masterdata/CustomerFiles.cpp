@@ -111,10 +111,12 @@ bool PutCycleRecord(int n, const CycleRecord& record) {
 }
 
 SaveResult SaveCustomerRecords(int n, const CustomerRecord& customer, const ContractRecord& contract,
-                               const CycleRecord& cycle) {
+                               const CycleRecord& cycle, std::optional<bool> added) {
   using namespace CustomerRecords;
+  using Place = RecordChange::Record::Place;
+  const Place place = !added ? Place::Any : *added ? Place::Added : Place::Existing;
   const RecordChange::Result result = RecordChange::Write({
-      {kCustomerFile, CustomerLayout().length(), n, CustomerLayout().encode(customer), {}},
+      {kCustomerFile, CustomerLayout().length(), n, CustomerLayout().encode(customer), {}, place},
       {kContractFile, ContractLayout().length(), n, ContractLayout().encode(contract),
        ContractLayout().encode(ContractRecord{})},
       {kCycleFile, CycleLayout().length(), n, CycleLayout().encode(cycle), CycleLayout().encode(CycleRecord{})},

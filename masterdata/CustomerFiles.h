@@ -54,8 +54,10 @@ enum class SaveResult {
   CycleNotRead,
   AtNextStart,  // neither written nor put back now: the next start puts the old records back
 };
+// With `added`, customer n is a new one and goes only at the customer file's
+// own end; without it, only over a customer of the file.
 SaveResult SaveCustomerRecords(int n, const CustomerRecord& customer, const ContractRecord& contract,
-                               const CycleRecord& cycle);
+                               const CycleRecord& cycle, std::optional<bool> added = std::nullopt);
 
 // Recreates the contract (cycle) file with `count` copies of the record. With
 // no customer file, says so and writes nothing. The new file takes the name

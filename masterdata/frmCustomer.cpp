@@ -643,7 +643,9 @@ void frmCustomer::WriteCustomerRecord() {
   CustomerRecord record = shown_;  // NewFlag and Spare as the shown customer holds them
   CustomerRecords::BoxesToRecord(Boxes(), USAStyle(), record);
   using CustomerFiles::SaveResult;
-  const SaveResult result = CustomerFiles::SaveCustomerRecords(recPointer_, record, contractRec_, cycleRec_);
+  // A new customer goes at the file's own end, a shown one over its own record.
+  const SaveResult result =
+      CustomerFiles::SaveCustomerRecords(recPointer_, record, contractRec_, cycleRec_, recPointer_ > recCount_);
   if (result != SaveResult::Saved) {
     // Nothing of the save stays in the files (by the next start at the
     // latest); the boxes keep what was typed.

@@ -268,7 +268,14 @@ Result Write(const std::vector<Record>& records) {
     }
     kept.size = *size;
     const qint64 whole = *size / r.length;
-    if (r.fill.isEmpty() && r.n > whole + 1) return unchanged(-1, index);
+    if ((r.fill.isEmpty() && r.n > whole + 1) || (r.place == Record::Place::Added && r.n != whole + 1) ||
+        (r.place == Record::Place::Existing && r.n > whole)) {
+      ProgramLog::Line(QStringLiteral("%1 holds %2 whole records: record %3 was not written there")
+                           .arg(name)
+                           .arg(whole)
+                           .arg(r.n));
+      return unchanged(-1, index);
+    }
     const qint64 at = static_cast<qint64>(r.n - 1) * r.length;
     kept.start = std::min(at, whole * r.length);
     const qint64 end = std::min(*size, at + r.length);

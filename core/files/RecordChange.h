@@ -29,6 +29,11 @@ struct Record {
   int n = 0;          // from 1
   QByteArray bytes;   // the record, exactly `length` bytes
   QByteArray fill;    // empty: n may be at most one past the last whole record
+  // Where the caller holds the record to be: anywhere the above allows, or
+  // exactly after the last whole record (a record added), or a record the
+  // file has (one changed). A file found otherwise was counted earlier than
+  // it changed: nothing is written.
+  enum class Place { Any, Added, Existing } place = Place::Any;
 };
 
 struct Result {

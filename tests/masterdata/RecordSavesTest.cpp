@@ -403,4 +403,26 @@ TEST_F(RecordSavesTest, ASaveLeftToTheNextStartIsToldAndTheWindowWritesNothingMo
   EXPECT_FALSE(again.txtCustomer[10]->isReadOnly());
 }
 
+// A new customer goes at the customer file's own end, never at a count taken
+// earlier: a file that has grown since the window counted it is not written
+// over.
+TEST_F(RecordSavesTest, ANewCustomerIsNeverWrittenOverARecordTheWindowDidNotCount) {
+  writeFour();
+  frmCustomer& w = open();
+  w.cmdNew_Click();
+  typeIndividual(QStringLiteral("A6"), QStringLiteral("Eve"), QStringLiteral("Six"));
+  // A fifth customer the window never counted.
+  writeFile(kCustomer, readFile(kCustomer) + Customers({Person("A5", "Fay", "Five")}));
+  writeFile(kContract, Contracts(5));
+  writeFile(kCycle, Cycles(5));
+  const ThreeFiles five = files();
+  messages.prompts.clear();
+  messages.expect(MsgAnswer::Ok);
+  w.SaveCustomer();
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].text, QStringLiteral("This Customer could not be saved"));
+  EXPECT_FALSE(w.SaveOK());
+  EXPECT_EQ(files(), five);
+}
+
 }  // namespace
