@@ -223,11 +223,7 @@ Result Write(const std::vector<Record>& records) {
   std::vector<Before> befores;
   std::vector<RandomFile> files;
   const auto unchanged = [&](int unreadable, int refused) {
-    for (size_t i = 0; i < files.size(); ++i) {
-      files[i].close();
-      // A file made for the change and never written goes again.
-      if (!befores[i].existed) ::unlink(NativePath(befores[i].name).constData());
-    }
+    for (RandomFile& f : files) f.close();
     result.unreadable = unreadable;
     result.refused = refused;
     return result;
@@ -252,20 +248,19 @@ Result Write(const std::vector<Record>& records) {
     const BasicDiskRoutines::Presence presence = BasicDiskRoutines::LookUp(name);
     if (presence == BasicDiskRoutines::Presence::Unknown) return unchanged(index, -1);
     b.existed = presence == BasicDiskRoutines::Presence::File;
-    RandomFile file = BasicDiskRoutines::OpenRandomFile(name, r.length);
-    if (!file.isOpen()) {
-      ProgramLog::Line(QStringLiteral("%1 could not be opened for writing: %2").arg(name, file.errorString()));
-      return unchanged(-1, index);
+    // A missing file is made only once the list says the change made it.
+    RandomFile file = b.existed ? BasicDiskRoutines::OpenRandomFile(name, r.length) : RandomFile(QString(), 0);
+    if (b.existed) {
+      if (!file.isOpen()) {
+        ProgramLog::Line(QStringLiteral("%1 could not be opened for writing: %2").arg(name, file.errorString()));
+        return unchanged(-1, index);
+      }
     }
-    const std::optional<qint64> size = file.checkedSize();
-    // Made now by the open all the same: it goes again with the others.
+    const std::optional<qint64> size = b.existed ? file.checkedSize() : std::optional<qint64>(0);
     befores.push_back(b);
     files.push_back(std::move(file));
     Before& kept = befores.back();
-    if (!size || (!kept.existed && *size != 0)) {
-      kept.existed = true;  // not known to be the change's own: never removed
-      return unchanged(index, -1);
-    }
+    if (!size) return unchanged(index, -1);
     kept.size = *size;
     const qint64 whole = *size / r.length;
     if ((r.fill.isEmpty() && r.n > whole + 1) || (r.place == Record::Place::Added && r.n != whole + 1) ||
@@ -321,7 +316,15 @@ Result Write(const std::vector<Record>& records) {
   // The records, each file on the disk and closed, then the list goes.
   bool written = true;
   for (size_t i = 0; i < records.size() && written; ++i) {
-    written = files[i].writeAt(befores[i].start, blocks[i]) && files[i].sync();
+    if (!befores[i].existed) files[i] = BasicDiskRoutines::OpenRandomFile(befores[i].name, befores[i].length);
+    // A file that was missing is one the change makes, and still empty.
+    const std::optional<qint64> size = befores[i].existed ? std::optional<qint64>(0) : files[i].checkedSize();
+    if (size && *size != 0) {
+      // Made meanwhile by someone else: left as it is, never removed.
+      befores[i].existed = true;
+      befores[i].size = *size;
+    }
+    written = files[i].isOpen() && size == 0 && files[i].writeAt(befores[i].start, blocks[i]) && files[i].sync();
     written = files[i].close() && written;
     if (!written) result.refused = static_cast<int>(i);
   }

@@ -18,15 +18,18 @@ using namespace RecordSavesTesting;
 // The program ended (a crash, a kill) at every step of a save, in a process
 // of its own, then started again: each customer's three records are all the
 // old ones or all the new ones, never some of each, and nothing is left of
-// the change. The save of a changed customer and of a new one.
+// the change. The save of a changed customer, of a new one, and of the first
+// one, which makes the three files (a stop leaves all three or none).
 TEST_F(RecordSavesTest, AnEndOfTheProgramAnywhereInASaveLeavesTheThreeRecordsAllOldOrAllNew) {
-  for (const int n : {2, 5}) {
+  for (const int n : {2, 5, 1}) {
     SCOPED_TRACE(testing::Message() << "customer " << n);
     bool finished = false;
     int ended = 0;
     for (int k = 1; k <= 60 && !finished; ++k) {
       SCOPED_TRACE(testing::Message() << "ended at step " << k);
       writeFour();
+      if (n == 1)
+        for (const QString& f : {kCustomer, kContract, kCycle}) QFile::remove(path(f));
       QFile::remove(path(QStringLiteral("/RecordChange.lst")));
       const ThreeFiles before = files();
       const Save save = SaveOf(n);
@@ -47,6 +50,9 @@ TEST_F(RecordSavesTest, AnEndOfTheProgramAnywhereInASaveLeavesTheThreeRecordsAll
       NextStart();
       EXPECT_EQ(files(), finished ? After(before, save) : before);
       EXPECT_FALSE(listsLeft());
+      if (n == 1) {
+        for (const QString& f : {kCustomer, kContract, kCycle}) EXPECT_EQ(exists(f), finished) << f.toStdString();
+      }
     }
     EXPECT_TRUE(finished);
     EXPECT_GE(ended, 3);  // an end before, between and after the records
