@@ -187,6 +187,11 @@ TEST_F(RecordSavesTest, ASaveWhoseFilesCannotBeLookedAtOrReadFirstDoesNotBegin) 
       }
     }
   }
+  // The exit then copies the whole customer file, as it stands, under "/Backup".
+  QDir(path(QStringLiteral("/"))).mkdir(QStringLiteral("Backup"));
+  M::ExitApplication();
+  EXPECT_EQ(readFile(kCustomer).size(), 4 * 328);
+  EXPECT_EQ(readFile(QStringLiteral("/Backup/CustomerData.txt")), readFile(kCustomer));
 }
 
 // A contract or cycle record that could not be read when the customer was
