@@ -575,7 +575,10 @@ void frmCustomer::SaveCustomer() {
     return;
   }
   if (!unreadRecords_.isEmpty()) {
-    saveOK_ = false;
+    // Left as shown there is nothing to save; typed over, it is not saved
+    // over records the window never read.
+    saveOK_ = !touched_ && recPointer_ <= recCount_;
+    if (saveOK_) return;
     MsgBox(QStringLiteral("This Customer could not be saved") + u'\n' + unreadRecords_ +
                QStringLiteral(" could not be read") + u'\n' + QStringLiteral("Nothing was written"),
            MsgButtons::Ok, QStringLiteral("Save Customer"));

@@ -208,13 +208,25 @@ TEST_F(RecordSavesTest, ARecordThatCouldNotBeReadWhenShownIsNeverSavedBlank) {
       writeFour();
       const ThreeFiles before = files();
       frmCustomer& w = open();
-      if (statusCheck)
-        FileFaults::FailStatusCheck(file, 1, 100);
-      else
-        FileFaults::FailRead(file, 1, 100);
-      w.ShowCustomer(3);
-      FileFaults::Off();
+      const auto showUnread = [&] {
+        if (statusCheck)
+          FileFaults::FailStatusCheck(file, 1, 100);
+        else
+          FileFaults::FailRead(file, 1, 100);
+        w.ShowCustomer(3);
+        FileFaults::Off();
+      };
+      // Left as shown there is nothing to save: Next moves on and writes nothing.
+      showUnread();
+      messages.prompts.clear();
+      w.cmdNav_Click(2);
+      EXPECT_TRUE(messages.prompts.empty());
+      EXPECT_EQ(w.RecPointer(), 4);
+      EXPECT_EQ(files(), before);
+      // Typed over, it is not saved.
+      showUnread();
       typeIndividual(QStringLiteral("A3"), QStringLiteral("Cy"), QStringLiteral("Changed"));
+      QTest::keyClicks(w.txtCustomer[10], QStringLiteral("s"));
       messages.prompts.clear();
       messages.expect(MsgAnswer::Ok);
       w.SaveCustomer();
