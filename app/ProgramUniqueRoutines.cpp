@@ -6,6 +6,7 @@
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/DataFolders.h"
+#include "core/files/RecordChange.h"
 #include "core/files/ReplaceLeftovers.h"
 #include "core/settings/OmbrelDeliveryMasterModule.h"
 #include "core/settings/SetupSettings.h"
@@ -83,6 +84,8 @@ bool Main() {
   //     So is a change of several files together (the customer files, an
   //     account's aux boxes) before any window reads them.
   BasicDiskRoutines::FinishInterruptedReplacement();
+  //     And the old records of a record save a stop cut short go back.
+  RecordChange::FinishInterrupted();
   //     What a replace of a single file that a stop interrupted left beside it goes.
   BasicDiskRoutines::RemoveStoppedReplaceLeftovers();
   //     A list it could not read holds every file such a change may name:

@@ -5,57 +5,64 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
+#include "core/files/RecordChange.h"
 #include "platform/MessageService.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <optional>
 
 namespace CustomerFiles {
 namespace {
 
 QString PathOf(const QString& name) { return AppFolder::Resolve(name).value_or(QString()); }
 
-// The whole records of a file, read at once without creating a missing file.
-QByteArray ReadWholeRecords(const QString& name, int length) {
+// The whole records of a file for a display: one that cannot be read now
+// shows nothing (what feeds a save or a number asks ReadWholeRecords itself).
+QByteArray RecordsToShow(const QString& name, int length) {
   return BasicDiskRoutines::ReadWholeRecords(name, length).value_or(QByteArray());
 }
 
 template <class R>
-R ReadRecord(const QString& name, const RecordLayout<R>& layout, int n) {
+std::optional<R> ReadRecord(const QString& name, const RecordLayout<R>& layout, int n) {
   R record{};
-  if (n < 1 || !BasicDiskRoutines::FileExists(name)) return record;
-  QFile f(PathOf(name));
-  if (!f.open(QIODevice::ReadOnly)) return record;
+  if (n < 1) return record;
+  switch (BasicDiskRoutines::LookUp(name)) {
+    case BasicDiskRoutines::Presence::Missing:
+      return record;
+    case BasicDiskRoutines::Presence::Unknown:
+      return std::nullopt;
+    case BasicDiskRoutines::Presence::File:
+      break;
+  }
+  RandomFile file = BasicDiskRoutines::OpenRandomFileForReading(name, layout.length());
+  const std::optional<qint64> size = file.isOpen() ? file.checkedSize() : std::nullopt;
+  if (!size) return std::nullopt;
   const qint64 offset = static_cast<qint64>(n - 1) * layout.length();
-  if (offset + layout.length() > f.size() || !f.seek(offset)) return record;
-  layout.decode(f.read(layout.length()), record);
+  if (offset + layout.length() > *size) return record;
+  QByteArray bytes;
+  if (!file.readAt(offset, layout.length(), bytes) || bytes.size() != layout.length()) return std::nullopt;
+  layout.decode(bytes, record);
   return record;
 }
 
 template <class R>
 bool PutRecord(const QString& name, const RecordLayout<R>& layout, int n, const R& record, bool fillUp) {
-  if (n < 1) return false;
-  RandomFile file = BasicDiskRoutines::OpenRandomFile(name, layout.length());
-  if (!file.isOpen()) return false;
-  if (fillUp) {
-    const QByteArray empty = layout.encode(R{});
-    while (file.wholeRecords() + 1 < n)
-      if (!file.append(empty)) return false;
-  }
-  const bool ok = file.put(n, layout, record);
-  file.close();
-  return ok;
+  RecordChange::Record one{name, layout.length(), n, layout.encode(record),
+                           fillUp ? layout.encode(R{}) : QByteArray()};
+  return RecordChange::Write({one}).outcome == BasicDiskRoutines::ChangeOutcome::Done;
 }
 
 template <class R>
 bool BuildInfo(const QString& name, const QString& which, const RecordLayout<R>& layout, int count,
                const R& record) {
-  if (!BasicDiskRoutines::FileExists(kCustomerFile)) {
+  const BasicDiskRoutines::Presence customers = BasicDiskRoutines::LookUp(kCustomerFile);
+  if (customers == BasicDiskRoutines::Presence::Unknown) return false;
+  if (customers == BasicDiskRoutines::Presence::Missing) {
     MsgBox(QStringLiteral("Your Customer Information File is missing") + u'\n' +
                QStringLiteral("The %1 File can not be rebuilt").arg(which),
            MsgButtons::Ok, QStringLiteral("No Customer File Found"));
     return false;
   }
+  if (RecordChange::Held(name)) return false;
   const QByteArray one = layout.encode(record);
   QByteArray all;
   all.reserve(static_cast<qsizetype>(one.size()) * std::max(count, 0));
@@ -64,42 +71,6 @@ bool BuildInfo(const QString& name, const QString& which, const RecordLayout<R>&
   // first, as it would otherwise come back on the next look-up.
   if (!BasicDiskRoutines::DeleteAppFile(QStringLiteral("/Backup") + name)) return false;
   return BasicDiskRoutines::ReplaceFilesTogether({{name, all}}) == BasicDiskRoutines::ChangeOutcome::Done;
-}
-
-// What a record write may change in a file, kept so that it can be put back.
-struct RecordBefore {
-  QString name;
-  QString path;
-  bool existed = false;
-  qint64 size = 0;
-  qint64 offset = 0;
-  QByteArray bytes;  // the bytes the record covers, as far as the file reached
-};
-
-RecordBefore Before(const QString& name, int length, int n) {
-  RecordBefore b;
-  b.name = name;
-  b.path = PathOf(name);
-  QFile f(b.path);
-  b.existed = f.exists();
-  if (!b.existed || !f.open(QIODevice::ReadOnly)) return b;
-  b.size = f.size();
-  b.offset = static_cast<qint64>(n - 1) * length;
-  if (b.offset < b.size && f.seek(b.offset)) b.bytes = f.read(length);
-  return b;
-}
-
-void PutBack(const RecordBefore& b) {
-  if (BasicDiskRoutines::RefuseHeld(b.name)) return;
-  bool ok = true;
-  if (!b.existed) {
-    ok = !QFile::exists(b.path) || QFile::remove(b.path);
-  } else {
-    QFile f(b.path);
-    ok = f.open(QIODevice::ReadWrite) &&
-         (b.bytes.isEmpty() || (f.seek(b.offset) && f.write(b.bytes) == b.bytes.size())) && f.resize(b.size);
-  }
-  if (!ok) ProgramLog::Line(QStringLiteral("%1 could not be put back as it was after a failed save").arg(b.path));
 }
 
 }  // namespace
@@ -121,9 +92,13 @@ int CustomerCount() {
   return static_cast<int>(std::min<qint64>(size / length, INT_MAX));
 }
 
-CustomerRecord ReadCustomer(int n) { return ReadRecord(kCustomerFile, CustomerRecords::CustomerLayout(), n); }
-ContractRecord GetContractRecord(int n) { return ReadRecord(kContractFile, CustomerRecords::ContractLayout(), n); }
-CycleRecord GetCycleRecord(int n) { return ReadRecord(kCycleFile, CustomerRecords::CycleLayout(), n); }
+std::optional<CustomerRecord> ReadCustomer(int n) {
+  return ReadRecord(kCustomerFile, CustomerRecords::CustomerLayout(), n);
+}
+std::optional<ContractRecord> GetContractRecord(int n) {
+  return ReadRecord(kContractFile, CustomerRecords::ContractLayout(), n);
+}
+std::optional<CycleRecord> GetCycleRecord(int n) { return ReadRecord(kCycleFile, CustomerRecords::CycleLayout(), n); }
 
 bool WriteCustomer(int n, const CustomerRecord& record) {
   return PutRecord(kCustomerFile, CustomerRecords::CustomerLayout(), n, record, false);
@@ -136,28 +111,29 @@ bool PutCycleRecord(int n, const CycleRecord& record) {
 }
 
 SaveResult SaveCustomerRecords(int n, const CustomerRecord& customer, const ContractRecord& contract,
-                               const CycleRecord& cycle) {
+                               const CycleRecord& cycle, std::optional<bool> added) {
   using namespace CustomerRecords;
-  CloseAllFiles();
-  const RecordBefore customerBefore = Before(kCustomerFile, CustomerLayout().length(), n);
-  if (!WriteCustomer(n, customer)) {
-    PutBack(customerBefore);
-    return SaveResult::CustomerNotWritten;
+  using Place = RecordChange::Record::Place;
+  const Place place = !added ? Place::Any : *added ? Place::Added : Place::Existing;
+  const RecordChange::Result result = RecordChange::Write({
+      {kCustomerFile, CustomerLayout().length(), n, CustomerLayout().encode(customer), {}, place},
+      {kContractFile, ContractLayout().length(), n, ContractLayout().encode(contract),
+       ContractLayout().encode(ContractRecord{})},
+      {kCycleFile, CycleLayout().length(), n, CycleLayout().encode(cycle), CycleLayout().encode(CycleRecord{})},
+  });
+  using BasicDiskRoutines::ChangeOutcome;
+  if (result.outcome == ChangeOutcome::Done) return SaveResult::Saved;
+  if (result.outcome == ChangeOutcome::AtNextStart) return SaveResult::AtNextStart;
+  switch (result.unreadable) {
+    case 0: return SaveResult::CustomerNotRead;
+    case 1: return SaveResult::ContractNotRead;
+    case 2: return SaveResult::CycleNotRead;
   }
-  const RecordBefore contractBefore = Before(kContractFile, ContractLayout().length(), n);
-  if (!PutContractRecord(n, contract)) {
-    PutBack(contractBefore);
-    PutBack(customerBefore);
-    return SaveResult::ContractNotWritten;
+  switch (result.refused) {
+    case 1: return SaveResult::ContractNotWritten;
+    case 2: return SaveResult::CycleNotWritten;
   }
-  const RecordBefore cycleBefore = Before(kCycleFile, CycleLayout().length(), n);
-  if (!PutCycleRecord(n, cycle)) {
-    PutBack(cycleBefore);
-    PutBack(contractBefore);
-    PutBack(customerBefore);
-    return SaveResult::CycleNotWritten;
-  }
-  return SaveResult::Saved;
+  return SaveResult::CustomerNotWritten;
 }
 
 bool BuildContractInfo(int count, const ContractRecord& record) {
@@ -167,11 +143,13 @@ bool BuildCycleInfo(int count, const CycleRecord& record) {
   return BuildInfo(kCycleFile, QStringLiteral("Cycle"), CustomerRecords::CycleLayout(), count, record);
 }
 
-bool IsDuplicateAccount(const QString& acctNo, int count, int own) {
+std::optional<bool> IsDuplicateAccount(const QString& acctNo, int count, int own) {
   const QString wanted = acctNo.trimmed();
   if (wanted.isEmpty()) return false;
   const int length = CustomerRecords::CustomerLayout().length();
-  const QByteArray all = ReadWholeRecords(kCustomerFile, length);
+  const std::optional<QByteArray> read = BasicDiskRoutines::ReadWholeRecords(kCustomerFile, length);
+  if (!read) return std::nullopt;
+  const QByteArray& all = *read;
   const int records = std::min<int>(count, static_cast<int>(all.size() / length));
   for (int i = 1; i <= records; ++i) {
     if (i == own) continue;
@@ -196,6 +174,8 @@ BasicDiskRoutines::ChangeOutcome DeleteCustomer(int n, int count) {
   CloseAllFiles();
   std::vector<BasicDiskRoutines::FileReplacement> files;
   for (const Part& p : parts) {
+    // Records that wait to be put back are no state to compact.
+    if (RecordChange::Held(p.name)) return BasicDiskRoutines::ChangeOutcome::Unchanged;
     // A file that cannot be read whole now is never taken for an empty one:
     // its customers would be written back as blank records.
     const std::optional<QByteArray> read = BasicDiskRoutines::ReadWholeRecords(p.name, p.length);
@@ -223,6 +203,8 @@ BasicDiskRoutines::ChangeOutcome DeleteCustomer(int n, int count) {
   if (outcome == ChangeOutcome::Unchanged)
     ProgramLog::Line(QStringLiteral("A customer could not be deleted: the customer files were left as they were"));
   if (outcome != ChangeOutcome::Done) return outcome;
+  // The exit copies the shorter customer file over its copy for this reason.
+  BasicDiskRoutines::NoteShortened(kCustomerFile);
   // The old copies would bring back uncompacted files should these go missing.
   for (const QString& name : {kCycleFile, kContractFile})
     BasicDiskRoutines::DropBackupCopy(name, QStringLiteral("lost a customer"));
@@ -233,7 +215,7 @@ void ReadLists(int count, std::vector<AccountEntry>& accounts, QStringList& citi
   accounts.clear();
   cities.clear();
   const int length = CustomerRecords::CustomerLayout().length();
-  const QByteArray all = ReadWholeRecords(kCustomerFile, length);
+  const QByteArray all = RecordsToShow(kCustomerFile, length);
   const int records = std::min<int>(count, static_cast<int>(all.size() / length));
   accounts.reserve(records);
   cities.reserve(records);
@@ -263,7 +245,7 @@ std::vector<FoundCustomer> FindCustomers(int field, const QString& text, int cou
   std::vector<FoundCustomer> found;
   if (field != kEveryCustomer && (field < 0 || field > 8)) return found;
   const RecordLayout<CustomerRecord>& layout = CustomerRecords::CustomerLayout();
-  const QByteArray all = ReadWholeRecords(kCustomerFile, layout.length());
+  const QByteArray all = RecordsToShow(kCustomerFile, layout.length());
   const int records = std::min<int>(count, static_cast<int>(all.size() / layout.length()));
   CustomerRecord r;
   for (int i = 1; i <= records; ++i) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The file work on the three parallel customer files. Record numbers count
@@ -21,26 +22,42 @@ inline const QString kCycleFile = QStringLiteral("/CycleInfo.txt");
 // is never taken for an empty file. A torn tail is logged.
 int CustomerCount();
 
-// Record n of a file; an empty record when it is beyond the file's end.
-CustomerRecord ReadCustomer(int n);
-ContractRecord GetContractRecord(int n);
-CycleRecord GetCycleRecord(int n);
+// Record n of a file; an empty record when it is beyond the file's end or
+// the file is missing; nullopt when the file cannot be looked at or read
+// now, which is never taken for an empty record.
+std::optional<CustomerRecord> ReadCustomer(int n);
+std::optional<ContractRecord> GetContractRecord(int n);
+std::optional<CycleRecord> GetCycleRecord(int n);
 
-// Writes record n; n may be at most one past the last whole record of the
-// customer file. The contract and cycle files are filled up with empty
-// records when they are shorter. False when the write failed.
+// Writes record n as one change of records (RecordChange); n may be at most
+// one past the last whole record of the customer file. The contract and
+// cycle files are filled up with empty records when they are shorter. False
+// when the record was not written and put on the disk.
 bool WriteCustomer(int n, const CustomerRecord& record);
 bool PutContractRecord(int n, const ContractRecord& record);
 bool PutCycleRecord(int n, const CycleRecord& record);
 
-// Writes customer n and its contract and cycle records as one step: when one
-// of the three writes fails, the records written before it are put back as
-// they were (a file that grew is cut back, a file that was missing goes
-// again), so the three files stay parallel. The result names the file that
-// refused.
-enum class SaveResult { Saved, CustomerNotWritten, ContractNotWritten, CycleNotWritten };
+// Writes customer n and its contract and cycle records as one change of
+// records (RecordChange): after any failure or stop each record is wholly old
+// or wholly new and the three agree, by the next start at the latest. A file
+// that cannot be looked at or read first is named (...NotRead) and nothing is
+// written; otherwise the result names the file that refused, or AtNextStart
+// when the old records could not be put back now: the next start puts them
+// back, and the files are held until then.
+enum class SaveResult {
+  Saved,
+  CustomerNotWritten,
+  ContractNotWritten,
+  CycleNotWritten,
+  CustomerNotRead,  // could not be looked at or read first: nothing was written
+  ContractNotRead,
+  CycleNotRead,
+  AtNextStart,  // neither written nor put back now: the next start puts the old records back
+};
+// With `added`, customer n is a new one and goes only at the customer file's
+// own end; without it, only over a customer of the file.
 SaveResult SaveCustomerRecords(int n, const CustomerRecord& customer, const ContractRecord& contract,
-                               const CycleRecord& cycle);
+                               const CycleRecord& cycle, std::optional<bool> added = std::nullopt);
 
 // Recreates the contract (cycle) file with `count` copies of the record. With
 // no customer file, says so and writes nothing. The new file takes the name
@@ -50,8 +67,9 @@ bool BuildCycleInfo(int count, const CycleRecord& record);
 
 // True when a record from 1 to `count` other than `own` holds the account
 // number (both trimmed, letter case counting). An empty number is no
-// duplicate; a missing file is not created.
-bool IsDuplicateAccount(const QString& acctNo, int count, int own);
+// duplicate; a missing file is not created. nullopt when the customer file
+// cannot be looked at or read now: no answer, never "no duplicate".
+std::optional<bool> IsDuplicateAccount(const QString& acctNo, int count, int own);
 
 // Removes record `n` of `count` from all three files as one change
 // (BasicDiskRoutines::ReplaceFilesTogether): Done, Unchanged, or AtNextStart

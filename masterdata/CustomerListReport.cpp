@@ -27,7 +27,7 @@ void PrintCustomers() {
   std::vector<CustomerRecord> customers;
   const int count = std::max(CustomerFiles::CustomerCount(), 0);
   customers.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (int n = 1; n <= count; ++n) customers.push_back(CustomerFiles::ReadCustomer(n));
+  for (int n = 1; n <= count; ++n) customers.push_back(CustomerFiles::ReadCustomer(n).value_or(CustomerRecord{}));  // printed: one not read prints blank
   const bool usa = CustomerRecords::USAStyle();
   const QString title = PrinterRoutines::TitleOn(QStringLiteral("Customer List"), Clock::Today());
   const auto outcome = PrinterRoutines::RunPrintJob(title, true, [&](PrintCanvas&) {

@@ -5,6 +5,7 @@
 #include "core/files/BasicDiskRoutines.h"
 #include "core/files/CheckedFiles.h"
 #include "core/files/ProgramLog.h"
+#include "core/files/RecordChange.h"
 
 #include <algorithm>
 #include <climits>
@@ -65,15 +66,13 @@ std::optional<int> WholeRecords(const QString& name, int recordLength) {
   return static_cast<int>(std::min<qint64>(status.st.st_size / recordLength, INT_MAX));
 }
 
+// One change of records (RecordChange): the record is wholly old or wholly
+// new after any failure or stop, and true only once it is on the disk.
 template <class R>
 bool WriteRecord(const QString& name, const RecordLayout<R>& layout, int recordNo, const R& record) {
-  RandomFile file = BasicDiskRoutines::OpenRandomFile(name, layout.length());
-  if (!file.isOpen() || recordNo < 1 || recordNo > file.wholeRecords() + 1) return false;
-  const QByteArray bytes = layout.encode(record);
-  // An append that fails is cut back to the file's old length.
-  const bool ok = recordNo == file.wholeRecords() + 1 ? file.append(bytes) : file.write(recordNo, bytes);
-  file.close();
-  return ok;
+  const RecordChange::Result result =
+      RecordChange::Write({{name, layout.length(), recordNo, layout.encode(record), {}}});
+  return result.outcome == BasicDiskRoutines::ChangeOutcome::Done;
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ const QString kFinishedAtNextStart = QStringLiteral("The change will be finished
 const QString kNotReadable = QStringLiteral(
     "No customer can be added, changed or deleted until the program is started again and can read it");
 const QString kWaitsForNextStart = QStringLiteral("A change of them waits for the next start of the program");
+const QString kAccountUnchecked = QStringLiteral(
+    "The Account Number could not be checked against the other customers\nThe Customer File could not be read");
 
 // Whether a change waiting for the next start names one of the three customer
 // files: until that start, nothing may be written to them by record number.
@@ -104,10 +106,14 @@ QComboBox* EditableCombo(QWidget* parent) {
 // Puts the shipped list of state codes in the data folder when it is missing.
 // The shipped list when it cannot be written there (logged), else nothing.
 std::optional<QByteArray> PlaceStatesList() {
-  if (BasicDiskRoutines::FileExists(kStatesList)) return std::nullopt;
+  const BasicDiskRoutines::Presence presence = BasicDiskRoutines::LookUp(kStatesList);
+  if (presence == BasicDiskRoutines::Presence::File) return std::nullopt;
   QFile shipped(QStringLiteral(":/data/StatesList.txt"));
   if (!shipped.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = shipped.readAll();
+  // A list that cannot be looked at now may be the business's own: it is
+  // never written over, and the shipped list is offered for the run.
+  if (presence == BasicDiskRoutines::Presence::Unknown) return bytes;
   const QString text = QString::fromLatin1(bytes);
   if (BasicDiskRoutines::RewriteTextFile(kStatesList, [&](TextWriter& out) { out.print(text); },
                                          BasicDiskRoutines::BackupCopy::Keep))
@@ -359,7 +365,7 @@ void frmCustomer::Form_Load() {
   if (const std::optional<QByteArray> shipped = PlaceStatesList()) {
     TextReader in(*shipped);
     FillStatesList(in);
-  } else if (BasicDiskRoutines::FileExists(kStatesList)) {
+  } else if (BasicDiskRoutines::LookUp(kStatesList) == BasicDiskRoutines::Presence::File) {
     LoadStatesList();
   }
 }
@@ -513,7 +519,11 @@ void frmCustomer::DisplayCustomerRecord() {
   if (recPointer_ < 1) return;
   ClearCustomerFields();
   HideSearchFrame();
-  shown_ = CustomerFiles::ReadCustomer(recPointer_);
+  // A record that cannot be read now is shown empty, and never saved back so.
+  const std::optional<CustomerRecord> customer = CustomerFiles::ReadCustomer(recPointer_);
+  unreadRecords_ = customer ? QString() : QStringLiteral("The Customer File");
+  accountUnchecked_ = false;
+  shown_ = customer.value_or(CustomerRecord{});
   lbLType->setText(shown_.AcctType.trimmed());
   SetAccountType(lbLType->text());
 
@@ -543,8 +553,12 @@ void frmCustomer::DisplayCustomerRecord() {
   if (txtCustomer[1]->text().isEmpty()) txtCustomer[1]->setText(b.name);
 
   LoadAuxData();
-  contractRec_ = CustomerFiles::GetContractRecord(recPointer_);
-  cycleRec_ = CustomerFiles::GetCycleRecord(recPointer_);
+  const std::optional<ContractRecord> contract = CustomerFiles::GetContractRecord(recPointer_);
+  const std::optional<CycleRecord> cycle = CustomerFiles::GetCycleRecord(recPointer_);
+  if (unreadRecords_.isEmpty() && !contract) unreadRecords_ = QStringLiteral("The Contract File");
+  if (unreadRecords_.isEmpty() && !cycle) unreadRecords_ = QStringLiteral("The Cycle File");
+  contractRec_ = contract.value_or(ContractRecord{});
+  cycleRec_ = cycle.value_or(CycleRecord{});
   touched_ = false;
 }
 
@@ -559,6 +573,16 @@ void frmCustomer::SaveCustomer() {
     saveOK_ = false;
     MsgBox(QStringLiteral("This Customer could not be saved") + u'\n' + heldWhy_, MsgButtons::Ok,
            QStringLiteral("Save Customer"));
+    return;
+  }
+  if (!unreadRecords_.isEmpty()) {
+    // Left as shown there is nothing to save; typed over, it is not saved
+    // over records the window never read.
+    saveOK_ = !touched_ && recPointer_ <= recCount_;
+    if (saveOK_) return;
+    MsgBox(QStringLiteral("This Customer could not be saved") + u'\n' + unreadRecords_ +
+               QStringLiteral(" could not be read") + u'\n' + QStringLiteral("Nothing was written"),
+           MsgButtons::Ok, QStringLiteral("Save Customer"));
     return;
   }
   if (lbLType->text() == kBusiness) {
@@ -593,6 +617,23 @@ void frmCustomer::SaveCustomer() {
     MsgBox(QStringLiteral("Telephone Number will be used as Acct No."), MsgButtons::Ok,
            QStringLiteral("Account not Entered"));
   }
+  if (accountUnchecked_) {
+    // The number was never checked against the other customers: it is now,
+    // and a customer file that still cannot be read saves nothing.
+    const std::optional<bool> duplicate =
+        CustomerFiles::IsDuplicateAccount(txtCustomer[0]->text(), recCount_, recPointer_);
+    if (!duplicate) {
+      saveOK_ = false;
+      MsgBox(QStringLiteral("This Customer could not be saved") + u'\n' + kAccountUnchecked, MsgButtons::Ok,
+             QStringLiteral("Save Customer"));
+      return;
+    }
+    accountUnchecked_ = false;
+    if (*duplicate && AskDuplicateAccount()) {
+      saveOK_ = false;
+      return;
+    }
+  }
   WriteCustomerRecord();
   if (!saveOK_) return;
   EnableNavButtons(true);
@@ -606,11 +647,28 @@ void frmCustomer::WriteCustomerRecord() {
   CustomerRecord record = shown_;  // NewFlag and Spare as the shown customer holds them
   CustomerRecords::BoxesToRecord(Boxes(), USAStyle(), record);
   using CustomerFiles::SaveResult;
-  const SaveResult result = CustomerFiles::SaveCustomerRecords(recPointer_, record, contractRec_, cycleRec_);
+  // A new customer goes at the file's own end, a shown one over its own record.
+  const SaveResult result =
+      CustomerFiles::SaveCustomerRecords(recPointer_, record, contractRec_, cycleRec_, recPointer_ > recCount_);
   if (result != SaveResult::Saved) {
-    // Nothing of the save stays in the files; the boxes keep what was typed.
+    // Nothing of the save stays in the files (by the next start at the
+    // latest); the boxes keep what was typed.
     saveOK_ = false;
     QString text = QStringLiteral("This Customer could not be saved");
+    if (result == SaveResult::AtNextStart) {
+      MsgBox(text + u'\n' + QStringLiteral("Its old records are put back at the next start of the program"),
+             MsgButtons::Ok, QStringLiteral("Save Customer"));
+      HoldUntilNextStart(kFinishedAtNextStart);
+      return;
+    }
+    const auto unread = [&](const char* file) {
+      MsgBox(text + u'\n' + QLatin1String(file) + QStringLiteral(" could not be read") + u'\n' +
+                 QStringLiteral("Nothing was written"),
+             MsgButtons::Ok, QStringLiteral("Save Customer"));
+    };
+    if (result == SaveResult::CustomerNotRead) return unread("The Customer File");
+    if (result == SaveResult::ContractNotRead) return unread("The Contract File");
+    if (result == SaveResult::CycleNotRead) return unread("The Cycle File");
     if (CustomerFilesHeld()) {
       // Held since the window was opened: it writes nothing more by record number.
       MsgBox(text + u'\n' + QStringLiteral("Your Customer Files are unchanged") + u'\n' + kWaitsForNextStart,
@@ -657,6 +715,7 @@ bool frmCustomer::AddNewCustomer() {
   blank.Zip = shown_.Zip;
   blank.NewFlag = 1;
   shown_ = blank;
+  unreadRecords_.clear();  // the new customer's records are its own
   ClearCustomerFields();
   SetAccountType(kIndividual);
   LoadCustomerLists();
@@ -861,18 +920,28 @@ void frmCustomer::txtCustomer_GotFocus(int index) {
   txtCustomer[6]->setCursorPosition(8);
 }
 
+bool frmCustomer::AskDuplicateAccount() {
+  const MsgAnswer answer = MsgBox(QStringLiteral("The Account Number is a duplicate") + u'\n' +
+                                      QStringLiteral("Click Yes to Replace it") + u'\n' +
+                                      QStringLiteral("Enter a different Number"),
+                                  MsgButtons::YesNo, QStringLiteral("Duplicate Account Number"));
+  if (answer == MsgAnswer::No) return false;
+  txtCustomer[0]->clear();
+  txtCustomer[0]->setFocus();
+  return true;
+}
+
 void frmCustomer::txtCustomer_LostFocus(int index) {
   if (index == 0) {
-    if (CustomerFiles::IsDuplicateAccount(txtCustomer[0]->text(), recCount_, recPointer_)) {
-      const MsgAnswer answer = MsgBox(QStringLiteral("The Account Number is a duplicate") + u'\n' +
-                                          QStringLiteral("Click Yes to Replace it") + u'\n' +
-                                          QStringLiteral("Enter a different Number"),
-                                      MsgButtons::YesNo, QStringLiteral("Duplicate Account Number"));
-      if (answer != MsgAnswer::No) {
-        txtCustomer[0]->clear();
-        txtCustomer[0]->setFocus();
-      }
-    }
+    // A customer file that cannot be read is no "no duplicate": the number
+    // is checked again before the customer is saved.
+    const std::optional<bool> duplicate =
+        CustomerFiles::IsDuplicateAccount(txtCustomer[0]->text(), recCount_, recPointer_);
+    accountUnchecked_ = !duplicate;
+    if (!duplicate)
+      MsgBox(kAccountUnchecked, MsgButtons::Ok, QStringLiteral("Account Number"));
+    else if (*duplicate)
+      AskDuplicateAccount();
     CloseAllFiles();
   } else if (index == 1 && txtCustomer[1]->text().trimmed().size() < 2) {
     if (M::AlarmsOn) Beep();
@@ -1359,7 +1428,7 @@ void frmCustomer::mnuSelect_Click() {
 }
 
 void frmCustomer::mnuPrint_Click() {
-  if (BasicDiskRoutines::FileExists(CustomerFiles::kCustomerFile))
+  if (BasicDiskRoutines::LookUp(CustomerFiles::kCustomerFile) == BasicDiskRoutines::Presence::File)
     ShowCustomerList();
   else
     Beep();

@@ -182,6 +182,9 @@ class frmCustomer : public Form {
   // longer a record of the file shows nothing; a new customer not yet written is dropped.
   void ShowChosen(int recordNo);
   void DropPendingNew();
+  // Asks whether a duplicate account number is to be replaced: true when the
+  // operator chose to, and the box was emptied.
+  bool AskDuplicateAccount();
 
   int recPointer_ = 1;
   int recCount_ = 0;
@@ -197,6 +200,13 @@ class frmCustomer : public Form {
   CustomerRecord shown_;
   ContractRecord contractRec_;
   CycleRecord cycleRec_;
+  // The file ("The Contract File") whose record of the shown customer could
+  // not be read: the customer is not saved from what is shown until it is
+  // shown again from a file that can be read.
+  QString unreadRecords_;
+  // The account number could not be checked against the other customers
+  // (the customer file could not be read): checked again before a save.
+  bool accountUnchecked_ = false;
   SortedListModel* cityModel_ = nullptr;
   SortedListModel* accountModel_ = nullptr;
   QSet<QString> cities_;

@@ -46,8 +46,13 @@ class RandomFile::Impl : public OpenFile {
  public:
   QFile file;
   bool close() override {
+    if (!file.isOpen()) return true;
+    // The descriptor's own close is checked: on some file systems it is the
+    // first to report written data that could not be kept.
+    const int fd = file.handle();
+    const int copy = fd >= 0 ? ::dup(fd) : -1;
     file.close();
-    return true;
+    return copy < 0 || ::close(copy) == 0;
   }
 };
 
@@ -114,6 +119,18 @@ QByteArray RandomFile::readAll() const {
   return bytes;
 }
 
+namespace {
+// Writes bytes at an offset as the disk lets them: all, part (a write cut
+// short) or none; true only for all. `touched` tells whether any byte may
+// have gone in.
+bool WriteThrough(QFile& file, qint64 offset, const char* bytes, qint64 length, bool* touched = nullptr) {
+  const qint64 allowed = FileFaults::AllowWrite(length);
+  if (touched) *touched = allowed > 0;
+  if (allowed < 0 || !file.seek(offset)) return false;
+  return file.write(bytes, allowed) == allowed && allowed == length;
+}
+}  // namespace
+
 bool RandomFile::write(int n, const char* in) {
   // Record n must be in the file or directly after its last whole record: a
   // write further on would make a record of a torn tail or of a gap.
@@ -123,14 +140,17 @@ bool RandomFile::write(int n, const char* in) {
   // What the record covers now, put back should the write be cut short.
   const QByteArray old = n <= wholeRecords() ? read(n) : QByteArray();
   if (n <= wholeRecords() && old.isEmpty()) return false;
-  if (!FileFaults::Allow()) return false;
-  if (d_->file.seek(offset) && d_->file.write(in, recordLength_) == recordLength_) return true;
-  // No part of a record is left behind: the old record goes back, the part of a new one goes.
-  if (!old.isEmpty() && !(d_->file.seek(offset) && d_->file.write(old) == old.size()))
+  bool touched = false;
+  if (WriteThrough(d_->file, offset, in, recordLength_, &touched)) return true;
+  if (!touched) return false;
+  // No part of a record is left behind where the disk lets the old record
+  // back and the part of a new one go.
+  const bool putBack = old.isEmpty() || WriteThrough(d_->file, offset, old.constData(), old.size());
+  const bool cutBack = d_->file.size() == oldSize || resize(oldSize);
+  if (!putBack || !cutBack)
     ProgramLog::Line(QStringLiteral("%1: record %2 could not be written, nor put back as it was")
                          .arg(d_->file.fileName())
                          .arg(n));
-  if (d_->file.size() != oldSize) d_->file.resize(oldSize);
   return false;
 }
 
@@ -151,7 +171,7 @@ bool RandomFile::appendRecords(const QByteArray& records) {
   if (qint64(wholeRecords()) + records.size() / recordLength_ > INT_MAX) return false;
   const qint64 oldSize = d_->file.size();
   const qint64 at = static_cast<qint64>(wholeRecords()) * recordLength_;
-  if (FileFaults::Allow() && d_->file.seek(at) && d_->file.write(records) == records.size()) return true;
+  if (WriteThrough(d_->file, at, records.constData(), records.size())) return true;
   d_->file.resize(oldSize);
   return false;
 }
@@ -166,9 +186,31 @@ bool RandomFile::resize(qint64 bytes) {
   return d_->file.resize(bytes);
 }
 
-void RandomFile::close() {
-  if (d_) d_->close();
+std::optional<qint64> RandomFile::checkedSize() const {
+  if (!isOpen() || !FileFaults::AllowStatusCheck(QFile::encodeName(d_->file.fileName()))) return std::nullopt;
+  struct stat st{};
+  if (::fstat(d_->file.handle(), &st) != 0) return std::nullopt;
+  return static_cast<qint64>(st.st_size);
 }
+
+bool RandomFile::readAt(qint64 offset, qint64 length, QByteArray& out) const {
+  out.clear();
+  if (!isOpen() || offset < 0 || length < 0 || !FileFaults::AllowRead(QFile::encodeName(d_->file.fileName())))
+    return false;
+  if (length == 0) return true;
+  if (!d_->file.seek(offset)) return false;
+  out.resize(length);
+  const qint64 got = d_->file.read(out.data(), length);
+  if (got < 0) return false;
+  out.truncate(got);
+  return true;
+}
+
+bool RandomFile::writeAt(qint64 offset, const QByteArray& bytes) {
+  return isOpen() && offset >= 0 && WriteThrough(d_->file, offset, bytes.constData(), bytes.size());
+}
+
+bool RandomFile::close() { return !d_ || d_->close(); }
 
 // ---------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The program's open files. Every file opened through the file routines is
 // known here, so that "close all files" (CloseAllFiles, and every delete or
@@ -61,7 +62,10 @@ class RandomFile {
   // are wholly present.
   bool readRecords(int first, int count, char* out) const;
   // Writes record n, which must be a record of the file or the one directly
-  // after its last whole record.
+  // after its last whole record. A write cut short is false: the record's old
+  // bytes are written back and a grown file cut back, as far as the disk
+  // lets them; what it refuses, only a list of the old records kept before
+  // the write can put right (RecordChange).
   bool write(int n, const char* in);
   bool write(int n, const QByteArray& record);
   // Writes the record after the last whole record. A write that fails is cut
@@ -72,6 +76,14 @@ class RandomFile {
   bool appendRecords(const QByteArray& records);
   // Puts what was written on the disk.
   bool sync();
+  // The file's length in bytes, asked of the file system now; nullopt when
+  // the check fails, which is never taken for an empty file.
+  std::optional<qint64> checkedSize() const;
+  // Reads `length` bytes at `offset` (fewer where the file ends first); false
+  // when the read fails.
+  bool readAt(qint64 offset, qint64 length, QByteArray& out) const;
+  // Writes bytes at `offset`, all of them or false.
+  bool writeAt(qint64 offset, const QByteArray& bytes);
   // Cuts the file back (or out) to the given length in bytes.
   bool resize(qint64 bytes);
 
@@ -85,7 +97,9 @@ class RandomFile {
     return write(n, layout.encode(r));
   }
 
-  void close();
+  // Closes the file; false when the close reports that written data did not
+  // reach the file.
+  bool close();
 
  private:
   class Impl;

@@ -4,6 +4,7 @@
 #include "core/files/CheckedFiles.h"
 #include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
+#include "core/files/RecordChange.h"
 #include "core/values/DecimalText.h"
 
 #include <QDir>
@@ -250,6 +251,26 @@ const QStringList& ExitBackupList() {
   return names;
 }
 
+namespace {
+// The files the program made shorter in this run, by the data folder.
+struct Shortened {
+  QString folder;
+  QStringList names;
+};
+Shortened& TheShortened() {
+  static Shortened shortened;
+  if (shortened.folder != AppFolder::Path()) shortened = Shortened{AppFolder::Path(), {}};
+  return shortened;
+}
+// A file only a change the program makes may make shorter.
+bool ShortenedOnlyByTheProgram(const QString& file) { return file == QLatin1String("CustomerData.txt"); }
+}  // namespace
+
+void NoteShortened(const QString& name) {
+  const QString file = QString(name).replace(u'\\', u'/').section(u'/', -1);
+  if (!TheShortened().names.contains(file)) TheShortened().names.append(file);
+}
+
 int BackupDataFiles() { return CopyDataFilesToBackup(); }
 
 int CopyDataFilesToBackup() {
@@ -257,9 +278,28 @@ int CopyDataFilesToBackup() {
   for (const QString& file : ExitBackupList()) {
     CloseAllFiles();
     const QString name = u'\\' + file;
-    const Kind kind = CheckedFiles::StatusOf(PathOf(name), true).kind;
-    if (kind == Kind::Failed) ++failures;
-    if (kind != Kind::Plain) continue;
+    const CheckedFiles::Status status = CheckedFiles::StatusOf(PathOf(name), true);
+    if (status.kind == Kind::Failed) ++failures;
+    if (status.kind != Kind::Plain) continue;
+    // Records that wait to be put back are no state to keep a copy of.
+    if (RecordChange::Held(name)) {
+      ProgramLog::Line(QStringLiteral("%1 was not copied to /Backup: its records are put back at the next start").arg(file));
+      ++failures;
+      continue;
+    }
+    if (ShortenedOnlyByTheProgram(file) && !TheShortened().names.contains(file)) {
+      const CheckedFiles::Status copy = CheckedFiles::StatusOf(PathOf(BackupName(name)), true);
+      if (copy.kind == Kind::Failed ||
+          (copy.kind == Kind::Plain && status.st.st_size < copy.st.st_size)) {
+        ProgramLog::Line(QStringLiteral("%1 was not copied to /Backup: it is shorter than its copy there (%2 bytes "
+                                        "against %3) and nothing in this run made it shorter; the copy is kept")
+                             .arg(file)
+                             .arg(status.st.st_size)
+                             .arg(copy.kind == Kind::Plain ? copy.st.st_size : -1));
+        ++failures;
+        continue;
+      }
+    }
     if (!CopyAppFile(name, BackupName(name))) ++failures;
   }
   return failures;

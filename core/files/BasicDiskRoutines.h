@@ -77,10 +77,17 @@ bool ReplaceWithTemporaryFile(const QString& name);
 const QStringList& ExitBackupList();
 
 // Copies the files of the exit backup list into "/Backup". A file missing in
-// the application folder leaves its old copy alone. Errors are skipped; the
-// result is the number of files that could not be copied.
+// the application folder leaves its old copy alone, and so does a file whose
+// records wait to be put back at the next start, and a customer file shorter
+// than its copy when no customer was deleted in the run (NoteShortened):
+// what made it shorter is no change the program made, and the copy may be
+// all that is left of the customers. Errors are skipped; the result is the
+// number of files that could not be copied.
 int BackupDataFiles();
 int CopyDataFilesToBackup();
+// Notes that the program made the file shorter in this run (a customer
+// deleted), so that the exit copies it over a longer copy.
+void NoteShortened(const QString& name);
 
 // What becomes of a file's copy under "/Backup" once the file is rewritten.
 enum class BackupCopy { Keep, Remove, Refresh };

@@ -6,6 +6,7 @@
 #include "core/files/CheckedFiles.h"
 #include "core/files/FileFaults.h"
 #include "core/files/ProgramLog.h"
+#include "core/files/RecordChange.h"
 #include "core/files/TextFiles.h"
 
 #include <QDir>
@@ -715,6 +716,7 @@ QStringList ListsNotReadNow() { return TheHolds().unread; }
 
 bool HeldUntilNextStart(const QString& name) {
   const QString listed = ListedForm(name);
+  if (RecordChange::Held(listed)) return true;
   if (TheHolds().everything && IsChangedTogether(listed)) return true;
   if (TheHolds().lists.empty()) return false;
   EntryPaths paths(RealDataFolder());

@@ -1,12 +1,15 @@
 #include "core/files/FileFaults.h"
 
 #include <climits>
+#include <unistd.h>
 
 namespace {
 int failAt = 0;
 int count = 0;
 bool tripped = false;
 bool stopped = false;  // every operation from failAt on fails
+bool cutWrite = false;  // the write at failAt gets half its bytes in
+int endAt = 0;  // the operation that ends the process
 int alsoAt = 0;
 bool alsoStopped = false;
 int batchStop = INT_MIN;
@@ -39,6 +42,7 @@ void FailOperation(int k) {
   count = 0;
   tripped = false;
   stopped = false;
+  cutWrite = false;
   alsoAt = 0;
   alsoStopped = false;
 }
@@ -53,8 +57,20 @@ void StopAtOperation(int k) {
   stopped = true;
 }
 
+void CutWriteAt(int k) {
+  StopAtOperation(k);
+  cutWrite = true;
+}
+
+void EndProcessAtOperation(int k) {
+  FailOperation(0);
+  count = 0;
+  endAt = k;
+}
+
 void Off() {
   FailOperation(0);
+  endAt = 0;
   batchStop = INT_MIN;
   refuseWriteOpens = false;
   refusedWriteOpens = 0;
@@ -112,12 +128,18 @@ bool Stopped() {
 }
 
 bool Allow() {
+  if (endAt > 0 && ++count == endAt) ::_exit(kEndedHere);
   if (failAt <= 0) return true;
   ++count;
   const bool also = alsoAt > 0 && (count == alsoAt || (alsoStopped && count > alsoAt));
   if (!also && (count < failAt || (count > failAt && !stopped))) return true;
   tripped = true;
   return false;
+}
+
+qint64 AllowWrite(qint64 length) {
+  if (Allow()) return length;
+  return cutWrite && count == failAt ? length / 2 : -1;
 }
 
 }  // namespace FileFaults

@@ -17,6 +17,16 @@ void StopAtOperation(int k);
 // Besides the operation chosen above, the k-th one fails too (and, with
 // `stop`, every one after it): a second failure on the way back from the first.
 void AlsoFailOperation(int k, bool stop);
+// As StopAtOperation(k), and when the k-th operation is a write it gets the
+// first half of its bytes in before it fails: a full copy-on-write disk,
+// where even writing over bytes a file already has needs new room, so
+// nothing after it, a write back of the old bytes included, gets in.
+void CutWriteAt(int k);
+// From now on, the k-th file-changing operation ends the process before it
+// is made (with exit code kEndedHere), as a crash or a kill would: for a
+// test that runs a routine in a child process and looks at the files after.
+inline constexpr int kEndedHere = 77;
+void EndProcessAtOperation(int k);
 // Turns the switch off and resets the count.
 void Off();
 // File-changing operations counted since FailOperation.
@@ -39,6 +49,10 @@ int BatchStop();
 // Asked by the file layer just before a file-changing operation: false when
 // this operation is to fail.
 bool Allow();
+// Asked by the file layer just before it writes `length` bytes: how many of
+// them may go in (all of them, part of them when the write is to be cut
+// short, or -1 when it is to fail with none). One operation, as Allow().
+qint64 AllowWrite(qint64 length);
 
 // From now on, the k-th read of a list of a change of several files (its
 // open, its read, counting from 1) fails once, as when a share is not ready or

@@ -137,11 +137,11 @@ TEST_F(CustomerRecordsTest, DuplicateAccountNumbers) {
   for (const Case& c : cases)
     EXPECT_EQ(CustomerFiles::IsDuplicateAccount(QString::fromLatin1(c.typed), 3, c.own), c.duplicate) << c.typed;
   // Only the counted records are looked at.
-  EXPECT_FALSE(CustomerFiles::IsDuplicateAccount(QStringLiteral("ab12"), 1, 3));
+  EXPECT_EQ(CustomerFiles::IsDuplicateAccount(QStringLiteral("ab12"), 1, 3), false);
 }
 
 TEST_F(CustomerRecordsTest, TheDuplicateTestMakesNoFile) {
-  EXPECT_FALSE(CustomerFiles::IsDuplicateAccount(QStringLiteral("A1"), 0, 1));
+  EXPECT_EQ(CustomerFiles::IsDuplicateAccount(QStringLiteral("A1"), 0, 1), false);
   EXPECT_FALSE(exists("/CustomerData.txt"));
 }
 
@@ -215,9 +215,9 @@ TEST_F(CustomerRecordsTest, ContractAndCycleRecordsAreWrittenAtTheCustomersNumbe
   // A contract file shorter than the customer file is filled up to the record.
   ASSERT_TRUE(CustomerFiles::PutContractRecord(3, c));
   EXPECT_EQ(readFile("/ContractInfo.txt").size(), 3 * 386);
-  EXPECT_EQ(CustomerFiles::GetContractRecord(3).F1, QStringLiteral("third"));
-  EXPECT_EQ(CustomerFiles::GetContractRecord(1).F1, QString());
-  EXPECT_EQ(CustomerFiles::GetCycleRecord(9).F1, QString());  // beyond the end: an empty record
+  EXPECT_EQ(CustomerFiles::GetContractRecord(3).value().F1, QStringLiteral("third"));
+  EXPECT_EQ(CustomerFiles::GetContractRecord(1).value().F1, QString());
+  EXPECT_EQ(CustomerFiles::GetCycleRecord(9).value().F1, QString());  // beyond the end: an empty record
   EXPECT_FALSE(exists("/CycleInfo.txt"));
 }
 

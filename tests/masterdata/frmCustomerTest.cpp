@@ -574,23 +574,31 @@ TEST_F(CustomerWindowTest, TheStatesListIsPlacedWhenMissingAndReadUpToFifty) {
   EXPECT_EQ(w.cboStates->count(), 50);
 }
 
-// A save writes the customer, then its contract and cycle records: a failure
-// of any of the three puts back what was written, so the three files stay
-// parallel, and the operator is told which file refused.
+// A save keeps the old records in a list on the disk (made, written, on the
+// disk, named: 4 steps), writes and syncs the customer, its contract and its
+// cycle record (2 steps each), then removes the list: a failure of any step
+// puts back what was written, so the three files stay parallel, and the
+// operator is told which file refused.
 TEST_F(CustomerWindowTest, ASaveThatFailsHalfWayLeavesAllThreeFilesAsTheyWere) {
   struct Case {
     bool newCustomer;
     int fail;
     const char* message;
   };
-  const Case cases[] = {
-      {false, 1, "This Customer could not be saved"},
-      {false, 2, "This Customer could not be saved\nThe Contract File could not be written"},
-      {false, 3, "This Customer could not be saved\nThe Cycle File could not be written"},
-      {true, 1, "This Customer could not be saved"},
-      {true, 2, "This Customer could not be saved\nThe Contract File could not be written"},
-      {true, 3, "This Customer could not be saved\nThe Cycle File could not be written"},
-  };
+  const char* const customer = "This Customer could not be saved";
+  const char* const contract = "This Customer could not be saved\nThe Contract File could not be written";
+  const char* const cycle = "This Customer could not be saved\nThe Cycle File could not be written";
+  std::vector<Case> cases;
+  for (const bool newCustomer : {false, true}) {
+    for (int step = 1; step <= 4; ++step) cases.push_back({newCustomer, step, customer});
+    cases.push_back({newCustomer, 5, customer});
+    cases.push_back({newCustomer, 6, customer});
+    cases.push_back({newCustomer, 7, contract});
+    cases.push_back({newCustomer, 8, contract});
+    cases.push_back({newCustomer, 9, cycle});
+    cases.push_back({newCustomer, 10, cycle});
+    cases.push_back({newCustomer, 11, customer});  // the list's removal
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.newCustomer ? "new" : "changed") << ", write " << c.fail);
     if (Forms::IsLoaded<frmCustomer>()) Forms::Unload(window());

@@ -285,7 +285,7 @@ TEST_F(ExitBackupTest, CopiesTheElevenFilesAndLeavesOldCopiesOfMissingOnes) {
   EXPECT_EQ(ExitBackupList().last(), QStringLiteral("SpeedNumbers.txt"));
   QDir(path("/")).mkdir("Backup");
   writeFile("/CustomerData.txt", "customers now");
-  writeFile("/Backup/CustomerData.txt", "customers before");
+  writeFile("/Backup/CustomerData.txt", "customers");  // a shorter copy: a longer one is kept (RecordSavesTest)
   writeFile("/Backup/SoldItems.txt", "sold before");  // SoldItems.txt itself is missing
   writeFile("/Settings.txt", "not on the list");
   RandomFile open = OpenRandomFile("/TaxRecords.txt", 75);
