@@ -11,7 +11,7 @@
 // last whole record of its file and puts them on the disk before it answers;
 // a file that ends in part of a record (a torn write) takes nothing, and a
 // write that fails leaves the file as it was. A missing file is first brought
-// back from its copy under "/Backup" (FileExists), else created.
+// back from its copy under "/Backup" (LookUp), else created.
 
 namespace PostingFiles {
 
@@ -76,7 +76,7 @@ QString LedgerCopy(const QString& accountNo);  // "/Backup/OMActiveAccounts/" + 
 bool CreateAccountFile(const QString& accountNo, const QString& name, const QDate& entryDate);
 
 // Appends one entry to the account's ledger, first creating the ledger
-// (CreateAccountFile) when FileExists does not find it or its copy.
+// (CreateAccountFile) when LookUp finds neither it nor its copy.
 bool PostAccountEntry(const QString& accountNo, const QString& name, const QString& amount,
                       const QString& description, const QDate& entryDate);
 

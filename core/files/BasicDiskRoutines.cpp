@@ -121,8 +121,6 @@ Presence LookUp(const QString& name) {
   return CheckedFiles::StatusOf(path, true).kind == Kind::Plain ? Presence::File : Presence::Unknown;
 }
 
-bool FileExists(const QString& name) { return LookUp(name) == Presence::File; }
-
 bool CopyAppFile(const QString& source, const QString& destination) {
   if (RefuseHeld(destination)) return false;
   return CopyPath(PathOf(source), PathOf(destination));

@@ -26,9 +26,8 @@ namespace BasicDiskRoutines {
 // be read.
 enum class Presence { File, Missing, Unknown };
 Presence LookUp(const QString& name);
-// True when LookUp finds the file (after putting it back from its copy).
-// False also for Unknown: a reader that writes from its answer asks LookUp.
-bool FileExists(const QString& name);
+// There is deliberately no yes-or-no form of this question: "no" would mix
+// "missing" with "cannot tell now".
 
 // Copies the source over the destination. The destination is replaced only
 // when the copy is complete.

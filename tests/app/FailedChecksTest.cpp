@@ -187,7 +187,7 @@ TEST_F(FailedChecksTest, AFailedCheckIsNeverAMissingFile) {
     bool result;
   };
   const Case cases[] = {
-      {"the look for a file with an older copy", "/CustomerData.txt", [] { return FileExists("/CustomerData.txt"); },
+      {"the look for a file with an older copy", "/CustomerData.txt", [] { return LookUp("/CustomerData.txt") == Presence::File; },
        false},
       {"the delete of a delivery", "/Deliveries/20260001.txt",
        [] { return DeleteAppFile("/OmbrelDelivery/Deliveries/20260001.txt"); }, false},

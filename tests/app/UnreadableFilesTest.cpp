@@ -235,7 +235,7 @@ TEST_F(UnreadableFilesTest, ACopyThatCannotBePutBackIsNoMissingFile) {
       EXPECT_EQ(LookUp("/CustomerData.txt"), Presence::Unknown);
       if (c.lasting) {
         EXPECT_EQ(CustomerFiles::CustomerCount(), -1);
-        EXPECT_FALSE(FileExists("/CustomerData.txt"));
+        EXPECT_EQ(LookUp("/CustomerData.txt"), Presence::Unknown);
       }
       FileFaults::Off();
     }

@@ -13,27 +13,27 @@ using namespace BasicDiskRoutines;
 
 namespace {
 
-using FileExistsTest = DataFolderTest;
+using LookUpTest = DataFolderTest;
 
-TEST_F(FileExistsTest, RestoresAMissingFileFromItsBackupCopy) {
+TEST_F(LookUpTest, RestoresAMissingFileFromItsBackupCopy) {
   writeFile("/Backup/Holidays.txt", "#2026-12-25#\r\n");
-  EXPECT_TRUE(FileExists("/Holidays.txt"));
+  EXPECT_EQ(LookUp("/Holidays.txt"), Presence::File);
   EXPECT_EQ(readFile("/Holidays.txt"), QByteArray("#2026-12-25#\r\n"));
   EXPECT_EQ(readFile("/Backup/Holidays.txt"), QByteArray("#2026-12-25#\r\n"));
   // Either separator finds the same copy.
   writeFile("/Backup/Settings.txt", "8\r\n");
-  EXPECT_TRUE(FileExists("\\Settings.txt"));
+  EXPECT_EQ(LookUp("\\Settings.txt"), Presence::File);
   EXPECT_TRUE(exists("/Settings.txt"));
 }
 
-TEST_F(FileExistsTest, AnswersFalseAndCreatesNothingWhenNeitherExists) {
-  EXPECT_FALSE(FileExists("/Holidays.txt"));
+TEST_F(LookUpTest, AnswersMissingAndCreatesNothingWhenNeitherExists) {
+  EXPECT_EQ(LookUp("/Holidays.txt"), Presence::Missing);
   EXPECT_FALSE(exists("/Holidays.txt"));
   EXPECT_FALSE(exists("/Backup"));
   // A folder is not a file, and a name leading outside is never looked at.
   QDir(path("/")).mkdir("Templates");
-  EXPECT_FALSE(FileExists("/Templates"));
-  EXPECT_FALSE(FileExists("/../Holidays.txt"));
+  EXPECT_EQ(LookUp("/Templates"), Presence::Missing);
+  EXPECT_EQ(LookUp("/../Holidays.txt"), Presence::Missing);
 }
 
 using RecordCountTest = DataFolderTest;
@@ -528,7 +528,7 @@ TEST_F(FileRoutinesTest, NoRoutineChangesAFileThatAChangeWaitingForTheNextStartN
          StagedFolderRewrite batch(folder);
          return batch.stage(QFileInfo(n).fileName(), "staged") && batch.commit().replaced.size() == 1;
        }},
-      {"FileExists bringing back its copy", Missing, [](const QString& n) { return FileExists(n); }},
+      {"LookUp bringing back its copy", Missing, [](const QString& n) { return LookUp(n) == Presence::File; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.routine);

@@ -32,7 +32,7 @@ TEST_F(FullDiskTest, AWriteTheDiskRefusesLeavesEveryFileAsItWasAndFails) {
                                 BackupCopy::Refresh);
        }},
       {"a copy over an older copy", [&] { return CopyAppFile("/SoldItems.txt", "/Backup/SoldItems.txt"); }},
-      {"a file put back from its copy", [&] { return FileExists("/Holidays.txt"); }},
+      {"a file put back from its copy", [&] { return LookUp("/Holidays.txt") == Presence::File; }},
       {"records deleted by a rewrite",
        [&] {
          return DeleteRecordsByRewrite("/TaxRecords.txt", 100, [](qint64 n, const char*) { return n != 2; },
@@ -90,7 +90,7 @@ TEST_F(FullDiskTest, WithRoomTheSameWritesSucceed) {
   FileSizeLimit limit(1000);
   EXPECT_TRUE(SaveTextFile("/MyBusinessData.txt", [](TextWriter& out) { out.print(QString(500, u'n')); }));
   EXPECT_EQ(readFile("/MyBusinessData.txt"), QByteArray(500, 'n'));
-  EXPECT_TRUE(FileExists("/Holidays.txt"));
+  EXPECT_EQ(LookUp("/Holidays.txt"), Presence::File);
   EXPECT_EQ(readFile("/Holidays.txt"), QByteArray(50, 'h'));
   EXPECT_EQ(QDir(path("/")).entryList(QDir::Files), QStringList({"Holidays.txt", "MyBusinessData.txt", "ProgramLog.txt"}));
 }
