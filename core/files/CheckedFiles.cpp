@@ -20,12 +20,15 @@ constexpr int kSuffixLength = 6;
 constexpr char kSuffixDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 // A name beside the file that nothing holds yet: the file's own name, a dot
-// and six characters of 0-9 and a-z, so that what a stop leaves is easy to
-// tell (ReplacedBy).
+// and six characters of 0-9 and a-z, at least one of them a digit, so that
+// what a stop leaves is easy to tell from a copy the operator made
+// (ReplacedBy).
 int CreateBeside(const QByteArray& target, QByteArray& fresh) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     fresh = target + '.';
     for (int i = 0; i < kSuffixLength; ++i) fresh += kSuffixDigits[QRandomGenerator::global()->bounded(36)];
+    const qsizetype digitAt = fresh.size() - 1 - QRandomGenerator::global()->bounded(kSuffixLength);
+    fresh[digitAt] = kSuffixDigits[QRandomGenerator::global()->bounded(10)];
     const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -225,9 +228,15 @@ std::optional<QByteArray> ReplacedBy(const QByteArray& fileName) {
   const qsizetype dot = fileName.lastIndexOf('.');
   if (dot <= 0) return std::nullopt;
   const QByteArray suffix = fileName.mid(dot + 1);
-  if (suffix.isEmpty() || suffix.size() > kSuffixLength || suffix == "new" || suffix == "old") return std::nullopt;
-  for (const char c : suffix)
+  // Exactly the replace's own length, with a digit: a copy the operator
+  // made ("CustomerData.txt.bak", ".1", ".backup") is never taken for one.
+  if (suffix.size() != kSuffixLength) return std::nullopt;
+  bool digit = false;
+  for (const char c : suffix) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return std::nullopt;
+    digit = digit || (c >= '0' && c <= '9');
+  }
+  if (!digit) return std::nullopt;
   return fileName.left(dot);
 }
 

@@ -85,9 +85,11 @@ class ReplacingFile {
 
 // The file whose new self a name beside it is, when the name has the form
 // ReplacingFile gives a new self ("Settings.txt.k3x9q0": the file's name, a
-// dot, six characters of 0-9 and a-z; the new selves of earlier versions of
-// the program had one to six). nullopt for any other name, and for
-// "<name>.new" and "<name>.old", which are a change of several files' own.
+// dot, six characters of 0-9 and a-z, at least one a digit). nullopt for any
+// other name: a copy the operator made ("<name>.bak", "<name>.1",
+// "<name>.backup") and "<name>.new" and "<name>.old", which are a change of
+// several files' own. (Most new selves that earlier versions of the program
+// left are of this form too; one that is not stays, harmless.)
 // Such a name is a new self only beside a file of the program: the caller
 // knows which names those are.
 std::optional<QByteArray> ReplacedBy(const QByteArray& fileName);

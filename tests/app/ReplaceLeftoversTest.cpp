@@ -183,15 +183,15 @@ TEST_F(ReplaceLeftoversTest, OnlyANewSelfBesideAFileOfTheProgramGoes) {
   const Name names[] = {
       {"/Settings.txt.k3x9q0", true},  // beside no Settings.txt: a new file stopped
       {"/CustomerData.txt.0a1b2c", true},
-      {"/ODDeliveryNo.txt.5xk2", true},  // the shorter names the replace gave before
+      {"/ODDeliveryNo.txt.5xk2z1", true},
       {"/WindowLayout.ini.x1y2z3", true},
       {"/Backup/CustomerData.txt.ab12cd", true},
-      {"/Backup/InvoiceSalesJournal.txt.q", true},
+      {"/Backup/InvoiceSalesJournal.txt.q00000", true},
       {"/OMActiveAccounts/A100.txt.a1b2c3", true},
       {"/Backup/OMActiveAccounts/A100.txt.a1b2c3", true},
       {"/Backup/OMActiveAccounts/A100.txt.posting.a1b2c3", true},
       {"/OmbrelDelivery/Deliveries/20260005.txt.q1w2e3", true},
-      {"/OmbrelDelivery/DeliveryItems/20260005.txt.zz", true},
+      {"/OmbrelDelivery/DeliveryItems/20260005.txt.zz9zz9", true},
       {"/Templates/Deliveries/Weekly.txt.000abc", true},
       {"/Notes.txt.abc", false},  // a file of the operator's, beside nothing of ours
       {"/Notes.txt.abc123", false},
@@ -199,6 +199,16 @@ TEST_F(ReplaceLeftoversTest, OnlyANewSelfBesideAFileOfTheProgramGoes) {
       {"/Backup/Notes.txt.abc123", false},
       {"/Settings.txt.new", false},  // a change of several files' own names
       {"/Settings.txt.old", false},
+      // The operator's own copies beside the program's files.
+      {"/CustomerData.txt.backup", false},
+      {"/Holidays.txt.bak", false},
+      {"/Backup/CustomerData.txt.1", false},
+      {"/Holidays.txt.orig", false},
+      {"/OmbrelDelivery/Deliveries/20260010.txt.save", false},
+      {"/Backup/OMActiveAccounts/A100.txt.copy", false},
+      {"/Settings.txt.q", false},
+      {"/Settings.txt.5xk2", false},
+      {"/Settings.txt.abcdef", false},
       {"/Settings.txt.BAK1", false},  // not a name the replace gives
       {"/Settings.txt.abc1234", false},
       {"/Settings.txt.ab-123", false},
