@@ -25,6 +25,8 @@ struct Check {
 };
 Check statusCheck, readCheck;
 int failedChecks = 0;
+int failFolderSyncAt = 0;
+int folderSyncs = 0;
 
 bool AllowCall(const QByteArray& path, Check& check) {
   if (check.at <= 0 || !path.endsWith(check.end)) return true;
@@ -78,7 +80,16 @@ void Off() {
   listReads = 0;
   statusCheck = readCheck = Check{};
   failedChecks = 0;
+  failFolderSyncAt = 0;
+  folderSyncs = 0;
 }
+
+void FailFolderSync(int k) {
+  failFolderSyncAt = k;
+  folderSyncs = 0;
+}
+
+bool AllowFolderSync() { return failFolderSyncAt <= 0 || ++folderSyncs != failFolderSyncAt; }
 
 void FailStatusCheck(const QString& pathEnd, int k, int times) {
   statusCheck = Check{pathEnd.toUtf8(), k, times, 0};

@@ -54,6 +54,13 @@ bool Allow();
 // short, or -1 when it is to fail with none). One operation, as Allow().
 qint64 AllowWrite(qint64 length);
 
+// From now on, the k-th sync of the data folder itself (what makes a name
+// given or taken there durable) fails once, as on a file system that refuses
+// it. Counted apart from the file-changing operations. Off() turns it off.
+void FailFolderSync(int k);
+// Asked before such a sync: false when it is to fail.
+bool AllowFolderSync();
+
 // From now on, the k-th read of a list of a change of several files (its
 // open, its read, counting from 1) fails once, as when a share is not ready or
 // no descriptor is left. Off() turns it off.

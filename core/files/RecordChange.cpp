@@ -86,6 +86,7 @@ bool Refused() {
 bool Unlink(const QByteArray& path) { return FileFaults::Allow() ? ::unlink(path.constData()) == 0 : Refused(); }
 
 bool SyncDataFolder() {
+  if (!FileFaults::AllowFolderSync()) return false;
   const int fd = ::open(QFile::encodeName(AppFolder::Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
@@ -95,15 +96,18 @@ bool SyncDataFolder() {
 
 // Writes the list whole under a name of its own, puts it on the disk, then
 // gives it the list's name and makes the name durable: a stop leaves either
-// no list or the whole of it.
-bool WriteList(const QByteArray& path, const QByteArray& bytes) {
+// no list or the whole of it. A name that cannot be made durable is taken
+// away again (nothing is written without a list the disk keeps); Left when
+// even that fails: the list stands, though no record was written.
+enum class ListWrite { Written, NotWritten, Left };
+ListWrite WriteList(const QByteArray& path, const QByteArray& bytes) {
   const QByteArray writing = path + kWriting;
-  if (!FileFaults::Allow()) return false;
+  if (!FileFaults::Allow()) return ListWrite::NotWritten;
   constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
   int fd = ::open(writing.constData(), kNew, 0600);
   // One left by a stop while it was written is no list yet.
   if (fd < 0 && errno == EEXIST && ::unlink(writing.constData()) == 0) fd = ::open(writing.constData(), kNew, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return ListWrite::NotWritten;
   const qint64 allowed = FileFaults::AllowWrite(bytes.size());
   bool ok = allowed >= 0 && ::write(fd, bytes.constData(), size_t(allowed)) == allowed && allowed == bytes.size();
   ok = ok && FileFaults::Allow() && ::fdatasync(fd) == 0;
@@ -111,9 +115,12 @@ bool WriteList(const QByteArray& path, const QByteArray& bytes) {
   ok = ok && FileFaults::Allow() && std::rename(writing.constData(), path.constData()) == 0;
   if (!ok) {
     ::unlink(writing.constData());
-    return false;
+    return ListWrite::NotWritten;
   }
-  return SyncDataFolder();
+  if (SyncDataFolder()) return ListWrite::Written;
+  if (!Unlink(path)) return ListWrite::Left;
+  SyncDataFolder();
+  return ListWrite::NotWritten;
 }
 
 // The list's text: its first word, the count of its files, then for each
@@ -311,7 +318,23 @@ Result Write(const std::vector<Record>& records) {
     ProgramLog::Line(QStringLiteral("No records can be written: every name of their list is taken"));
     return unchanged(-1, -1);
   }
-  if (!WriteList(listPath, ListBytes(befores))) return unchanged(-1, -1);
+  switch (WriteList(listPath, ListBytes(befores))) {
+    case ListWrite::Written:
+      break;
+    case ListWrite::NotWritten:
+      return unchanged(-1, -1);
+    case ListWrite::Left:
+      // No record was written, but a list stands that the next start acts
+      // on: until then nothing writes these files.
+      for (RandomFile& f : files) f.close();
+      Hold(befores);
+      ProgramLog::Line(QStringLiteral("%1 could not be made to last nor taken away; the records it names are not "
+                                      "written until the next start")
+                           .arg(QFile::decodeName(listPath)));
+      result.refused = -1;
+      result.outcome = ChangeOutcome::AtNextStart;
+      return result;
+  }
 
   // The records, each file on the disk and closed, then the list goes.
   bool written = true;
@@ -330,7 +353,9 @@ Result Write(const std::vector<Record>& records) {
   }
   for (RandomFile& f : files) f.close();
   if (written && Unlink(listPath)) {
-    SyncDataFolder();
+    if (!SyncDataFolder())
+      ProgramLog::Line(QStringLiteral("The removal of %1 could not be made to last; the records are saved")
+                           .arg(QFile::decodeName(listPath)));
     result.outcome = ChangeOutcome::Done;
     return result;
   }

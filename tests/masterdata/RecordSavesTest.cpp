@@ -100,6 +100,26 @@ TEST_F(RecordSavesTest, AFullCopyOnWriteDiskLeavesNoRecordCutAndTheThreeFilesAgr
   }
 }
 
+// A data folder that will not make the list's name durable: the save does
+// not begin and leaves no list behind, so no later start puts records back
+// over saves made after it.
+TEST_F(RecordSavesTest, AListWhoseNameCannotBeMadeDurableIsNeverLeftBehind) {
+  writeFour();
+  const ThreeFiles before = files();
+  FileFaults::FailFolderSync(1);
+  EXPECT_NE(Run(SaveOf(2)), CustomerFiles::SaveResult::Saved);
+  FileFaults::Off();
+  EXPECT_EQ(files(), before);
+  EXPECT_FALSE(listsLeft());
+  // Saves after it, a new customer among them, stand after the next start.
+  ASSERT_EQ(Run(SaveOf(2)), CustomerFiles::SaveResult::Saved);
+  ASSERT_EQ(Run(SaveOf(5)), CustomerFiles::SaveResult::Saved);
+  const ThreeFiles saved = files();
+  EXPECT_EQ(saved, After(After(before, SaveOf(2)), SaveOf(5)));
+  NextStart();
+  EXPECT_EQ(files(), saved);
+}
+
 // The same disk under an item's save: the item file holds every item whole,
 // and the program's next start finds them so before any window reads them.
 TEST_F(RecordSavesTest, AnItemSaveOnAFullCopyOnWriteDiskLeavesEveryItemWhole) {
