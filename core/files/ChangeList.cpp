@@ -84,14 +84,7 @@ bool WriteNewFile(const QByteArray& path, const QByteArray& bytes, bool sync) {
   return ok;
 }
 
-// Makes the folder's entries (names created, renamed, removed) durable.
-bool SyncFolder(const QByteArray& folder) {
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
+using CheckedFiles::SyncFolder;
 
 // Makes the data of every file of the folder's file system durable in one
 // call where the system has one; otherwise each staged file is synced.

@@ -240,6 +240,14 @@ std::optional<QByteArray> ReplacedBy(const QByteArray& fileName) {
   return fileName.left(dot);
 }
 
+bool SyncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 bool ReplaceContents(const QString& path, const QByteArray& bytes) {
   ReplacingFile out(path);
   return out.write(bytes) && out.commit();

@@ -94,6 +94,10 @@ class ReplacingFile {
 // knows which names those are.
 std::optional<QByteArray> ReplacedBy(const QByteArray& fileName);
 
+// Makes a folder's entries (names created, renamed, removed) durable; false
+// when the folder cannot be opened or the sync fails.
+bool SyncFolder(const QByteArray& folder);
+
 // Replaces a file's whole contents with `bytes` as ReplacingFile does.
 bool ReplaceContents(const QString& path, const QByteArray& bytes);
 

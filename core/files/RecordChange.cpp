@@ -86,12 +86,7 @@ bool Refused() {
 bool Unlink(const QByteArray& path) { return FileFaults::Allow() ? ::unlink(path.constData()) == 0 : Refused(); }
 
 bool SyncDataFolder() {
-  if (!FileFaults::AllowFolderSync()) return false;
-  const int fd = ::open(QFile::encodeName(AppFolder::Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+  return FileFaults::AllowFolderSync() && CheckedFiles::SyncFolder(QFile::encodeName(AppFolder::Path()));
 }
 
 // Writes the list whole under a name of its own, puts it on the disk, then
