@@ -118,6 +118,35 @@ ListWrite WriteList(const QByteArray& path, const QByteArray& bytes) {
   return ListWrite::NotWritten;
 }
 
+// Empties a list in place and puts its new length on the disk: an empty list
+// names nothing, so once it is on the disk no start puts the records back,
+// whether or not the removal of its name lasts. No: the list is as it was.
+// InDoubt: it is empty here, but whether the disk holds it so is not known.
+enum class Emptied { Yes, No, InDoubt };
+Emptied EmptyList(const QByteArray& path) {
+  if (!FileFaults::Allow()) return Emptied::No;
+  const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return Emptied::No;
+  if (::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return Emptied::No;
+  }
+  const bool synced = FileFaults::Allow() && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced ? Emptied::Yes : Emptied::InDoubt;
+}
+
+// Writes an emptied list's bytes back into it, on the disk: whole again, it
+// covers a put-back of its records.
+bool RefillList(const QByteArray& path, const QByteArray& bytes) {
+  if (!FileFaults::Allow()) return false;
+  const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const qint64 allowed = FileFaults::AllowWrite(bytes.size());
+  bool ok = allowed >= 0 && ::pwrite(fd, bytes.constData(), size_t(allowed), 0) == allowed && allowed == bytes.size();
+  ok = ok && FileFaults::Allow() && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
 // The list's text: its first word, the count of its files, then for each
 // its name, record length, length, whether it was there, where the change
 // begins and the old bytes from there (hexadecimal), and a last word; every
@@ -313,7 +342,8 @@ Result Write(const std::vector<Record>& records) {
     ProgramLog::Line(QStringLiteral("No records can be written: every name of their list is taken"));
     return unchanged(-1, -1);
   }
-  switch (WriteList(listPath, ListBytes(befores))) {
+  const QByteArray listBytes = ListBytes(befores);
+  switch (WriteList(listPath, listBytes)) {
     case ListWrite::Written:
       break;
     case ListWrite::NotWritten:
@@ -347,14 +377,33 @@ Result Write(const std::vector<Record>& records) {
     if (!written) result.refused = static_cast<int>(i);
   }
   for (RandomFile& f : files) f.close();
-  if (written && Unlink(listPath)) {
-    if (!SyncDataFolder())
-      ProgramLog::Line(QStringLiteral("The removal of %1 could not be made to last; the records are saved")
-                           .arg(QFile::decodeName(listPath)));
-    result.outcome = ChangeOutcome::Done;
-    return result;
+  if (written) {
+    // The records are on the disk. They are saved once the list names nothing
+    // on the disk: a removal of its name alone may not last a power cut, and
+    // the list coming back would put the old records back at the next start.
+    switch (EmptyList(listPath)) {
+      case Emptied::Yes:
+        if (!Unlink(listPath) || !SyncDataFolder())
+          ProgramLog::Line(QStringLiteral("%1 is emptied, but its removal could not be made to last; the records are "
+                                          "saved and the next start removes it")
+                               .arg(QFile::decodeName(listPath)));
+        result.outcome = ChangeOutcome::Done;
+        return result;
+      case Emptied::No:
+        break;
+      case Emptied::InDoubt:
+        if (RefillList(listPath, listBytes)) break;
+        // Neither emptied on the disk for certain nor whole again: nothing is
+        // put back without a list that covers it, so each record stays whole.
+        Hold(befores);
+        ProgramLog::Line(QStringLiteral("%1 could not be emptied on the disk nor written again; the records it names "
+                                        "are not written until the next start")
+                             .arg(QFile::decodeName(listPath)));
+        result.outcome = ChangeOutcome::AtNextStart;
+        return result;
+    }
+    result.refused = -1;  // the list could not be emptied
   }
-  if (written) result.refused = -1;  // the list could not be removed
   // The old records back; what cannot be put back now waits for the next start.
   if (PutBackAll(befores, listPath)) {
     result.outcome = ChangeOutcome::Unchanged;
@@ -391,6 +440,11 @@ int FinishInterrupted() {
       ProgramLog::FileSkipped(QFile::decodeName(path),
                               QStringLiteral("the list of a change of records cannot be read now; it is left for the "
                                              "next start, and the customer and item files are not written until then"));
+      continue;
+    }
+    if (read.bytes && read.bytes->isEmpty()) {
+      // Emptied once its records were saved: it names nothing.
+      if (Unlink(path)) SyncDataFolder();
       continue;
     }
     const std::optional<std::vector<Before>> files =

@@ -11,8 +11,9 @@
 // cover and each file's length are kept in a small list beside the files
 // ("/RecordChange.lst", "/RecordChange.2.lst" to "/RecordChange.9.lst" while
 // an earlier one waits), whole and on the disk; then the records are written
-// and each file put on the disk; then the list goes. A failure on the way
-// puts every record back from the list; what cannot be put back now is left
+// and each file put on the disk; then the list is emptied on the disk (from
+// then on it names nothing, so no start puts a saved record back) and goes.
+// A failure on the way puts every record back from the list; what cannot be put back now is left
 // to the next start (FinishInterrupted), which puts the old records back
 // before anything reads the files, and until then the files the list names
 // are held: nothing writes them. So after any failure or stop each record is
@@ -55,7 +56,8 @@ Result Write(const std::vector<Record>& records);
 // Puts back, at the start of the program, the old records of every change
 // that a stop interrupted, before any window reads the files; a list that
 // cannot be read or finished now stays, logged, and holds its files (every
-// such file, when it cannot be read) until a start finishes it. A list that
+// such file, when it cannot be read) until a start finishes it. An emptied
+// list is removed without a word. A list that
 // is not the program's own is set aside (".set-aside") with a line in the
 // log. The result is the number of files put back.
 int FinishInterrupted();

@@ -66,6 +66,10 @@ class RecordSavesTest : public CustomerWindowTest {
   static CustomerFiles::SaveResult Run(const Save& s) {
     return CustomerFiles::SaveCustomerRecords(s.n, s.customer, s.contract, s.cycle);
   }
+  // A list emptied here whose emptiness the disk was not known to hold.
+  bool listEmptied() {
+    return exists(QStringLiteral("/RecordChange.lst")) && readFile(QStringLiteral("/RecordChange.lst")).isEmpty();
+  }
   bool listsLeft() {
     return exists(QStringLiteral("/RecordChange.lst")) || exists(QStringLiteral("/RecordChange.lst.new"));
   }

@@ -18,13 +18,17 @@ using namespace RecordSavesTesting;
 // The program ended (a crash, a kill) at every step of a save, in a process
 // of its own, then started again: each customer's three records are all the
 // old ones or all the new ones, never some of each, and nothing is left of
-// the change. The save of a changed customer, of a new one, and of the first
-// one, which makes the three files (a stop leaves all three or none).
+// the change. Once the list names nothing the records are saved: an end
+// from there on leaves the new ones, and so does every later end. The save
+// of a changed customer, of a new one, and of the first one, which makes the
+// three files (a stop leaves all three or none).
 TEST_F(RecordSavesTest, AnEndOfTheProgramAnywhereInASaveLeavesTheThreeRecordsAllOldOrAllNew) {
   for (const int n : {2, 5, 1}) {
     SCOPED_TRACE(testing::Message() << "customer " << n);
     bool finished = false;
+    bool kept = false;  // an earlier end left the new records
     int ended = 0;
+    int endedSaved = 0;
     for (int k = 1; k <= 60 && !finished; ++k) {
       SCOPED_TRACE(testing::Message() << "ended at step " << k);
       writeFour();
@@ -48,21 +52,29 @@ TEST_F(RecordSavesTest, AnEndOfTheProgramAnywhereInASaveLeavesTheThreeRecordsAll
       finished = code == 0;
       if (!finished) ++ended;
       NextStart();
-      EXPECT_EQ(files(), finished ? After(before, save) : before);
+      const bool saved = files() == After(before, save);
+      EXPECT_TRUE(saved || files() == before);
+      if (finished || kept) EXPECT_TRUE(saved);
+      kept = kept || saved;
+      if (saved && !finished) ++endedSaved;
       EXPECT_FALSE(listsLeft());
       if (n == 1) {
-        for (const QString& f : {kCustomer, kContract, kCycle}) EXPECT_EQ(exists(f), finished) << f.toStdString();
+        for (const QString& f : {kCustomer, kContract, kCycle}) EXPECT_EQ(exists(f), saved) << f.toStdString();
       }
     }
     EXPECT_TRUE(finished);
-    EXPECT_GE(ended, 3);  // an end before, between and after the records
+    EXPECT_GE(ended - endedSaved, 3);  // an end before, between and after the records
+    EXPECT_GE(endedSaved, 1);          // an end once the list names nothing
   }
 }
 
 // A full copy-on-write disk: the write that reaches it gets half its bytes
 // in, and every write after it is refused, a write back of the old bytes
-// too. The save is never reported saved, each record is whole (its old self
-// by the next start at the latest), and until then the files are held.
+// too. Each record is whole, and the three agree: a save reported saved
+// (the disk refused only the list's removal, once it named nothing) keeps the
+// new records; any other leaves the old ones by the next start at the latest,
+// the files held until then, unless the list was emptied here but not known
+// to be on the disk so (then the start finds it empty, and the new records).
 TEST_F(RecordSavesTest, AFullCopyOnWriteDiskLeavesNoRecordCutAndTheThreeFilesAgree) {
   for (const int n : {2, 5}) {
     SCOPED_TRACE(testing::Message() << "customer " << n);
@@ -81,7 +93,14 @@ TEST_F(RecordSavesTest, AFullCopyOnWriteDiskLeavesNoRecordCutAndTheThreeFilesAgr
         EXPECT_EQ(files(), After(before, save));
         break;
       }
-      EXPECT_NE(result, CustomerFiles::SaveResult::Saved);
+      if (result == CustomerFiles::SaveResult::Saved) {
+        EXPECT_EQ(files(), After(before, save));
+        NextStart();
+        EXPECT_EQ(files(), After(before, save));
+        EXPECT_FALSE(listsLeft());
+        continue;
+      }
+      const bool emptied = listEmptied();
       if (result == CustomerFiles::SaveResult::AtNextStart) {
         // Nothing writes the files before the start puts them back.
         EXPECT_TRUE(BasicDiskRoutines::HeldUntilNextStart(kCycle));
@@ -92,7 +111,7 @@ TEST_F(RecordSavesTest, AFullCopyOnWriteDiskLeavesNoRecordCutAndTheThreeFilesAgr
         EXPECT_EQ(files(), before);
       }
       NextStart();
-      EXPECT_EQ(files(), before);
+      EXPECT_EQ(files(), emptied ? After(before, save) : before);
       EXPECT_FALSE(listsLeft());
       EXPECT_FALSE(BasicDiskRoutines::HeldUntilNextStart(kCustomer));
     }
@@ -118,6 +137,51 @@ TEST_F(RecordSavesTest, AListWhoseNameCannotBeMadeDurableIsNeverLeftBehind) {
   EXPECT_EQ(saved, After(After(before, SaveOf(2)), SaveOf(5)));
   NextStart();
   EXPECT_EQ(files(), saved);
+}
+
+// A save answered saved is never put back by a later start. The list's name
+// goes last; should its removal not last (the data folder's sync fails, then
+// the power goes), the name comes back with the bytes the list held when it
+// went: a program ended just before that removal shows them. The next start
+// finds the saved records, whatever holds that list.
+TEST_F(RecordSavesTest, ASaveAnsweredSavedIsNeverPutBackByTheNextStart) {
+  const QString list = QStringLiteral("/RecordChange.lst");
+  const Save save = SaveOf(2);
+  // The last step of the save is the list's removal.
+  std::optional<QByteArray> atRemoval;
+  bool finished = false;
+  for (int k = 1; k <= 60 && !finished; ++k) {
+    writeFour();
+    QFile::remove(path(list));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileFaults::EndProcessAtOperation(k);
+      ::_exit(Run(save) == CustomerFiles::SaveResult::Saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    finished = WEXITSTATUS(status) == 0;
+    if (!finished) {
+      ASSERT_EQ(WEXITSTATUS(status), FileFaults::kEndedHere);
+      atRemoval = exists(list) ? std::optional(readFile(list)) : std::nullopt;
+    }
+  }
+  ASSERT_TRUE(finished);
+  ASSERT_TRUE(atRemoval);
+
+  writeFour();
+  QFile::remove(path(list));
+  const ThreeFiles before = files();
+  FileFaults::FailFolderSync(2);  // the first makes the list's name last, the second its removal
+  ASSERT_EQ(Run(save), CustomerFiles::SaveResult::Saved);
+  FileFaults::Off();
+  EXPECT_EQ(files(), After(before, save));
+  writeFile(list, *atRemoval);  // the power cut brings the name back
+  NextStart();
+  EXPECT_EQ(files(), After(before, save));
+  EXPECT_FALSE(exists(list));
 }
 
 // The same disk under an item's save: the item file holds every item whole,
@@ -147,9 +211,9 @@ TEST_F(RecordSavesTest, AnItemSaveOnAFullCopyOnWriteDiskLeavesEveryItemWhole) {
       EXPECT_EQ(readFile(ItemFiles::kInventoriedFile), changed);
       break;
     }
-    EXPECT_FALSE(saved);
+    const bool emptied = listEmptied();
     NextStart();
-    EXPECT_EQ(readFile(ItemFiles::kInventoriedFile), three);
+    EXPECT_EQ(readFile(ItemFiles::kInventoriedFile), saved || emptied ? changed : three);
     EXPECT_FALSE(listsLeft());
   }
   EXPECT_GE(k, 3);
