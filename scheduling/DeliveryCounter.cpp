@@ -17,27 +17,29 @@ const QString kCounterFile = QStringLiteral("/ODDeliveryNo.txt");
 // in use, or the file of one (`unknown`) could not be looked at. A number
 // whose file cannot be looked at is never taken for a free one, and the
 // search stops there rather than walk on over a folder it cannot see.
+// `taken` is in use though it has no file yet: a slip about to be stored.
 struct Search {
   std::optional<qint32> free;
   std::optional<qint32> unknown;
 };
 
-Search FirstFreeIn(qint32 from, qint32 last) {
+Search FirstFreeIn(qint32 from, qint32 last, std::optional<qint32> taken) {
   if (from > last) return {};
   for (qint32 n = from;; ++n) {
-    const Presence p = LookUp(DeliverySlipRoutines::DeliveryFileName(QString::number(n)));
+    const Presence p = n == taken ? Presence::File
+                                  : LookUp(DeliverySlipRoutines::DeliveryFileName(QString::number(n)));
     if (p == Presence::Unknown) return {std::nullopt, n};
     if (p == Presence::Missing) return {n, std::nullopt};
     if (n == last) return {};
   }
 }
 
-Search FirstFree(qint32 from, qint32 first, qint32 last) {
+Search FirstFree(qint32 from, qint32 first, qint32 last, std::optional<qint32> taken = std::nullopt) {
   if (from < 1) from = 1;
-  const Search search = FirstFreeIn(from, last);
+  const Search search = FirstFreeIn(from, last, taken);
   if (search.free || search.unknown) return search;
   // Past the top of the range: the lowest free number from the year's first on.
-  if (first < from) return FirstFreeIn(std::max<qint32>(first, 1), from - 1);
+  if (first < from) return FirstFreeIn(std::max<qint32>(first, 1), from - 1, taken);
   return {};
 }
 
@@ -67,11 +69,11 @@ std::optional<qint32> StoredNumber() {
 
 // Moves NextSlipNo to a free number from n on, never below the number the
 // counter file holds, and writes the counter; refuses, with a message, when
-// no number is free or one cannot be looked at.
-bool ProposeFrom(qint32 n, qint32 stored) {
+// no number is free, one cannot be looked at, or the counter cannot be written.
+bool ProposeFrom(qint32 n, qint32 stored, std::optional<qint32> taken = std::nullopt) {
   const qint32 first = DeliveryCounter::DefaultSlipNo();
   n = std::max(n, stored);
-  const Search search = FirstFree(n, first, std::numeric_limits<qint32>::max());
+  const Search search = FirstFree(n, first, std::numeric_limits<qint32>::max(), taken);
   if (search.unknown) {
     MsgBox(QStringLiteral("No slip number can be given out now: the delivery file %1.txt cannot be looked at, so "
                           "whether that number is in use is not known.")
@@ -87,7 +89,11 @@ bool ProposeFrom(qint32 n, qint32 stored) {
     return false;
   }
   DeliveryCounter::NextSlipNo = *search.free;
-  return DeliveryCounter::SaveDeliveryCounter(*search.free);
+  if (DeliveryCounter::SaveDeliveryCounter(*search.free)) return true;
+  MsgBox(QStringLiteral("The slip counter ODDeliveryNo.txt could not be written now: no slip number is given out until "
+                        "it can be written."),
+         MsgButtons::Ok, QString(), MsgIcon::Critical);
+  return false;
 }
 
 }  // namespace
@@ -106,12 +112,18 @@ bool LoadDeliveryNo() {
   return ProposeFrom(*stored > 0 ? *stored : DefaultSlipNo(), *stored);
 }
 
-bool UpdateDeliveryCounter() {
+bool UpdateDeliveryCounter(const QString& storing) {
   const std::optional<qint32> stored = StoredNumber();
   if (!stored) return false;
+  // A slip number written otherwise than the counter writes it ("007") names
+  // a file no counted number names.
+  bool number = false;
+  const qint32 value = storing.toInt(&number);
+  const std::optional<qint32> taken =
+      number && QString::number(value) == storing ? std::optional<qint32>(value) : std::nullopt;
   // At the top of the range the search wraps to the year's first number.
   const qint32 n = NextSlipNo < std::numeric_limits<qint32>::max() ? NextSlipNo + 1 : DefaultSlipNo();
-  return ProposeFrom(n, *stored);
+  return ProposeFrom(n, *stored, taken);
 }
 
 bool SaveDeliveryCounter(qint32 number) {

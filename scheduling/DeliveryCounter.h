@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <limits>
 #include <optional>
@@ -23,14 +24,17 @@ std::optional<qint32> FreeSlipNo(qint32 from, qint32 first = DefaultSlipNo(),
 // Sets NextSlipNo from the counter file (a missing or zero number gives the
 // default), moves it to a number that has no delivery file, and rewrites the
 // file. False, after telling the operator, when the counter file cannot be
-// looked at or read now, when a number's delivery file cannot be looked at,
-// or when no number is free: then no number is given out.
+// looked at, read or written now, when a number's delivery file cannot be
+// looked at, or when no number is free: then no number is given out.
 bool LoadDeliveryNo();
 
 // NextSlipNo + 1 (again to a number not in use), file rewritten. The counter
-// never moves below the number its file holds. False, after telling the
-// operator, as for LoadDeliveryNo.
-bool UpdateDeliveryCounter();
+// never moves below the number its file holds. `storing`, the number of a
+// slip about to be stored, counts as in use: the counter moves past a slip's
+// number before the slip's files are written, so a store that fails leaves a
+// number unused, never one given to two deliveries. False, after telling the
+// operator, as for LoadDeliveryNo, and when the counter cannot be written.
+bool UpdateDeliveryCounter(const QString& storing = QString());
 
 // Writes the number to the counter file, replacing it in one step; the old
 // copy under "/Backup" goes once the new file is in place.

@@ -1119,6 +1119,16 @@ void frmDelivery::cmdStore_Click() {
                MsgButtons::YesNo, QStringLiteral("Delivery Exists")) != MsgAnswer::Yes)
       return;
   }
+  // The counter moves past the slip's number before any file is written: a
+  // Store that fails then leaves the number unused, never one that a later
+  // delivery is given while this one stands (or stood, posted and deleted).
+  if (!DeliveryCounter::UpdateDeliveryCounter(slip)) {
+    MsgBox(QStringLiteral("Delivery Slip %1 was not stored: the slip counter ODDeliveryNo.txt could not be moved "
+                          "past its number. Nothing was written; try again later.")
+               .arg(slip),
+           MsgButtons::Ok, QStringLiteral("Store Delivery"));
+    return;
+  }
   using BasicDiskRoutines::ChangeOutcome;
   const ChangeOutcome outcome = StoreDelivery();
   if (outcome == ChangeOutcome::Unchanged) {
@@ -1127,14 +1137,13 @@ void frmDelivery::cmdStore_Click() {
   }
   if (outcome == ChangeOutcome::AtNextStart) {
     // Stored or not is for the next start to settle: the slip stays in the
-    // window, and its number is not counted as taken.
+    // window; its number is counted as taken all the same.
     MsgBox(QStringLiteral("Delivery Slip ") + slip + QStringLiteral(" could not be stored now") + u'\n' +
            QStringLiteral("The change will be finished at the next start of the program, which either stores this "
                           "slip or leaves Delivery Slip ") +
            slip + QStringLiteral(" as it was; look for it in the scheduled deliveries then."));
     return;
   }
-  DeliveryCounter::UpdateDeliveryCounter();
   cmdExit_Click();
 }
 

@@ -204,6 +204,7 @@ bool ReplacingFile::commit() {
   if (ok && ::fdatasync(fd_) != 0) ok = fail(errno);
   if (::close(fd_) != 0 && ok) ok = fail(errno);
   fd_ = -1;
+  if (ok && !FileFaults::AllowRename(target_)) ok = fail(EIO);
   if (ok) {
     const bool placed = over_ == Over::Anything ? std::rename(fresh_.constData(), target_.constData()) == 0
                                                 : PlaceWhereNothingIs(fresh_, target_);

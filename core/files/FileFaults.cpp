@@ -23,7 +23,7 @@ struct Check {
   int times = 1;  // how many fail from there
   int count = 0;  // matching calls so far
 };
-Check statusCheck, readCheck;
+Check statusCheck, readCheck, renameCheck;
 int failedChecks = 0;
 int failFolderSyncAt = 0;
 int folderSyncs = 0;
@@ -78,7 +78,7 @@ void Off() {
   refusedWriteOpens = 0;
   failListReadAt = 0;
   listReads = 0;
-  statusCheck = readCheck = Check{};
+  statusCheck = readCheck = renameCheck = Check{};
   failedChecks = 0;
   failFolderSyncAt = 0;
   folderSyncs = 0;
@@ -101,7 +101,13 @@ void FailRead(const QString& pathEnd, int k, int times) {
   failedChecks = 0;
 }
 
+void FailRename(const QString& pathEnd, int k, int times) {
+  renameCheck = Check{pathEnd.toUtf8(), k, times, 0};
+  failedChecks = 0;
+}
+
 bool AllowStatusCheck(const QByteArray& path) { return AllowCall(path, statusCheck); }
+bool AllowRename(const QByteArray& path) { return AllowCall(path, renameCheck); }
 bool AllowRead(const QByteArray& path) { return AllowCall(path, readCheck); }
 int FailedChecks() { return failedChecks; }
 

@@ -85,11 +85,16 @@ bool AllowWriteOpen();
 void FailStatusCheck(const QString& pathEnd, int k = 1, int times = 1);
 // The same for reads of a file's bytes (its open and its read).
 void FailRead(const QString& pathEnd, int k = 1, int times = 1);
-// Asked by the file layer before such a status check or read of `path`:
-// false when it is to fail.
+// The same for the rename that puts a rewritten file's new self in its place,
+// `pathEnd` matching the file's own name: the rename is refused, as when the
+// file is locked or the folder will not take the name.
+void FailRename(const QString& pathEnd, int k = 1, int times = 1);
+// Asked by the file layer before such a status check, read or rename of
+// `path`: false when it is to fail.
 bool AllowStatusCheck(const QByteArray& path);
 bool AllowRead(const QByteArray& path);
-// The status checks and reads made to fail since they were chosen.
+bool AllowRename(const QByteArray& path);
+// The status checks, reads and renames made to fail since they were chosen.
 int FailedChecks();
 
 }  // namespace FileFaults

@@ -571,11 +571,12 @@ TEST_F(DeliveryStoreTest, StoreChecksTheSlipFirstAndWritesNothingWhenACheckFails
   EXPECT_EQ(messages.prompts.size(), 1u);
 }
 
-TEST_F(DeliveryStoreTest, AFailedStoreLeavesNoFileAndKeepsSlipAndCounter) {
+TEST_F(DeliveryStoreTest, AFailedStoreLeavesNoFileAndKeepsTheSlipAndItsNumberUnused) {
   slip();
-  // The deliveries folder cannot take a file. (A folder that is a file is
-  // one whose files cannot be looked at: see the test below.)
-  FileFaults::StopAtOperation(1);
+  // The counter moves past the slip's number (one step), then the deliveries
+  // folder cannot take a file. (A folder that is a file is one whose files
+  // cannot be looked at: see the test below.)
+  FileFaults::StopAtOperation(2);
   messages.expect(MsgAnswer::Ok);
   w().cmdStore_Click();
   EXPECT_TRUE(FileFaults::Tripped());
@@ -583,14 +584,14 @@ TEST_F(DeliveryStoreTest, AFailedStoreLeavesNoFileAndKeepsSlipAndCounter) {
   EXPECT_EQ(texts(), QStringList{QStringLiteral("Delivery Slip 20260001 could not be stored")});
   EXPECT_TRUE(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(QDir(path("/OmbrelDelivery/DeliveryItems")).entryList(QDir::Files).isEmpty());
-  EXPECT_EQ(counter(), QByteArray("20260001\r\n"));
+  EXPECT_EQ(counter(), QByteArray("20260002\r\n"));  // 20260001 is left unused
   EXPECT_EQ(w().LineCount, 2);
   EXPECT_TRUE(w().isVisible());
 }
 
 // A store over a delivery whose second file cannot take its name, and whose
 // way back cannot be recorded, is settled only by the next start: the
-// operator is told so, the slip stays in the window and the counter stays;
+// operator is told so and the slip stays in the window, its number counted;
 // the next start leaves both files new, and nothing of the store beside them.
 TEST_F(DeliveryStoreTest, AStoreLeftForTheNextStartIsToldAndFinishedThen) {
   writeFile("/OmbrelDelivery/Deliveries/20260001.txt", "old delivery");
@@ -598,11 +599,12 @@ TEST_F(DeliveryStoreTest, AStoreLeftForTheNextStartIsToldAndFinishedThen) {
   slip();
   messages.expect(MsgAnswer::Yes);  // replace the delivery of that number
   messages.expect(MsgAnswer::Ok);
-  // The list (4 steps), two new files (3 each), the list turned forward (2),
-  // the delivery file's second name and rename, the items file's second
-  // name, then its rename (16) fails and the way back cannot be recorded.
-  FileFaults::FailOperation(16);
-  FileFaults::AlsoFailOperation(17, false);
+  // The counter (1 step), the list (4), two new files (3 each), the list
+  // turned forward (2), the delivery file's second name and rename, the items
+  // file's second name, then its rename (17) fails and the way back cannot
+  // be recorded.
+  FileFaults::FailOperation(17);
+  FileFaults::AlsoFailOperation(18, false);
   w().cmdStore_Click();
   FileFaults::Off();
   ASSERT_EQ(texts().size(), 2);
@@ -612,13 +614,89 @@ TEST_F(DeliveryStoreTest, AStoreLeftForTheNextStartIsToldAndFinishedThen) {
                                        "then."));
   EXPECT_TRUE(w().isVisible());
   EXPECT_EQ(w().LineCount, 2);
-  EXPECT_EQ(counter(), QByteArray("20260001\r\n"));
+  EXPECT_EQ(counter(), QByteArray("20260002\r\n"));
 
   BasicDiskRoutines::FinishInterruptedReplacement();
   EXPECT_EQ(readFile("/OmbrelDelivery/Deliveries/20260001.txt"), Golden("20260001"));
   EXPECT_EQ(readFile("/OmbrelDelivery/DeliveryItems/20260001.txt"), GoldenItems("20260001"));
   EXPECT_EQ(QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files), QStringList{"20260001.txt"});
   EXPECT_EQ(QDir(path("/OmbrelDelivery/DeliveryItems")).entryList(QDir::Files), QStringList{"20260001.txt"});
+}
+
+// Whichever step of a Store fails (the counter's new self, its rename, a
+// file of the slip), no two deliveries are given one number: a counter that
+// could not be moved past the slip's number stores nothing and says so, naming
+// the counter; a failed Store leaves its number unused. The operator stores
+// the slip again when told it was not, the invoice is posted (a one-time
+// delivery's files go), and the next delivery is proposed another number.
+TEST_F(DeliveryStoreTest, NoFailedStepOfAStoreGivesOneNumberToTwoDeliveries) {
+  const QString slipFile = QStringLiteral("/OmbrelDelivery/Deliveries/20260001.txt");
+  const QString itemsFile = QStringLiteral("/OmbrelDelivery/DeliveryItems/20260001.txt");
+  const auto storedFiles = [this] {
+    return QDir(path("/OmbrelDelivery/Deliveries")).entryList(QDir::Files) +
+           QDir(path("/OmbrelDelivery/DeliveryItems")).entryList(QDir::Files);
+  };
+  messages.allowUnscripted(true);
+  // One Store with a failure; true when the failure was reached.
+  const auto storeFailing = [&](const std::function<void()>& fail) {
+    for (const char* folder : {"/OmbrelDelivery/Deliveries", "/OmbrelDelivery/DeliveryItems"})
+      for (const QString& f : QDir(path(QLatin1String(folder))).entryList(QDir::Files))
+        QFile::remove(path(QLatin1String(folder) + u'/' + f));
+    writeFile("/ODDeliveryNo.txt", "20260001\r\n");
+    reopen();
+    EXPECT_EQ(w().txtDeliveryNo->text(), QStringLiteral("20260001"));
+    slip();
+    messages.prompts.clear();
+    fail();
+    w().cmdStore_Click();
+    const bool reached = FileFaults::Tripped() || FileFaults::FailedChecks() > 0 || FileFaults::RefusedWriteOpens() > 0;
+    FileFaults::Off();
+
+    const bool stored = exists(slipFile);
+    EXPECT_EQ(exists(itemsFile), stored);
+    if (!reached) EXPECT_TRUE(stored);
+    const bool counterStood = counter() == QByteArray("20260001\r\n");
+    if (counterStood) {
+      // The counter stands at the slip's number: nothing is stored, and the operator is told.
+      EXPECT_FALSE(stored);
+      EXPECT_TRUE(storedFiles().isEmpty());
+      EXPECT_EQ(texts().value(texts().size() - 1),
+                QStringLiteral("Delivery Slip 20260001 was not stored: the slip counter ODDeliveryNo.txt could not be "
+                               "moved past its number. Nothing was written; try again later."));
+    }
+    if (!stored) {
+      EXPECT_FALSE(texts().isEmpty());
+      EXPECT_TRUE(w().isVisible());
+      messages.prompts.clear();
+      w().cmdStore_Click();  // tried again
+      EXPECT_TRUE(exists(slipFile));
+      EXPECT_TRUE(messages.prompts.empty());
+    }
+    EXPECT_FALSE(w().isVisible());
+    // The invoice posted: a one-time delivery's two files go.
+    QFile::remove(path(slipFile));
+    QFile::remove(path(itemsFile));
+    open();
+    EXPECT_NE(w().txtDeliveryNo->text(), QStringLiteral("20260001"));
+    EXPECT_FALSE(w().txtDeliveryNo->text().isEmpty());
+    return std::pair{reached, counterStood};
+  };
+
+  {
+    SCOPED_TRACE("the counter's new self cannot be made");
+    EXPECT_EQ(storeFailing([] { FileFaults::RefuseWriteOpens(); }), std::pair(true, true));
+  }
+  {
+    SCOPED_TRACE("the counter's new self cannot take its name");
+    EXPECT_EQ(storeFailing([] { FileFaults::FailRename(QStringLiteral("/ODDeliveryNo.txt")); }),
+              std::pair(true, true));
+  }
+  bool reached = true;
+  for (int k = 1; reached; ++k) {
+    SCOPED_TRACE(testing::Message() << "failing step " << k);
+    ASSERT_LE(k, 60);
+    reached = storeFailing([k] { FileFaults::FailOperation(k); }).first;
+  }
 }
 
 // ---------------------------------------------------------------- templates
