@@ -26,6 +26,10 @@ int CustomerCount();
 // the file is missing; nullopt when the file cannot be looked at or read
 // now, which is never taken for an empty record.
 std::optional<CustomerRecord> ReadCustomer(int n);
+// Every whole record of the customer file, read at once: none when it is
+// missing; nullopt when it cannot be looked at or read now, which is never
+// taken for a file without customers.
+std::optional<std::vector<CustomerRecord>> ReadCustomers();
 std::optional<ContractRecord> GetContractRecord(int n);
 std::optional<CycleRecord> GetCycleRecord(int n);
 

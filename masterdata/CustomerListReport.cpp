@@ -1,5 +1,6 @@
 #include "masterdata/CustomerListReport.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/printing/PrintCells.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
@@ -22,17 +23,21 @@ void PrintCustomers() {
   if (MsgBox(QStringLiteral("Click Yes to print a Customer Report"), MsgButtons::YesNo,
              QStringLiteral("Customer Report")) == MsgAnswer::No)
     return;
-  // The records the file holds, counted from the file: an entry not yet
-  // saved in the customer window is no block of the report.
-  std::vector<CustomerRecord> customers;
-  const int count = std::max(CustomerFiles::CustomerCount(), 0);
-  customers.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (int n = 1; n <= count; ++n) customers.push_back(CustomerFiles::ReadCustomer(n).value_or(CustomerRecord{}));  // printed: one not read prints blank
+  // The records the file holds, read from the file: an entry not yet saved
+  // in the customer window is no block of the report. A file that cannot be
+  // read now is never printed as an empty list.
+  const std::optional<std::vector<CustomerRecord>> customers = CustomerFiles::ReadCustomers();
+  if (!customers) {
+    ApplicationRoutines::TellCannotRead(QStringLiteral("The Customer File CustomerData.txt"),
+                                        QStringLiteral("The Customer List is not printed; try again later."),
+                                        QStringLiteral("Customer Report"));
+    return;
+  }
   const bool usa = CustomerRecords::USAStyle();
   const QString title = PrinterRoutines::TitleOn(QStringLiteral("Customer List"), Clock::Today());
   const auto outcome = PrinterRoutines::RunPrintJob(title, true, [&](PrintCanvas&) {
     PrinterRoutines::SetupPrinter(QStringLiteral("Landscape"), LiveSettings().ckColor);
-    PrintCustomerReport(customers, usa);
+    PrintCustomerReport(*customers, usa);
   });
   if (outcome == PrinterRoutines::PrintOutcome::Cancelled)
     MsgBox(QStringLiteral("The Customer List will not be Printed"));

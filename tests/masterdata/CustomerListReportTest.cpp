@@ -1,3 +1,4 @@
+#include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "masterdata/CustomerListReport.h"
 #include "masterdata/frmCustomer.h"
@@ -45,6 +46,42 @@ TEST_F(CustomerListReportTest, NoOrACancelledDialogPrintsNothing) {
   CustomerListReport::PrintCustomers();
   EXPECT_EQ(messages.prompts.back().text, QStringLiteral("The Customer List will not be Printed"));
   EXPECT_TRUE(canvas.ops.empty());
+}
+
+// A customer file that cannot be looked at or read when Print is pressed is
+// never printed as an empty list or with blank entries: the operator is told
+// which file cannot be read, and no printer dialog, printout or PDF follows.
+TEST_F(CustomerListReportTest, ACustomerFileThatCannotBeReadPrintsNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"the look fails", [] { FileFaults::FailStatusCheck(QStringLiteral("/CustomerData.txt"), 1, 3); }},
+      {"the read fails", [] { FileFaults::FailRead(QStringLiteral("/CustomerData.txt")); }},
+  };
+  customers(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas.ops.clear();
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Yes);  // the question
+    messages.expect(MsgAnswer::Ok);   // the message
+    c.fail();
+    CustomerListReport::PrintCustomers();
+    EXPECT_GT(FileFaults::FailedChecks(), 0);
+    FileFaults::Off();
+    ASSERT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(messages.prompts[1].text, QStringLiteral("The Customer File CustomerData.txt cannot be read now. The "
+                                                       "Customer List is not printed; try again later."));
+    EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Customer Report"));
+    EXPECT_TRUE(canvas.ops.empty());
+    EXPECT_EQ(messages.pending(), 0);
+  }
+  // Once it can be read, every customer is printed.
+  canvas.ops.clear();
+  print(true);
+  EXPECT_TRUE(text(QStringLiteral("Customer 4")));
 }
 
 TEST_F(CustomerListReportTest, BlocksThreeToARowAndANewPageUnderTheRepeatedHeader) {
