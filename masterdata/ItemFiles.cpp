@@ -67,12 +67,20 @@ std::optional<int> WholeRecords(const QString& name, int recordLength) {
 }
 
 // One change of records (RecordChange): the record is wholly old or wholly
-// new after any failure or stop, and true only once it is on the disk.
+// new after any failure or stop, and Saved only once it is on the disk.
 template <class R>
-bool WriteRecord(const QString& name, const RecordLayout<R>& layout, int recordNo, const R& record) {
+ItemSave WriteRecord(const QString& name, const RecordLayout<R>& layout, int recordNo, const R& record) {
+  if (BasicDiskRoutines::HeldUntilNextStart(name)) return ItemSave::Held;
   const RecordChange::Result result =
       RecordChange::Write({{name, layout.length(), recordNo, layout.encode(record), {}}});
-  return result.outcome == BasicDiskRoutines::ChangeOutcome::Done;
+  switch (result.outcome) {
+    case BasicDiskRoutines::ChangeOutcome::Done:
+      return ItemSave::Saved;
+    case BasicDiskRoutines::ChangeOutcome::AtNextStart:
+      return ItemSave::AtNextStart;
+    default:
+      return result.unreadable >= 0 ? ItemSave::Unreadable : ItemSave::NotSaved;
+  }
 }
 
 }  // namespace
@@ -91,11 +99,11 @@ std::optional<int> NonInventoriedRecordCount() {
   return WholeRecords(kNonInventoriedFile, NonInventoriedLayout().length());
 }
 
-bool WriteInventoriedRecord(int recordNo, const InventoriedItemRecord& item) {
+ItemSave WriteInventoriedRecord(int recordNo, const InventoriedItemRecord& item) {
   return WriteRecord(kInventoriedFile, InventoriedLayout(), recordNo, item);
 }
 
-bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& item) {
+ItemSave WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& item) {
   return WriteRecord(kNonInventoriedFile, NonInventoriedLayout(), recordNo, item);
 }
 
@@ -139,35 +147,36 @@ bool WriteLocations(const QStringList& locations) {
 namespace {
 
 template <class R>
-Added AddRecord(const QString& name, const RecordLayout<R>& layout, const R& record) {
+ItemSave AddRecord(const QString& name, const RecordLayout<R>& layout, const R& record) {
+  if (BasicDiskRoutines::HeldUntilNextStart(name)) return ItemSave::Held;
   // The records counted by the file's status are what the open file must
   // hold at least: a look at the open file that fails is never taken for an
   // empty file, whose first record the new one would then overwrite.
   const std::optional<int> counted = WholeRecords(name, layout.length());
-  if (!counted) return Added::Unreadable;
+  if (!counted) return ItemSave::Unreadable;
   RandomFile file = BasicDiskRoutines::OpenRandomFile(name, layout.length());
-  if (!file.isOpen()) return Added::NotSaved;
+  if (!file.isOpen()) return ItemSave::NotSaved;
   if (file.wholeRecords() < *counted) {
     ProgramLog::Line(name + QStringLiteral(" held fewer records open than counted; nothing was added"));
-    return Added::Unreadable;
+    return ItemSave::Unreadable;
   }
   const qint64 oldSize = file.byteSize();
   // An append that fails is cut back to the file's old length; one that
   // cannot be put on the disk is taken back too.
-  if (!file.append(layout.encode(record))) return Added::NotSaved;
-  if (file.sync()) return Added::Saved;
+  if (!file.append(layout.encode(record))) return ItemSave::NotSaved;
+  if (file.sync()) return ItemSave::Saved;
   if (!file.resize(oldSize))
     ProgramLog::Line(name + QStringLiteral(": a record that could not be put on the disk could not be taken back"));
-  return Added::NotSaved;
+  return ItemSave::NotSaved;
 }
 
 }  // namespace
 
-Added AddInventoriedRecord(const InventoriedItemRecord& item) {
+ItemSave AddInventoriedRecord(const InventoriedItemRecord& item) {
   return AddRecord(kInventoriedFile, InventoriedLayout(), item);
 }
 
-Added AddNonInventoriedRecord(const NonInventoriedItemRecord& item) {
+ItemSave AddNonInventoriedRecord(const NonInventoriedItemRecord& item) {
   return AddRecord(kNonInventoriedFile, NonInventoriedLayout(), item);
 }
 

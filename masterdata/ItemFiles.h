@@ -55,11 +55,22 @@ std::optional<std::vector<NonInventoriedItemRecord>> ReadNonInventoriedItems();
 std::optional<int> InventoriedRecordCount();
 std::optional<int> NonInventoriedRecordCount();
 
-// Writes record n: a record of the file is overwritten, the number after the
-// last whole record appends (over any part of a record the file ends in).
-// Other numbers are refused. The file is made when missing.
-bool WriteInventoriedRecord(int recordNo, const InventoriedItemRecord& item);
-bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& item);
+// What became of an item's record written or added.
+enum class ItemSave {
+  Saved,        // the record is on the disk
+  Unreadable,   // the file cannot be looked at now: nothing was written
+  NotSaved,     // the write failed: the file holds its old records
+  AtNextStart,  // neither written nor put back now: the next start puts the old record back, and until then the
+                // file is held
+  Held,         // a change of the file waits for the next start: nothing was written
+};
+
+// Writes record n as one change of records (RecordChange): a record of the
+// file is overwritten, the number after the last whole record appends (over
+// any part of a record the file ends in). Other numbers are refused. The
+// file is made when missing.
+ItemSave WriteInventoriedRecord(int recordNo, const InventoriedItemRecord& item);
+ItemSave WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& item);
 
 // Removes record n, the later records moving down by one; the file is
 // rewritten in one step and its copy under "/Backup" removed. A part of a
@@ -67,18 +78,12 @@ bool WriteNonInventoriedRecord(int recordNo, const NonInventoriedItemRecord& ite
 // longer holds the record; false when it is as it was.
 bool DeleteInventoriedRecord(int recordNo);
 
-// What became of a record added at a file's end.
-enum class Added {
-  Saved,       // the record is on the disk
-  Unreadable,  // the file cannot be looked at now: nothing was written
-  NotSaved,    // the write failed: the file holds its old records
-};
 // Adds the record at the file's own end as it is when the record is written
 // (over any part of a record the file ends in), never at a number counted
 // before. A missing file is made (after its copy under "/Backup" is put
 // back); a file that cannot be looked at is never taken for a missing one.
-Added AddInventoriedRecord(const InventoriedItemRecord& item);
-Added AddNonInventoriedRecord(const NonInventoriedItemRecord& item);
+ItemSave AddInventoriedRecord(const InventoriedItemRecord& item);
+ItemSave AddNonInventoriedRecord(const NonInventoriedItemRecord& item);
 
 inline const QString kLocationsFile = QStringLiteral("/Locations.txt");
 // The five tally-sheet locations of "/Locations.txt", read as whole lines (a

@@ -1,5 +1,6 @@
 #include "masterdata/frmServices.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/entry/FlexGrid.h"
 #include "core/entry/ProgramUniqueRoutines.h"
 #include "core/entry/VerifyDataRoutines.h"
@@ -48,12 +49,23 @@ int RowOfRecord(const DataGrid& grid, int column, int n) {
 // The file's name as the operator sees it in the data folder.
 QString FileName(const QString& name) { return name.mid(1); }
 
+// Why nothing of an item file is written until the next start.
+QString WaitsForNextStart(const QString& file) {
+  return QStringLiteral("A change of the Item File %1 waits for the next start of the program: start the program "
+                        "again, then try again")
+      .arg(FileName(file));
+}
+
 // A save of an item that did not happen, told as what stopped it.
-void ItemNotSaved(const QWidget& window, const QString& name, ItemFiles::Added outcome, const QString& file) {
-  const QString text = outcome == ItemFiles::Added::Unreadable
-                           ? QStringLiteral("The Item File %1 cannot be read now, so the Item %2 was not saved")
-                                 .arg(FileName(file), name)
-                           : QStringLiteral("The Item ") + name + QStringLiteral(" could not be saved");
+void ItemNotSaved(const QWidget& window, const QString& name, ItemFiles::ItemSave outcome, const QString& file) {
+  using ItemFiles::ItemSave;
+  QString text = QStringLiteral("The Item ") + name + QStringLiteral(" could not be saved");
+  if (outcome == ItemSave::Unreadable)
+    text = QStringLiteral("The Item File %1 cannot be read now, so the Item %2 was not saved").arg(FileName(file), name);
+  else if (outcome == ItemSave::AtNextStart)
+    text += u'\n' + QStringLiteral("Its old record is put back at the next start of the program");
+  else if (outcome == ItemSave::Held)
+    text += u'\n' + WaitsForNextStart(file);
   MsgBox(text, MsgButtons::Ok, window.windowTitle());
 }
 
@@ -494,7 +506,7 @@ void frmServices::LoadNonInventoriedGrid() {
   fgNonItem->setRedraw(true);
 }
 
-ItemFiles::Added frmServices::WriteInventoriedRecord(int recordNo, int row) {
+ItemFiles::ItemSave frmServices::WriteInventoriedRecord(int recordNo, int row) {
   for (int c = kCost; c <= kWhenAt; ++c)
     if (fgItems->TextMatrix(row, c).trimmed().isEmpty()) fgItems->setTextMatrix(row, c, QStringLiteral("0"));
   InventoriedItemRecord item;
@@ -507,26 +519,22 @@ ItemFiles::Added frmServices::WriteInventoriedRecord(int recordNo, int row) {
   item.ReorderQty = RegionalText::ToInt16(fgItems->TextMatrix(row, kReorder)).value_or(0);
   item.ReorderAt = RegionalText::ToInt16(fgItems->TextMatrix(row, kWhenAt)).value_or(0);
   item.DiscountQty = RegionalText::ToInt32(fgItems->TextMatrix(row, kDiscQty)).value_or(0);
-  using ItemFiles::Added;
-  const Added outcome = recordNo == 0 ? ItemFiles::AddInventoriedRecord(item)
-                        : ItemFiles::WriteInventoriedRecord(recordNo, item) ? Added::Saved
-                                                                            : Added::NotSaved;
+  const ItemFiles::ItemSave outcome =
+      recordNo == 0 ? ItemFiles::AddInventoriedRecord(item) : ItemFiles::WriteInventoriedRecord(recordNo, item);
   setBox(ckByCategory, false);
   setBox(ckCategory, false);
   LoadSalesItems();
   return outcome;
 }
 
-ItemFiles::Added frmServices::WriteNonInventoriedRecord(int recordNo, int row) {
+ItemFiles::ItemSave frmServices::WriteNonInventoriedRecord(int recordNo, int row) {
   NonInventoriedItemRecord item;
   item.Description = fgNonItem->TextMatrix(row, kNonDescription);
   item.OnHand = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonOnHand)).value_or(0);
   item.ReorderQty = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonReorder)).value_or(0);
   item.ReorderAt = RegionalText::ToInt16(fgNonItem->TextMatrix(row, kNonWhenAt)).value_or(0);
-  using ItemFiles::Added;
-  const Added outcome = recordNo == 0 ? ItemFiles::AddNonInventoriedRecord(item)
-                        : ItemFiles::WriteNonInventoriedRecord(recordNo, item) ? Added::Saved
-                                                                               : Added::NotSaved;
+  const ItemFiles::ItemSave outcome =
+      recordNo == 0 ? ItemFiles::AddNonInventoriedRecord(item) : ItemFiles::WriteNonInventoriedRecord(recordNo, item);
   LoadNonInventoriedGrid();
   return outcome;
 }
@@ -664,7 +672,7 @@ void frmServices::saveItem() {
   fgItems->setTextMatrix(row, kDiscQty, txtDiscountQty->text());
   fgItems->setTextMatrix(row, kReorder, txtReorderAmount->text());
   fgItems->setTextMatrix(row, kWhenAt, txtReorderAt->text());
-  if (const ItemFiles::Added outcome = WriteInventoriedRecord(recordNo, row); outcome != ItemFiles::Added::Saved) {
+  if (const ItemFiles::ItemSave outcome = WriteInventoriedRecord(recordNo, row); outcome != ItemFiles::ItemSave::Saved) {
     // The grid shows the file again; the entry stays as typed, to be saved
     // again or cancelled.
     ItemNotSaved(*this, name, outcome, ItemFiles::kInventoriedFile);
@@ -706,7 +714,7 @@ void frmServices::saveNonItem() {
   fgNonItem->setTextMatrix(row, kNonOnHand, QString::number(*onHand));
   fgNonItem->setTextMatrix(row, kNonReorder, txtReorderAmountNon->text());
   fgNonItem->setTextMatrix(row, kNonWhenAt, txtReorderAtNon->text());
-  if (const ItemFiles::Added outcome = WriteNonInventoriedRecord(recordNo, row); outcome != ItemFiles::Added::Saved) {
+  if (const ItemFiles::ItemSave outcome = WriteNonInventoriedRecord(recordNo, row); outcome != ItemFiles::ItemSave::Saved) {
     ItemNotSaved(*this, name, outcome, ItemFiles::kNonInventoriedFile);
     fgNonItem->setEnabled(false);
     txtDescription[0]->setFocus();
@@ -740,7 +748,10 @@ void frmServices::deleteItem() {
   if (!deleted) {
     // Nothing moved in the file, so every row still names its own record.
     MsgBox(QStringLiteral("The Sales Item ") + fgItems->TextMatrix(r, kDescription) +
-               QStringLiteral(" could not be deleted") + u'\n' + QStringLiteral("Your Item File is unchanged"),
+               QStringLiteral(" could not be deleted") + u'\n' +
+               (BasicDiskRoutines::HeldUntilNextStart(ItemFiles::kInventoriedFile)
+                    ? WaitsForNextStart(ItemFiles::kInventoriedFile)
+                    : QStringLiteral("Your Item File is unchanged")),
            MsgButtons::Ok, QStringLiteral("Delete Sales Item"));
     cmdServices[10]->setEnabled(false);
     return;
@@ -767,6 +778,19 @@ void frmServices::cancelEntry(int kind) {
 }
 
 void frmServices::printInventory(const QString& title) {
+  // A list the window could not read is never printed as an empty one.
+  const QString notPrinted =
+      QStringLiteral("The %1 is not printed: close this window and open it again later.").arg(title);
+  if (itemsUnread_[0]) {
+    ApplicationRoutines::TellCannotRead(QStringLiteral("The Item File ") + FileName(ItemFiles::kInventoriedFile),
+                                        notPrinted, windowTitle());
+    return;
+  }
+  if (title == InventoryReport::kTallyTitle && locationsUnread_) {
+    ApplicationRoutines::TellCannotRead(QStringLiteral("The Locations file ") + FileName(ItemFiles::kLocationsFile),
+                                        notPrinted, windowTitle());
+    return;
+  }
   InventoryReport::Rows rows;
   rows.reserve(static_cast<size_t>(fgItems->Rows() - 1));
   for (int r = 1; r < fgItems->Rows(); ++r) {

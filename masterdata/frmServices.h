@@ -79,8 +79,8 @@ class frmServices : public Form {
   void LoadNonInventoriedGrid();
   // Writes the row's item over record n, or for n = 0 as a new record at the
   // file's own end; the grid shows the file again afterwards.
-  ItemFiles::Added WriteInventoriedRecord(int recordNo, int row);
-  ItemFiles::Added WriteNonInventoriedRecord(int recordNo, int row);
+  ItemFiles::ItemSave WriteInventoriedRecord(int recordNo, int row);
+  ItemFiles::ItemSave WriteNonInventoriedRecord(int recordNo, int row);
   bool DeleteInventoriedRecord(int recordNo);
   void ClearLocations();
   void LoadLocations();

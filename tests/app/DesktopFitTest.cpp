@@ -133,10 +133,10 @@ class DesktopFitTest : public ListsTest {
     InventoriedItemRecord gravel;
     gravel.Description = QStringLiteral("Gravel");
     gravel.SellPrice = Money::FromCents(1250);
-    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, gravel));
+    ASSERT_EQ(ItemFiles::WriteInventoriedRecord(1, gravel), ItemFiles::ItemSave::Saved);
     NonInventoriedItemRecord pallet;
     pallet.Description = QStringLiteral("Pallet");
-    ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, pallet));
+    ASSERT_EQ(ItemFiles::WriteNonInventoriedRecord(1, pallet), ItemFiles::ItemSave::Saved);
     ASSERT_TRUE(VehicleFiles::WriteVehicles(
         {{QStringLiteral("Truck"), QStringLiteral("10"), false, QStringLiteral("Gallons"), QStringLiteral("Oil")}}));
     HandOutVehicleList({QStringLiteral("Truck")});

@@ -38,10 +38,10 @@ class PostingEndToEndTest : public ListsTest {
     InventoriedItemRecord bread;
     bread.Description = QStringLiteral("Bread");
     bread.SellPrice = Money::FromCents(4000);
-    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, bread));
+    ASSERT_EQ(ItemFiles::WriteInventoriedRecord(1, bread), ItemFiles::ItemSave::Saved);
     NonInventoriedItemRecord gift;
     gift.Description = QStringLiteral("Gift card");
-    ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, gift));
+    ASSERT_EQ(ItemFiles::WriteNonInventoriedRecord(1, gift), ItemFiles::ItemSave::Saved);
     LoadInventoriedItems();
     LoadNonInventoriedItems();
     ASSERT_TRUE(VehicleFiles::WriteVehicles(

@@ -55,10 +55,10 @@ TEST_F(ItemFilesTest, RecordsAreLaidOutFieldByField) {
 
 TEST_F(ItemFilesTest, AppendingAndDeletingByRecordNumber) {
   writeFile("/OMInventoriedItems.txt", Records(7));
-  ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(8, Item(QStringLiteral("New"))));
+  ASSERT_EQ(ItemFiles::WriteInventoriedRecord(8, Item(QStringLiteral("New"))), ItemFiles::ItemSave::Saved);
   EXPECT_EQ(readFile("/OMInventoriedItems.txt").size(), 832);
-  EXPECT_FALSE(ItemFiles::WriteInventoriedRecord(10, Item(QStringLiteral("Gap"))));  // no gap is made
-  ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(2, Item(QStringLiteral("Second"))));
+  EXPECT_NE(ItemFiles::WriteInventoriedRecord(10, Item(QStringLiteral("Gap"))), ItemFiles::ItemSave::Saved);  // no gap is made
+  ASSERT_EQ(ItemFiles::WriteInventoriedRecord(2, Item(QStringLiteral("Second"))), ItemFiles::ItemSave::Saved);
   const auto items = ItemFiles::ReadInventoriedItems().value();
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[1].Description, QStringLiteral("Second"));
@@ -79,7 +79,7 @@ TEST_F(ItemFilesTest, AFileEndingInPartOfARecordIsReadAsItsWholeRecords) {
   writeFile("/OMInventoriedItems.txt", Records(3) + QByteArray(60, 'x'));
   EXPECT_EQ(ItemFiles::ReadInventoriedItems().value().size(), 3u);
   EXPECT_EQ(ItemFiles::InventoriedRecordCount(), 3);
-  ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(4, Item(QStringLiteral("Fourth"))));
+  ASSERT_EQ(ItemFiles::WriteInventoriedRecord(4, Item(QStringLiteral("Fourth"))), ItemFiles::ItemSave::Saved);
   EXPECT_EQ(readFile("/OMInventoriedItems.txt").size(), 416);
   EXPECT_EQ(ItemFiles::ReadInventoriedItems().value().back().Description, QStringLiteral("Fourth"));
 }
@@ -91,7 +91,7 @@ TEST_F(ItemFilesTest, ReadingAMissingFileMakesNone) {
   EXPECT_FALSE(exists("/NonInventoriedItems.txt"));
   NonInventoriedItemRecord n;
   n.Description = QStringLiteral("Fuel");
-  ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, n));
+  ASSERT_EQ(ItemFiles::WriteNonInventoriedRecord(1, n), ItemFiles::ItemSave::Saved);
   EXPECT_EQ(readFile("/NonInventoriedItems.txt").size(), 56);
   EXPECT_EQ(ItemFiles::NonInventoriedRecordCount(), 1);
 }
@@ -110,18 +110,18 @@ TEST_F(ItemFilesTest, AFileThatCannotBeReadIsNeverCountedOrReadAsEmptyAndAnAddGo
     Fail fail;
     std::optional<int> count;
     bool read;
-    ItemFiles::Added outcome;
+    ItemFiles::ItemSave outcome;
     QByteArray after;
   };
   const Case cases[] = {
-      {"read and added", "three", Fail::None, 3, true, ItemFiles::Added::Saved, added},
-      {"over a torn end", "torn", Fail::None, 3, true, ItemFiles::Added::Saved, added},
-      {"a missing file is made", "missing", Fail::None, 0, true, ItemFiles::Added::Saved,
+      {"read and added", "three", Fail::None, 3, true, ItemFiles::ItemSave::Saved, added},
+      {"over a torn end", "torn", Fail::None, 3, true, ItemFiles::ItemSave::Saved, added},
+      {"a missing file is made", "missing", Fail::None, 0, true, ItemFiles::ItemSave::Saved,
        ItemFiles::InventoriedLayout().encode(Item(QStringLiteral("New")))},
-      {"a failed look", "three", Fail::Check, std::nullopt, false, ItemFiles::Added::Unreadable, three},
-      {"a failed read", "three", Fail::Read, 3, false, ItemFiles::Added::Saved, added},
-      {"a failed write", "three", Fail::Write, 3, true, ItemFiles::Added::NotSaved, three},
-      {"a failed sync", "three", Fail::Sync, 3, true, ItemFiles::Added::NotSaved, three},
+      {"a failed look", "three", Fail::Check, std::nullopt, false, ItemFiles::ItemSave::Unreadable, three},
+      {"a failed read", "three", Fail::Read, 3, false, ItemFiles::ItemSave::Saved, added},
+      {"a failed write", "three", Fail::Write, 3, true, ItemFiles::ItemSave::NotSaved, three},
+      {"a failed sync", "three", Fail::Sync, 3, true, ItemFiles::ItemSave::NotSaved, three},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

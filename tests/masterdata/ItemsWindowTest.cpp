@@ -1,4 +1,6 @@
+#include "core/files/BasicDiskRoutines.h"
 #include "core/files/FileFaults.h"
+#include "core/files/RecordChange.h"
 #include "masterdata/ItemFiles.h"
 #include "masterdata/frmServices.h"
 #include "platform/DataGrid.h"
@@ -595,7 +597,7 @@ TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne
   const QByteArray others = NonItem("Pallet", 2) + NonItem("Crate", 5);
   const QByteArray locations = "Van\r\nYard\r\nShop\r\n\r\n\r\n";
   enum class Fail { Check, Read };
-  enum class Act { Nothing, AddItem, AddOther, DeleteItem, SaveLocations };
+  enum class Act { Nothing, AddItem, AddOther, DeleteItem, SaveLocations, PrintReport, PrintTally };
   struct Case {
     const char* what;
     Fail fail;
@@ -631,6 +633,23 @@ TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne
        Act::SaveLocations, items, others, locations,
        {"The Locations could not be read from Locations.txt, so they were not Saved to File: close this window and "
         "open it again later"}},
+      // A list not read is never printed as an empty one: no printer dialog, no printout.
+      {"a read of the items at the load, then the inventory report printed", Fail::Read, "/OMInventoriedItems.txt",
+       true, Act::PrintReport, items, others, locations,
+       {"The Item File OMInventoriedItems.txt could not be read, so its items are not shown: close this window and "
+        "open it again later",
+        "The Item File OMInventoriedItems.txt cannot be read now. The Inventory Report is not printed: close this "
+        "window and open it again later."}},
+      {"a read of the items at the load, then the tally sheets printed", Fail::Read, "/OMInventoriedItems.txt", true,
+       Act::PrintTally, items, others, locations,
+       {"The Item File OMInventoriedItems.txt could not be read, so its items are not shown: close this window and "
+        "open it again later",
+        "The Item File OMInventoriedItems.txt cannot be read now. The Inventory Tally Sheet is not printed: close "
+        "this window and open it again later."}},
+      {"a read of the locations at the load, then the tally sheets printed", Fail::Read, "/Locations.txt", true,
+       Act::PrintTally, items, others, locations,
+       {"The Locations file Locations.txt cannot be read now. The Inventory Tally Sheet is not printed: close this "
+        "window and open it again later."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -646,7 +665,7 @@ TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne
     };
     if (c.atLoad) {
       fail();
-      messages.expect(MsgAnswer::Ok);
+      for (int i = 0; i < c.told.size(); ++i) messages.expect(MsgAnswer::Ok);
     }
     frmServices& w = shown();
     if (!c.atLoad) {
@@ -677,6 +696,13 @@ TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne
         w.txtTally[0]->setText(QStringLiteral("Depot"));
         w.cmdServices[7]->click();
         break;
+      case Act::PrintReport:
+        w.cmdServices[1]->click();
+        break;
+      case Act::PrintTally:
+        w.cmdServices[3]->click();
+        w.cmdServices[4]->click();
+        break;
     }
     EXPECT_EQ(FileFaults::FailedChecks(), 1);
     FileFaults::Off();
@@ -688,7 +714,8 @@ TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne
     EXPECT_TRUE(othersFile == c.othersAfter) << Names(othersFile, 56);
     EXPECT_EQ(readFile("/Locations.txt"), c.locationsAfter);
     EXPECT_EQ(messages.pending(), 0);
-    if (c.act != Act::Nothing) ExpectGridsShowTheFiles(w);
+    // A change shows the files again at once; a look or a printout does not.
+    if (c.act != Act::Nothing && c.act != Act::PrintReport && c.act != Act::PrintTally) ExpectGridsShowTheFiles(w);
     // Opened again, the window reads what it could not read before.
     Forms::HideForm(w);
     Forms::ShowForm(w);
@@ -696,6 +723,77 @@ TEST_F(ItemsWindowTest, AFileThatCannotBeLookedAtOrReadIsNeverTakenForAnEmptyOne
     EXPECT_EQ(w.txtTally[1]->text(), QStringLiteral("Yard"));
     EXPECT_TRUE(messages.prompts.size() == c.told.size());
   }
+}
+
+// An item save whose old record could be neither written nor put back (a
+// full copy-on-write disk refuses even the old bytes) is left to the next
+// start, and the window says so; every later save, add or delete of an item
+// of that file says the file waits for the next start and writes nothing.
+// After that start the old record is back, and items save again.
+TEST_F(ItemsWindowTest, ASaveLeftToTheNextStartIsToldAndSoIsEveryLaterChangeItHolds) {
+  const QByteArray items = Item("Bread") + Item("Milk") + Item("Eggs");
+  const QString waits = QStringLiteral(
+      "A change of the Item File OMInventoriedItems.txt waits for the next start of the program: start the program "
+      "again, then try again");
+  const auto told = [this] {
+    QStringList t;
+    for (const MessagePrompt& p : messages.prompts) t << p.text;
+    messages.prompts.clear();
+    return t;
+  };
+  messages.allowUnscripted(true);
+  bool left = false;
+  for (int k = 1; k <= 30 && !left; ++k) {
+    SCOPED_TRACE(testing::Message() << "full at step " << k);
+    if (Forms::IsLoaded<frmServices>()) Forms::Unload(Forms::Get<frmServices>());
+    ProcessDeletes();
+    BasicDiskRoutines::FinishInterruptedReplacement();
+    RecordChange::FinishInterrupted();
+    writeFile("/OMInventoriedItems.txt", items);
+    frmServices& w = shown();
+    click(w, rowOf(w, QStringLiteral("Milk")));
+    w.cmdServices[9]->click();
+    w.txtDescription[1]->setText(QStringLiteral("Oat Milk"));
+    messages.prompts.clear();
+    FileFaults::CutWriteAt(k);
+    w.cmdServices[13]->click();
+    FileFaults::Off();
+    left = BasicDiskRoutines::HeldUntilNextStart(ItemFiles::kInventoriedFile);
+    if (!left) continue;
+    EXPECT_EQ(told(), QStringList{QStringLiteral("The Item Oat Milk could not be saved\nIts old record is put back at "
+                                                 "the next start of the program")});
+    const QByteArray waiting = readFile("/OMInventoriedItems.txt");
+    // Saved again as it stands.
+    w.cmdServices[13]->click();
+    EXPECT_EQ(told(), QStringList{QStringLiteral("The Item Oat Milk could not be saved\n") + waits});
+    // A new item.
+    w.cmdServices[14]->click();
+    enter(w, QStringLiteral("Water"));
+    w.cmdServices[13]->click();
+    EXPECT_EQ(told(), QStringList{QStringLiteral("The Item Water could not be saved\n") + waits});
+    w.cmdServices[14]->click();
+    // A delete.
+    click(w, rowOf(w, QStringLiteral("Eggs")));
+    messages.expect(MsgAnswer::Yes);
+    w.cmdServices[10]->click();
+    const QStringList deleted = told();
+    ASSERT_EQ(deleted.size(), 2);
+    EXPECT_EQ(deleted[1], QStringLiteral("The Sales Item Eggs could not be deleted\n") + waits);
+    EXPECT_EQ(readFile("/OMInventoriedItems.txt"), waiting);
+  }
+  ASSERT_TRUE(left);
+  Forms::Unload(Forms::Get<frmServices>());
+  ProcessDeletes();
+  BasicDiskRoutines::FinishInterruptedReplacement();
+  RecordChange::FinishInterrupted();
+  EXPECT_EQ(readFile("/OMInventoriedItems.txt"), items);
+  frmServices& again = shown();
+  click(again, rowOf(again, QStringLiteral("Milk")));
+  again.cmdServices[9]->click();
+  again.txtDescription[1]->setText(QStringLiteral("Oat Milk"));
+  again.cmdServices[13]->click();
+  EXPECT_TRUE(told().isEmpty());
+  EXPECT_EQ(ItemFiles::ReadInventoriedItems().value()[1].Description, QStringLiteral("Oat Milk"));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(RecordSavesTest, AnItemSaveOnAFullCopyOnWriteDiskLeavesEveryItemWhole) {
     SCOPED_TRACE(testing::Message() << "full at step " << k);
     writeFile(ItemFiles::kInventoriedFile, three);
     FileFaults::CutWriteAt(k);
-    const bool saved = ItemFiles::WriteInventoriedRecord(2, water);
+    const bool saved = ItemFiles::WriteInventoriedRecord(2, water) == ItemFiles::ItemSave::Saved;
     const bool tripped = FileFaults::Tripped();
     FileFaults::Off();
     const QByteArray changed = three.left(104) + ItemFiles::InventoriedLayout().encode(water) + three.mid(208);

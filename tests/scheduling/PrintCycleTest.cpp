@@ -39,7 +39,7 @@ class PrintCycleTest : public ListsTest {
     InventoriedItemRecord bread;
     bread.Description = QStringLiteral("Bread");
     bread.SellPrice = Money::FromCents(4000);
-    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, bread));
+    ASSERT_EQ(ItemFiles::WriteInventoriedRecord(1, bread), ItemFiles::ItemSave::Saved);
     LoadInventoriedItems();
     // A vehicle and a customer file: the main menu shows without sending the operator on.
     ASSERT_TRUE(VehicleFiles::WriteVehicles(

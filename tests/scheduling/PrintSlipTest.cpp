@@ -48,9 +48,9 @@ class PrintSlipTest : public ListsTest {
     gadget.SellPrice = Money::FromCents(300);
     NonInventoriedItemRecord pallet;
     pallet.Description = QStringLiteral("Pallet");
-    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, widget));
-    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(2, gadget));
-    ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, pallet));
+    ASSERT_EQ(ItemFiles::WriteInventoriedRecord(1, widget), ItemFiles::ItemSave::Saved);
+    ASSERT_EQ(ItemFiles::WriteInventoriedRecord(2, gadget), ItemFiles::ItemSave::Saved);
+    ASSERT_EQ(ItemFiles::WriteNonInventoriedRecord(1, pallet), ItemFiles::ItemSave::Saved);
     LoadInventoriedItems();
     LoadNonInventoriedItems();
   }

@@ -54,11 +54,11 @@ class DeliveryWindowTest : public ListsTest {
     gravel.SellPrice = Money::FromCents(1250);
     salt.Description = QStringLiteral("Salt");
     salt.SellPrice = Money::FromCents(35);
-    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(1, gravel));
-    ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(2, salt));
+    ASSERT_EQ(ItemFiles::WriteInventoriedRecord(1, gravel), ItemFiles::ItemSave::Saved);
+    ASSERT_EQ(ItemFiles::WriteInventoriedRecord(2, salt), ItemFiles::ItemSave::Saved);
     NonInventoriedItemRecord pallet;
     pallet.Description = QStringLiteral("Pallet");
-    ASSERT_TRUE(ItemFiles::WriteNonInventoriedRecord(1, pallet));
+    ASSERT_EQ(ItemFiles::WriteNonInventoriedRecord(1, pallet), ItemFiles::ItemSave::Saved);
     ASSERT_TRUE(VehicleFiles::WriteVehicles(
         {{QStringLiteral("Truck"), QStringLiteral("10"), false, QStringLiteral("Gallons"), QStringLiteral("Oil")},
          {QStringLiteral("Open"), QStringLiteral("abc"), false, QStringLiteral("lbs"), QStringLiteral("Sand")},
@@ -815,7 +815,7 @@ TEST_F(DeliveryWindowTest, EachActivationRefillsTheItemListsAndAClickTakesTheSam
   InventoriedItemRecord sand;
   sand.Description = QStringLiteral("Sand");
   sand.SellPrice = Money::FromCents(700);
-  ASSERT_TRUE(ItemFiles::WriteInventoriedRecord(3, sand));
+  ASSERT_EQ(ItemFiles::WriteInventoriedRecord(3, sand), ItemFiles::ItemSave::Saved);
   reopen();
   ASSERT_EQ(w().lstItems->count(), 3);
   w().lstItems->setCurrentRow(2);
