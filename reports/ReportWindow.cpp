@@ -133,6 +133,13 @@ void ReportWindow::TellUnreadable(const QString& file) {
          windowTitle());
 }
 
+bool ReportWindow::MayPrint(const QString& journal, const QString& report) {
+  if (journalReadWhole_) return true;
+  ApplicationRoutines::TellCannotRead(
+      journal.mid(1), QStringLiteral("The %1 is not printed: load the grid again later.").arg(report), windowTitle());
+  return false;
+}
+
 void ReportWindow::TellNothingDeleted(const QString& title) {
   MsgBox(QStringLiteral("The records could not be deleted. Nothing was changed."), MsgButtons::Ok, title);
 }

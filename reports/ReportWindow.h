@@ -64,6 +64,13 @@ class ReportWindow : public Form {
   // Tells the operator that a file the window reads is there but could not be
   // read, so what the window shows leaves its records out.
   void TellUnreadable(const QString& file);
+  // Notes whether a grid load read the window's journal whole.
+  void NoteJournalRead(bool whole) { journalReadWhole_ = whole; }
+  // True when the last grid load read the journal whole. Otherwise the grid
+  // holds none or only part of its records, and a printout of it would pass
+  // for the whole report: the operator is told that `report` is not printed,
+  // naming `journal`, and false comes back.
+  bool MayPrint(const QString& journal, const QString& report);
   // The message of a deletion that changed nothing, titled `title`.
   static void TellNothingDeleted(const QString& title);
 
@@ -80,4 +87,5 @@ class ReportWindow : public Form {
   QDate storedStart_;
   QDate storedEnd_;
   int gridLoads_ = 0;
+  bool journalReadWhole_ = true;
 };

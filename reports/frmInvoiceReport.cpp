@@ -283,6 +283,7 @@ void frmInvoiceReport::LoadSalesGrid() {
       InvoiceJournal::Load(DTPicker1[0]->Value(), DTPicker1[1]->Value(), all, account));
 
   if (invoices->unreadable) TellUnreadable(kSalesJournalFile);
+  NoteJournalRead(!invoices->unreadable);
   AddSalesTotals(*invoices);
   // The shown rows are handed to the grid at once; a cell's text is made when
   // it is asked for.
@@ -319,6 +320,7 @@ void frmInvoiceReport::LoadAccountList() {
 }
 
 void frmInvoiceReport::PrintSalesReport() {
+  if (!MayPrint(kSalesJournalFile, QStringLiteral("Invoice Report"))) return;
   const QString title = PrinterRoutines::TitleOn(QStringLiteral("Invoice Report"), Clock::Today());
   PrinterRoutines::RunPrintJob(title, false, [this](PrintCanvas&) {
     PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);

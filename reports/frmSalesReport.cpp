@@ -205,6 +205,8 @@ void frmSalesReport::mnuInstructions_Click() { fraInstructions->setVisible(fraIn
 
 void frmSalesReport::ClearItemSalesGrids() {
   sales_.reset();
+  // Emptied grids print nothing until a load fills them again.
+  cmdSales[4]->setEnabled(false);
   for (DataGrid* g : {fgSalesItems, fgTotals}) {
     ProgramUniqueRoutines::ClearGrid(*g);
     g->setRow(1);
@@ -223,7 +225,8 @@ void frmSalesReport::LoadSoldItems() {
   fgSalesItems->SetRowSource(rows + 1, [sales](int row, int col) {
     return row - 1 < sales->count ? SoldItemsJournal::Cell(sales->record(row - 1), col) : QString();
   });
-  if (rows > 0) cmdSales[4]->setEnabled(true);
+  // Only a journal read whole is printed: part of it would pass for the whole report.
+  if (rows > 0 && !sales->unreadable) cmdSales[4]->setEnabled(true);
   loadedStart_ = PickerStart();
   loadedEnd_ = PickerEnd();
 }

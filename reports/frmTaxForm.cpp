@@ -201,6 +201,7 @@ void frmTaxForm::LoadTaxGrid() {
   auto taxes = std::make_shared<const TaxJournal::Taxes>(
       TaxJournal::Load(PickerStart(), PickerEnd(), selection, optTax[0]->text(), optTax[1]->text()));
   if (taxes->unreadable) TellUnreadable(PostingRecords::kTaxRecordsFile);
+  NoteJournalRead(!taxes->unreadable);
   fgTax->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
   fgTax->setColAlignment(2, Qt::AlignHCenter | Qt::AlignVCenter);
   const int rows = static_cast<int>(std::min<qint64>(taxes->count, INT_MAX - 1));
@@ -216,6 +217,7 @@ void frmTaxForm::LoadTaxGrid() {
 }
 
 void frmTaxForm::PrintTaxReport() {
+  if (!MayPrint(PostingRecords::kTaxRecordsFile, QStringLiteral("Tax Collection Report"))) return;
   const QString title = PrinterRoutines::TitleOn(QStringLiteral("Tax Collection Report"), Clock::Today());
   PrinterRoutines::RunPrintJob(title, false, [this](PrintCanvas&) {
     PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);

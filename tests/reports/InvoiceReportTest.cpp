@@ -16,6 +16,7 @@
 #include "tests/support/ProgramTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 #include <limits>
 
 using Kind = RecordingCanvas::Kind;
@@ -611,6 +613,58 @@ TEST_F(InvoicePrintTest, ThePrintoutStatesTheLoadedRangeAndAFailureIsReported) {
   EXPECT_EQ(messages.prompts[0].title, QStringLiteral("Print Error"));
   EXPECT_EQ(w.fgSales->Rows(), 2);
   EXPECT_EQ(Start(w), QDate(2026, 11, 1));
+}
+
+// A journal that could not be read whole at the last grid load is not
+// printed: the grid holds none or only part of its invoices. The next load
+// that reads it whole prints again.
+TEST_F(InvoicePrintTest, AJournalNotReadWholeAtTheLoadIsNotPrintedUntilALoadReadsItWhole) {
+  const struct Case {
+    const char* fault;
+    std::function<void()> arm;
+  } cases[] = {
+      {"the journal cannot be looked at",
+       [] { FileFaults::FailStatusCheck(QStringLiteral("InvoiceSalesJournal.txt")); }},
+      {"the journal is missing and its copy cannot be read",
+       [this] {
+         writeFile(kCopy, readFile(kJournal));
+         QFile::remove(path(kJournal));
+         FileFaults::FailRead(QStringLiteral("InvoiceSalesJournal.txt"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    writeInvoices(2);
+    frmInvoiceReport& w = open();
+    ASSERT_EQ(Column(w, 0), (QStringList{"1001", "1002"}));
+    canvas.ops.clear();
+    canvas.documents = 0;
+    messages.prompts.clear();
+
+    c.arm();
+    messages.expect(MsgAnswer::Ok);
+    w.cmdSales[1]->click();  // Load Grid
+    EXPECT_GT(FileFaults::FailedChecks(), 0);
+    messages.expect(MsgAnswer::Ok);
+    w.cmdSales[3]->click();  // Print Report
+    ASSERT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(messages.prompts[0].text,
+              QStringLiteral("InvoiceSalesJournal.txt could not be read; its records are not shown."));
+    EXPECT_EQ(messages.prompts[1].text, QStringLiteral("InvoiceSalesJournal.txt cannot be read now. The Invoice Report "
+                                                       "is not printed: load the grid again later."));
+    EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Invoice Report"));
+    EXPECT_EQ(canvas.documents, 0);
+    EXPECT_TRUE(canvas.ops.empty());
+
+    FileFaults::Off();
+    w.cmdSales[1]->click();
+    w.cmdSales[3]->click();
+    EXPECT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(canvas.documents, 1);
+    EXPECT_EQ(texts("1002").size(), 1u);
+    EXPECT_EQ(texts("$224.00").size(), 1u);
+    Forms::HideForm(w);
+  }
 }
 
 // A PDF canvas that tells how many pages its document had.

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 
 using Kind = RecordingCanvas::Kind;
 
@@ -202,6 +204,55 @@ TEST_F(ItemSalesReportTest, LoadSelectResetAndThePrintButton) {
   messages.expect(MsgAnswer::Ok);
   w.cmdSales[4]->click();
   EXPECT_TRUE(w.cmdSales[4]->isEnabled());
+}
+
+// A reload that could not read the journal whole leaves the grids with none
+// or only part of the sales: Print is off until a load reads it whole.
+TEST_F(ItemSalesReportTest, AJournalNotReadWholeAtTheLoadTurnsPrintOffUntilALoadReadsItWhole) {
+  const struct Case {
+    const char* fault;
+    std::function<void()> arm;
+  } cases[] = {
+      {"the journal cannot be looked at", [] { FileFaults::FailStatusCheck(kSold); }},
+      {"the journal is missing and its copy cannot be read",
+       [this] {
+         writeFile("/Backup/SoldItems.txt", readFile(kSold));
+         QFile::remove(path(kSold));
+         FileFaults::FailRead(kSold);
+       }},
+  };
+  frmSalesReport& w = window({"Apple", "Pear"}, {"Apple"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    writeFile(kSold, Sold("Apple", {2026, 12, 1}, 3));
+    Forms::ShowForm(w);
+    ASSERT_EQ(Rows(w.fgTotals), (QStringList{"Apple|3"}));
+    ASSERT_TRUE(w.cmdSales[4]->isEnabled());
+    canvas.ops.clear();
+    canvas.documents = 0;
+    messages.prompts.clear();
+
+    c.arm();
+    messages.expect(MsgAnswer::Ok);
+    w.cmdSales[3]->click();  // Load Grid
+    EXPECT_GT(FileFaults::FailedChecks(), 0);
+    ASSERT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(messages.prompts[0].text, QStringLiteral("SoldItems.txt could not be read; its records are not shown."));
+    EXPECT_FALSE(w.cmdSales[4]->isEnabled());
+    w.cmdSales[4]->click();  // Print Report
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(canvas.documents, 0);
+    EXPECT_TRUE(canvas.ops.empty());
+
+    FileFaults::Off();
+    w.cmdSales[3]->click();
+    ASSERT_TRUE(w.cmdSales[4]->isEnabled());
+    w.cmdSales[4]->click();
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_EQ(canvas.documents, 1);
+    EXPECT_EQ(texts("Apple").size(), 2u);  // its sale and its total
+    Forms::HideForm(w);
+  }
 }
 
 TEST_F(ItemSalesReportTest, APurgeKeepingNothingRemovesTheJournalAndReturnsToTheMenu) {

@@ -1,4 +1,5 @@
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "core/hub/MainMenu.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/DataGrid.h"
@@ -11,6 +12,7 @@
 #include "scheduling/PostingRecords.h"
 #include "tests/support/ProgramTest.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <functional>
 
 using Kind = RecordingCanvas::Kind;
 
@@ -239,6 +242,57 @@ TEST_F(TaxReportTest, TotalLinesNeverFallOffThePage) {
   EXPECT_EQ(first[0].page, 2);
   EXPECT_EQ(texts("Tax Collection Report").size(), 2u);
   for (const auto& op : canvas.ops) EXPECT_LE(op.y + 230, 15840) << op.text.toStdString();
+}
+
+// Tax records that could not be read whole at the last grid load are not
+// printed: the grid and its totals hold none or only part of them. The next
+// load that reads them whole prints again.
+TEST_F(TaxReportTest, RecordsNotReadWholeAtTheLoadAreNotPrintedUntilALoadReadsThemWhole) {
+  const struct Case {
+    const char* fault;
+    std::function<void()> arm;
+  } cases[] = {
+      {"the records cannot be looked at", [] { FileFaults::FailStatusCheck(QStringLiteral("TaxRecords.txt")); }},
+      {"the records are missing and their copy cannot be read",
+       [this] {
+         writeFile(QStringLiteral("/Backup/TaxRecords.txt"), readFile(kTaxes));
+         QFile::remove(path(kTaxes));
+         FileFaults::FailRead(QStringLiteral("TaxRecords.txt"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    writeFile(kTaxes, Tax("Sales Tax", "12/2/2026", "0.5", "A-7"));
+    frmTaxForm& w = open();
+    ASSERT_EQ(Rows(w.fgTax), (QStringList{"Sales Tax|A-7|12/2/2026|$0.50"}));
+    canvas.ops.clear();
+    canvas.documents = 0;
+    messages.prompts.clear();
+
+    c.arm();
+    messages.expect(MsgAnswer::Ok);
+    w.cmdTax[1]->click();  // Load Grid
+    EXPECT_GT(FileFaults::FailedChecks(), 0);
+    messages.expect(MsgAnswer::Ok);
+    w.cmdTax[2]->click();  // Print Report
+    ASSERT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(messages.prompts[0].text, QStringLiteral("TaxRecords.txt could not be read; its records are not shown."));
+    EXPECT_EQ(messages.prompts[1].text, QStringLiteral("TaxRecords.txt cannot be read now. The Tax Collection Report "
+                                                       "is not printed: load the grid again later."));
+    EXPECT_EQ(messages.prompts[1].title, QStringLiteral("Tax Report"));
+    EXPECT_EQ(canvas.documents, 0);
+    EXPECT_TRUE(canvas.ops.empty());
+
+    FileFaults::Off();
+    w.cmdTax[1]->click();
+    w.cmdTax[2]->click();
+    EXPECT_EQ(messages.prompts.size(), 2u);
+    EXPECT_EQ(canvas.documents, 1);
+    EXPECT_EQ(texts("A-7").size(), 1u);
+    EXPECT_EQ(texts("Total Sales Tax Collected ").size(), 1u);
+    Forms::Unload(w);
+    ProcessDeletes();
+  }
 }
 
 // A PDF canvas that tells how many pages its document had.
