@@ -5,6 +5,7 @@
 
 #include "scheduling/frmPrintSchedules.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/entry/ProgramUniqueRoutines.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
@@ -102,6 +103,21 @@ void frmPrintSchedules::PrintCycle() {
 
   // 5.-7. Each marked delivery's invoice, in grid order.
   if (!ckMInvoices->isChecked()) return;
+  // A populated invoice is headed, charged and taxed from the set-up: never
+  // printed or posted from the defaults that stand in for a file not read.
+  if (ckPopulated->isChecked()) {
+    QStringList unread;
+    for (const QString& file : {QStringLiteral("MyBusinessData.txt"), QStringLiteral("DeliverySettings.txt"),
+                                QStringLiteral("TaxSettings.txt")})
+      if (SetupFiles::NotReadWhenLoaded(file)) unread << file;
+    if (!unread.isEmpty()) {
+      ApplicationRoutines::TellCannotRead(unread.join(QStringLiteral(" and ")),
+                                          QStringLiteral("No invoice is printed or posted until the program is "
+                                                         "started again and can read it."),
+                                          QStringLiteral("Posting Error"));
+      return;
+    }
+  }
   fraInvoiceNo->setVisible(true);
   const int rows = fgSchedule->Rows();
   for (int r = 1; r < rows; ++r) {
@@ -114,6 +130,12 @@ void frmPrintSchedules::PrintCycle() {
     if (ckPopulated->isChecked() && DeliverySlipRoutines::DeliveryHeld(StemOfRow(r))) {
       DeliverySlipRoutines::TellDeliveryHeld(StemOfRow(r), QStringLiteral("Posting Error"));
       continue;
+    }
+    // No invoice number when the counter could not be read: asked again, and
+    // when it still cannot be read (the operator is told), nothing is printed.
+    if (ckPopulated->isChecked() && lblInvoice->text().isEmpty()) {
+      LoadInvoiceNumber();
+      if (lblInvoice->text().isEmpty()) return;
     }
     if (!PrintInvoice(r)) return;           // a posting that failed stops the cycle
   }

@@ -149,6 +149,62 @@ TEST_F(PrintCycleTest, TwoConfirmedInvoicesArePostedEachWithItsOwnNumberAndDeliv
   EXPECT_FALSE(w.isVisible());  // hidden after each invoice
 }
 
+// A populated invoice is headed, charged and taxed from the set-up and numbered
+// from the invoice counter. While one of those files could not be read, no
+// invoice is printed or posted from the defaults standing in for it, and the
+// operator is told which file; the delivery stays for a later cycle.
+TEST_F(PrintCycleTest, NoInvoiceIsPrintedOrPostedFromASetupFileOrCounterThatCouldNotBeRead) {
+  const QString settingsUnread = QStringLiteral(
+      " cannot be read now. No invoice is printed or posted until the program is started again and can read it.");
+  struct Case {
+    const char* file;
+    QByteArray bytes;
+    QString told;  // the cycle's message
+  };
+  const Case cases[] = {
+      {"/TaxSettings.txt", "\"Sales Tax\",\"Tax\",\"7.5\",\"1\",1,0\r\n", "TaxSettings.txt" + settingsUnread},
+      {"/DeliverySettings.txt", "", "DeliverySettings.txt" + settingsUnread},
+      {"/MyBusinessData.txt", "\"Ombrel Supply\",\"1 Main St\",\"\",\"Peoria\",\"IL\",\"61602\",\"\",\"\",\"\"\r\n",
+       "MyBusinessData.txt" + settingsUnread},
+      {"/OMInvoiceNo.txt", "20260001\r\n",
+       "OMInvoiceNo.txt cannot be read now. No invoice number is given out and no invoice is posted until it can be "
+       "read: leave this window and open it again later."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Forms::UnloadAll();
+    ProcessDeletes();
+    messages.prompts.clear();
+    add("20260001", "Ann Lee", "08:00am");
+    if (!c.bytes.isEmpty()) writeFile(QLatin1String(c.file), c.bytes);
+    const bool counter = QLatin1String(c.file) == u"/OMInvoiceNo.txt";
+    FileFaults::FailRead(QLatin1String(c.file).mid(1), 1, 100);
+    if (counter) {
+      FileFaults::FailStatusCheck(QLatin1String(c.file).mid(1), 1, 100);
+      messages.expect(MsgAnswer::Ok);  // told when the window opens
+    } else {
+      if (c.bytes.isEmpty()) FileFaults::FailStatusCheck(QLatin1String(c.file).mid(1), 1, 100);
+      SetupFiles::LoadSetupFiles();  // the start's load
+    }
+    LiveSettings().ckPopulateInvoices = 1;
+    frmPrintSchedules& w = open();
+    InvoicesOnly(w);
+    w.cmdPrint_Click(6);  // select all
+    const int documents = canvas.documents;
+    messages.expect(MsgAnswer::Ok);
+    w.cmdPrint_Click(3);
+    EXPECT_GT(FileFaults::FailedChecks(), 0);
+    FileFaults::Off();
+    ASSERT_FALSE(messages.prompts.empty());
+    EXPECT_EQ(messages.prompts.back().text, c.told);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(canvas.documents, documents);
+    EXPECT_EQ(journalRecords(), 0);
+    EXPECT_TRUE(exists(deliveryName("20260001")));
+    if (!counter) SetupFiles::LoadSetupFiles();  // read again once it can be
+  }
+}
+
 // The set-up's fixed delivery charge is every row's charge from the start and
 // is posted with each invoice; a row's charge can still be changed. A charge
 // that may vary (0) or an unticked box leaves the rows without a charge.
