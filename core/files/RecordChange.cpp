@@ -361,6 +361,14 @@ Result Write(const std::vector<Record>& records) {
       return result;
   }
 
+  // What is left to the next start holds its files until then; `why`, logged, names the list.
+  const auto leftForNextStart = [&](const QString& why) {
+    Hold(befores);
+    ProgramLog::Line(why.arg(QFile::decodeName(listPath)));
+    result.outcome = ChangeOutcome::AtNextStart;
+    return result;
+  };
+
   // The records, each file on the disk and closed, then the list goes.
   bool written = true;
   for (size_t i = 0; i < records.size() && written; ++i) {
@@ -395,12 +403,8 @@ Result Write(const std::vector<Record>& records) {
         if (RefillList(listPath, listBytes)) break;
         // Neither emptied on the disk for certain nor whole again: nothing is
         // put back without a list that covers it, so each record stays whole.
-        Hold(befores);
-        ProgramLog::Line(QStringLiteral("%1 could not be emptied on the disk nor written again; the records it names "
-                                        "are not written until the next start")
-                             .arg(QFile::decodeName(listPath)));
-        result.outcome = ChangeOutcome::AtNextStart;
-        return result;
+        return leftForNextStart(QStringLiteral("%1 could not be emptied on the disk nor written again; the records it "
+                                               "names are not written until the next start"));
     }
     result.refused = -1;  // the list could not be emptied
   }
@@ -409,12 +413,9 @@ Result Write(const std::vector<Record>& records) {
     result.outcome = ChangeOutcome::Unchanged;
     return result;
   }
-  Hold(befores);
-  ProgramLog::Line(QStringLiteral("Records could not be written, nor put back as they were; %1 stays for the next "
-                                  "start, which puts them back, and the files it names are not written until then")
-                       .arg(QFile::decodeName(listPath)));
-  result.outcome = ChangeOutcome::AtNextStart;
-  return result;
+  return leftForNextStart(QStringLiteral("Records could not be written, nor put back as they were; %1 stays for the "
+                                         "next start, which puts them back, and the files it names are not written "
+                                         "until then"));
 }
 
 int FinishInterrupted() {
