@@ -1,5 +1,6 @@
 #include "scheduling/DeliverySlipRoutines.h"
 
+#include "core/entry/ApplicationRoutines.h"
 #include "core/files/AppFiles.h"
 #include "core/files/AppFolder.h"
 #include "core/files/BasicDiskRoutines.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -39,6 +39,7 @@ constexpr int kDeliveryLines = 22;
 constexpr int kTableLines = 10;
 
 std::vector<ScheduledDelivery> table;
+DeliverySlipRoutines::NotReadNow notRead;  // of the last scan
 std::function<void(const ScheduledDelivery&)> pastHandler;
 
 // A cell text goes on one plain line: a line break inside it would shift every line after it.
@@ -69,15 +70,21 @@ class DateTexts {
   QHash<QString, QDate> dates_;
 };
 
-// Why a file of the deliveries folder is no entry of the table; empty when it is one.
-QString ReadEntry(TextLineStream& in, const QString& stem, ScheduledDelivery& e, DateTexts& dates,
+// Why a file of the deliveries folder is no entry of the table; empty when it
+// is one. `unreadNow` is set when the file could not be opened or read: the
+// caller tells that from a damaged file.
+QString ReadEntry(TextLineStream& in, const QString& stem, ScheduledDelivery& e, DateTexts& dates, bool& unreadNow,
                   qint64* readNs = nullptr) {
+  unreadNow = false;
   // Only the ten lines of the table are read, straight from the disk: a huge
   // or endless file costs one bounded line at most, never the whole file.
   if (in.tooLarge())
     return QStringLiteral("it is larger than %1 bytes, far more than a delivery file holds")
         .arg(DeliverySlipRoutines::kDeliveryFileLimit);
-  if (!in.isOpen()) return QStringLiteral("it cannot be opened");
+  if (!in.isOpen()) {
+    unreadNow = true;
+    return QStringLiteral("it cannot be opened");
+  }
   QString* fields[kTableLines] = {&e.SlipNo,   &e.Date,      &e.Time,        &e.Recurring, &e.Frequency,
                                   &e.Vehicle,  &e.AccountNo, &e.AccountName, &e.Reference, &e.Attention};
   for (QString* field : fields) {
@@ -97,6 +104,7 @@ QString ReadEntry(TextLineStream& in, const QString& stem, ScheduledDelivery& e,
         return QStringLiteral("a line is longer than %1 bytes, longer than any of its fields can be")
             .arg(DeliverySlipRoutines::kDeliveryLineLimit);
       case TextLineStream::Read::Failed:
+        unreadNow = true;
         return QStringLiteral("it cannot be read");
     }
   }
@@ -105,10 +113,18 @@ QString ReadEntry(TextLineStream& in, const QString& stem, ScheduledDelivery& e,
   return QString();
 }
 
-QString ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e) {
+QString ReadEntry(const QString& path, const QString& stem, ScheduledDelivery& e, bool& unreadNow) {
   TextLineStream in(path, DeliverySlipRoutines::kDeliveryFileLimit, DeliverySlipRoutines::kDeliveryLineLimit);
   DateTexts dates;
-  return ReadEntry(in, stem, e, dates);
+  return ReadEntry(in, stem, e, dates, unreadNow);
+}
+
+// A file whose open failed is one that cannot be read now only while it is
+// still a plain file there, or cannot even be looked at: one gone since the
+// folder was listed is not.
+bool StillThere(const QByteArray& path) {
+  const CheckedFiles::Kind kind = CheckedFiles::StatusOf(path, true).kind;
+  return kind == CheckedFiles::Kind::Plain || kind == CheckedFiles::Kind::Failed;
 }
 
 // Numeric order of slip numbers of any length, as SlipLess, on file stems.
@@ -241,17 +257,68 @@ int FindDelivery(const QString& stem) {
   return static_cast<int>(it - table.begin());
 }
 
-std::optional<ScheduledDelivery> ReadDelivery(const QString& stem) {
-  if (!IsSlipNumber(stem)) return std::nullopt;
+std::optional<ScheduledDelivery> ReadDelivery(const QString& stem) { return ReadDeliveryFile(stem).entry; }
+
+DeliveryRead ReadDeliveryFile(const QString& stem) {
+  DeliveryRead read;
+  if (!IsSlipNumber(stem)) return read;
   const auto path = AppFolder::Resolve(DeliveryFileName(stem));
-  if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
-  ScheduledDelivery e;
-  const QString fault = ReadEntry(*path, stem, e);
-  if (!fault.isEmpty()) {
-    ProgramLog::FileSkipped(*path, fault);
-    return std::nullopt;
+  if (!path) return read;
+  const QByteArray native = QFile::encodeName(*path);
+  const CheckedFiles::Kind kind = CheckedFiles::StatusOf(native, true).kind;
+  if (kind == CheckedFiles::Kind::Failed || (kind == CheckedFiles::Kind::Plain && !FileFaults::AllowRead(native))) {
+    read.unreadNow = true;
+    ProgramLog::FileSkipped(*path, QStringLiteral("it cannot be read now"));
+    return read;
   }
-  return e;
+  if (kind != CheckedFiles::Kind::Plain) return read;
+  ScheduledDelivery e;
+  const QString fault = ReadEntry(*path, stem, e, read.unreadNow);
+  if (!fault.isEmpty()) {
+    if (read.unreadNow) read.unreadNow = StillThere(native);
+    ProgramLog::FileSkipped(*path, fault);
+    return read;
+  }
+  read.entry = std::move(e);
+  return read;
+}
+
+void NotReadNow::add(const QStringList& more) {
+  for (const QString& slip : more) {
+    const auto at = std::lower_bound(slips.begin(), slips.end(), slip, SlipLess);
+    if (at == slips.end() || *at != slip) slips.insert(at, slip);
+  }
+}
+
+QString NotReadNow::name() const {
+  if (folder) return QStringLiteral("The deliveries folder");
+  return (slips.size() == 1 ? QStringLiteral("Delivery Slip ") : QStringLiteral("Delivery Slips ")) +
+         slips.join(QStringLiteral(", "));
+}
+
+const NotReadNow& NotReadByScan() { return notRead; }
+
+void TellNotShown(const NotReadNow& unread, const QString& title) {
+  if (unread.empty()) return;
+  ApplicationRoutines::TellCannotRead(
+      unread.name(),
+      unread.folder ? QStringLiteral("Its deliveries are not shown or printed until it can be read; open this window "
+                                     "again later.")
+      : unread.slips.size() == 1
+          ? QStringLiteral("It is not shown or printed until it can be read; open this window again later.")
+          : QStringLiteral("They are not shown or printed until they can be read; open this window again later."),
+      title);
+}
+
+void TellNotPrinted(const NotReadNow& unread, const QString& printout, const QString& title) {
+  if (unread.empty()) return;
+  const QString without = unread.folder ? QStringLiteral("its deliveries")
+                          : unread.slips.size() == 1 ? QStringLiteral("it")
+                                                     : QStringLiteral("them");
+  ApplicationRoutines::TellCannotRead(
+      unread.name(), printout + QStringLiteral(" is not printed without ") + without +
+                         QStringLiteral("; open this window again later."),
+      title);
 }
 
 std::optional<ScheduledDelivery> RefreshDelivery(const QString& stem) {
@@ -290,11 +357,18 @@ void RemoveLeftovers(const QString& folder, const std::vector<std::string>& name
 // Fills the table from the deliveries folder, in slip order.
 void ScanFolder(DateTexts& dates) {
   table.clear();
+  notRead = NotReadNow();
   const auto resolved = AppFolder::Resolve(kDeliveries);
   if (!resolved) return;
   const QString folder = QDir::cleanPath(*resolved) + u'/';
   qint64 start = NowNs();
-  std::vector<std::string> names = FileNamesIn(kDeliveries);
+  bool listed = true;
+  std::vector<std::string> names = FileNamesIn(kDeliveries, listed);
+  if (!listed) {
+    // Its deliveries are unknown, never "none": whoever shows the table says so.
+    notRead.folder = true;
+    ProgramLog::Line(QStringLiteral("The deliveries folder could not be read; its deliveries were not loaded."));
+  }
 
   // A move of past deliveries or a store of a slip that a crash interrupted
   // was finished by the start's recovery of its list; what a stop or a failed
@@ -333,19 +407,26 @@ void ScanFolder(DateTexts& dates) {
     path.truncate(0);
     path.append(base).append(stem.data(), qsizetype(stem.size())).append(".txt");
     const qint64 opened = NowNs();
-    TextLineStream in(path.constData(), DeliverySlipRoutines::kDeliveryFileLimit,
+    // An open that the fault switch refuses fails, the file still being there.
+    TextLineStream in(FileFaults::AllowRead(path) ? path.constData() : "", DeliverySlipRoutines::kDeliveryFileLimit,
                       DeliverySlipRoutines::kDeliveryLineLimit);
     readNs += NowNs() - opened;
     read.emplace_back();
     ScheduledDelivery& e = read.back();
-    const QString fault = ReadEntry(in, QString::fromLatin1(stem.data(), qsizetype(stem.size())), e, dates, &readNs);
+    bool unreadNow = false;
+    const QString fault =
+        ReadEntry(in, QString::fromLatin1(stem.data(), qsizetype(stem.size())), e, dates, unreadNow, &readNs);
     if (!fault.isEmpty()) {
       read.pop_back();
+      // Left out only for now: the windows that show the table name it.
+      if (unreadNow && (in.isOpen() || StillThere(path)))
+        notRead.slips << QString::fromLatin1(stem.data(), qsizetype(stem.size()));
       ProgramLog::FileSkipped(QFile::decodeName(path), fault);
       continue;
     }
     readStems.push_back(stem);
   }
+  if (notRead.slips.size() > 1) std::sort(notRead.slips.begin(), notRead.slips.end(), SlipLess);
   std::vector<size_t> order(read.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return StemLess(readStems[a], readStems[b]); });

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <functional>
 #include <optional>
@@ -86,15 +87,53 @@ std::optional<ScheduledDelivery> RefreshDelivery(const QString& stem);
 // leaving the table alone; nullopt when the file is gone or no delivery.
 std::optional<ScheduledDelivery> ReadDelivery(const QString& stem);
 
+// The same, telling apart a file that only cannot be looked at, opened or
+// read now (a failing disk, a network folder not ready): no entry then, and
+// `unreadNow` set. A damaged file is no delivery, as above.
+struct DeliveryRead {
+  std::optional<ScheduledDelivery> entry;
+  bool unreadNow = false;
+};
+DeliveryRead ReadDeliveryFile(const QString& stem);
+
+// The deliveries a scan, or a grid made from its table, left out only because
+// they cannot be read now: the slip numbers (file stems) of the delivery files
+// that could not be looked at, opened or read, and whether the deliveries
+// folder itself could not be listed. A damaged file is no part of it; a line
+// in the program log says why it was left out.
+struct NotReadNow {
+  bool folder = false;
+  QStringList slips;  // in slip order, each once
+
+  bool empty() const { return !folder && slips.isEmpty(); }
+  // Adds slips, keeping the order.
+  void add(const QStringList& more);
+  // "The deliveries folder", "Delivery Slip 20260005" or "Delivery Slips 20260005, 20260007".
+  QString name() const;
+};
+
+// What the last scan could not read now; empty when it read the folder and
+// every delivery file in it.
+const NotReadNow& NotReadByScan();
+
+// What a window that shows and prints the deliveries tells the operator when
+// its grid lacks deliveries that cannot be read now: that they are not shown
+// or printed until they can be, and, when the operator asks for `printout`
+// ("The Delivery Schedule", "The report") from that grid, that it is not printed.
+void TellNotShown(const NotReadNow& unread, const QString& title);
+void TellNotPrinted(const NotReadNow& unread, const QString& printout, const QString& title);
+
 // Rescans the deliveries folder into the table. A file that is no delivery
 // (a name that is not a slip number, fewer than ten lines, a line 2 that is no
 // date, a file or line past the limits above) is left out with a line in the
-// program log, once for each state of the file. With processPast, every
-// delivery dated before today is then handled as RescheduleOrDeleteDelivery
-// does, in table order, question by question; the new files of the moved
-// ones are put in place together once all are decided (a crash at any moment
-// leaves each file old or new, and the next scan finishes or undoes an
-// interrupted move), and the table then shows the folder as it is.
+// program log, once for each state of the file. A file, or the folder, that
+// cannot be read now is left out too, logged, and kept in NotReadByScan().
+// With processPast, every delivery dated before today is then handled as
+// RescheduleOrDeleteDelivery does, in table order, question by question; the
+// new files of the moved ones are put in place together once all are decided
+// (a crash at any moment leaves each file old or new, and the next scan
+// finishes or undoes an interrupted move), and the table then shows the
+// folder as it is.
 void LoadDeliveries(bool processPast);
 
 // Where the last LoadDeliveries spent its time, in nanoseconds: reading the

@@ -98,6 +98,15 @@ std::vector<Row> BuildRows(const std::vector<ScheduledDelivery>& table, const QD
   return rows;
 }
 
+std::vector<Row> BuildRows(const std::vector<ScheduledDelivery>& table, const QDate& date, const QString& vehicle,
+                           QStringList& unread) {
+  return BuildRows(table, date, vehicle, [&unread](const QString& stem) {
+    DeliveryRead read = ReadDeliveryFile(stem);
+    if (read.unreadNow) unread << stem;
+    return std::move(read.entry);
+  });
+}
+
 std::optional<SlipAddresses> ReadSlipAddresses(const QString& stem) {
   if (!IsSlipNumber(stem)) return std::nullopt;
   const auto path = AppFolder::Resolve(DeliveryFileName(stem));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -50,6 +51,11 @@ using DeliveryReader = std::function<std::optional<ScheduledDelivery>(const QStr
 // opened.
 std::vector<Row> BuildRows(const std::vector<ScheduledDelivery>& table, const QDate& date, const QString& vehicle,
                            const DeliveryReader& read = DeliverySlipRoutines::ReadDelivery);
+// The same, each file read by ReadDeliveryFile: the slip numbers (file stems)
+// of the candidates whose files cannot be read now go to `unread`, for the
+// caller to tell; those deliveries are left out.
+std::vector<Row> BuildRows(const std::vector<ScheduledDelivery>& table, const QDate& date, const QString& vehicle,
+                           QStringList& unread);
 
 // The two address blocks of a delivery file (lines 11 to 16 sold-to, 17 to 22
 // deliver-to: name, street, apartment, city, state, zip), each line's one

@@ -332,6 +332,7 @@ void frmPrintSchedules::Form_Unload() {
 
 void frmPrintSchedules::Initform() {
   told_.clear();
+  toldUnread_.clear();
   cmdPrint[8]->setEnabled(false);
 
   // 1. No work list, no rows; the table read again as the folder holds it
@@ -419,13 +420,22 @@ void frmPrintSchedules::LoadScheduleGrid() {
   // The line names the vehicle and the date the grid shows, whichever of them changed.
   Label1[14]->setText(vehicle.isEmpty() ? QString()
                                         : vehicle + QStringLiteral(" - ") + RegionalText::FormatShortDate(PickedDate()));
+  QStringList unread;
   if (vehicle.isEmpty())
     rows_.clear();
   else
-    rows_ = BuildRows(DeliverySlipRoutines::Scheduled(), PickedDate(), vehicle);
+    rows_ = BuildRows(DeliverySlipRoutines::Scheduled(), PickedDate(), vehicle, unread);
+  // What the scan could not read now may be of this date and vehicle too.
+  unread_ = DeliverySlipRoutines::NotReadByScan();
+  unread_.add(unread);
   const QString charge = StartingCharge();
   for (Row& row : rows_) row.cells[kChargeCol] = charge;
   ShowRows();
+  if (vehicle.isEmpty()) return;
+  const qsizetype told = toldUnread_.size();
+  if (unread_.folder) toldUnread_.insert(QString());
+  for (const QString& slip : unread_.slips) toldUnread_.insert(slip);
+  if (toldUnread_.size() != told) DeliverySlipRoutines::TellNotShown(unread_, windowTitle());
 }
 
 QString frmPrintSchedules::StartingCharge() {

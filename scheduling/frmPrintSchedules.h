@@ -199,6 +199,11 @@ class frmPrintSchedules : public Form {
   void AddItemsToSlip();
 
   std::vector<PrintSchedule::Row> rows_;
+  // The deliveries the grid lacks because they cannot be read now; the
+  // schedule is not printed from it while there are any. Each is told once
+  // per activation.
+  DeliverySlipRoutines::NotReadNow unread_;
+  QSet<QString> toldUnread_;
   int slipRow_ = 0;
   QString slipStem_;
   QSet<QString> told_;

@@ -83,6 +83,12 @@ void frmPrintSchedules::PrintCycle() {
 
   // 1.-2. The marked deliveries.
   FillWorkScheduleList();
+  // No schedule from a grid that lacks deliveries that cannot be read now: it
+  // would pass for the whole day's.
+  if (ckPrintWorkSchedule->isChecked() && !unread_.empty()) {
+    DeliverySlipRoutines::TellNotPrinted(unread_, QStringLiteral("The Delivery Schedule"), windowTitle());
+    return;
+  }
   if (lstWorkSchedule->count() == 0) {
     MsgBox(QStringLiteral("No Deliveries for ") + PickedVehicle() + QStringLiteral(" on ") +
                RegionalText::FormatShortDate(PickedDate()) + QStringLiteral(" have been Selected"),

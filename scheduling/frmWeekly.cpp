@@ -244,6 +244,7 @@ void frmWeekly::ActivationSteps() {
   ClearWeeklyGrid();
   loaded_ = false;
   LoadDeliveries(false);
+  unread_ = NotReadByScan();
   cmdweekly[1]->setFocus();
 }
 
@@ -380,8 +381,10 @@ void frmWeekly::FillWeeklyGrid() {
   const QListWidgetItem* selected = lstVehicles->currentItem();
   if (selected && selected->isSelected()) filter.vehicle = selected->text();
   listing_.Fill(Scheduled(), filter);
+  unread_ = NotReadByScan();
   loaded_ = true;
   ShowListing();
+  TellNotShown(unread_, windowTitle());
 }
 
 void frmWeekly::ShowListing() {
@@ -535,6 +538,12 @@ QDate frmWeekly::PrintedStart() const { return loaded_ ? listing_.filter().start
 QDate frmWeekly::PrintedEnd() const { return loaded_ ? listing_.filter().end : DTEnding->Value(); }
 
 void frmWeekly::PrintWeeklySchedule() {
+  // Never from a grid that lacks deliveries that cannot be read now: it would
+  // pass for every delivery of the range.
+  if (!unread_.empty()) {
+    TellNotPrinted(unread_, QStringLiteral("The report"), windowTitle());
+    return;
+  }
   WeeklyReport::Report report;
   report.start = PrintedStart();
   report.end = PrintedEnd();

@@ -89,6 +89,9 @@ class frmWeekly : public Form {
   void CloseReschedule();
 
   WeeklySchedule::Listing listing_;
+  // The deliveries the scan the grid comes from could not read now: the
+  // report is not printed while there are any.
+  DeliverySlipRoutines::NotReadNow unread_;
   bool loaded_ = false;   // a grid load since the window was last shown
   QString rescheduling_;  // file stem of the delivery the reschedule frame shows
   QString chosen_;        // file stem of the delivery of the current row

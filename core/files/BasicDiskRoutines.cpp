@@ -445,12 +445,29 @@ std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength
 }
 
 std::vector<std::string> FileNamesIn(const QString& folder) {
+  bool listed = true;
+  return FileNamesIn(folder, listed);
+}
+
+std::vector<std::string> FileNamesIn(const QString& folder, bool& listed) {
   std::vector<std::string> names;
+  listed = true;
   const QString path = PathOf(folder);
   if (path.isEmpty()) return names;
-  DIR* dir = ::opendir(QFile::encodeName(path).constData());
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir)) {
+  const QByteArray native = QFile::encodeName(path);
+  DIR* dir = FileFaults::AllowRead(native) ? ::opendir(native.constData()) : (errno = EIO, nullptr);
+  if (!dir) {
+    listed = errno == ENOENT;
+    return names;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      // The end of the folder, or a read of it that failed part way.
+      if (errno != 0) listed = false;
+      break;
+    }
     if (entry->d_name[0] == '.') continue;
     bool plain = entry->d_type == DT_REG;
     if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {

@@ -150,6 +150,10 @@ std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength
 // cannot be read. One pass over the folder, no per-name file status unless
 // the file system does not tell the kind of an entry.
 std::vector<std::string> FileNamesIn(const QString& folder);
+// The same, with `listed` false when the folder cannot be listed now (a
+// failing disk, a network folder not ready): its names are then unknown, never
+// "none". A folder that is really missing is listed, with no names.
+std::vector<std::string> FileNamesIn(const QString& folder, bool& listed);
 
 // Removes files (full paths in the file system's encoding) on a worker of its
 // own, so that the caller does not wait while the file system frees them: on

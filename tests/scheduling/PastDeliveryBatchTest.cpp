@@ -290,7 +290,8 @@ TEST_F(PastDeliveryBatchTest, AFailureAtAnyFileOperationLeavesOldOrNewAndSaysWhi
 TEST_F(PastDeliveryBatchTest, APastDeliveryWhoseFileCannotBeReadNowKeepsItsDateAndIsNeverCalledDamaged) {
   messages.allowUnscripted(true);  // No to every question, OK to every message
   const Slip& unread = kSlips[2];
-  FileFaults::FailRead(QStringLiteral("Deliveries/20260003.txt"));
+  // The scan reads it (the first read); the read that would move it fails.
+  FileFaults::FailRead(QStringLiteral("Deliveries/20260003.txt"), 2);
   LoadDeliveries(true);
   FileFaults::Off();
   EXPECT_EQ(readFile(file(unread)), Delivery(unread.slip, unread.date, unread.recurring, unread.code));

@@ -1,4 +1,5 @@
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "core/printing/PrinterRoutines.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/DataGrid.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -44,6 +46,7 @@ class SchedulePrintWindowTest : public ListsTest {
     UseHarbourBakery();
   }
   void TearDown() override {
+    FileFaults::Off();
     InstallPrinter(nullptr);
     ListsTest::TearDown();
   }
@@ -78,6 +81,11 @@ class SchedulePrintWindowTest : public ListsTest {
       PrinterRoutines::SetupPrinter(QStringLiteral("Portrait"), LiveSettings().ckColor);
       w.PrintDeliverySchedule();
     });
+  }
+  QStringList told() const {
+    QStringList out;
+    for (const MessagePrompt& p : messages.prompts) out << p.text;
+    return out;
   }
   QStringList printed(const QString& prefix) const {
     QStringList out;
@@ -187,6 +195,89 @@ TEST_F(SchedulePrintWindowTest, AMarkedSlipThatCannotBeReadIsAPrintErrorAndNothi
   for (const RecordingCanvas::Op& op : canvas.ops) EXPECT_NE(op.kind, Kind::EndDoc);
   EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(programEnds, 0);
+}
+
+// A delivery that cannot be read now (its file, or the whole deliveries folder)
+// is left out of the grid, and the operator is told so once; the schedule is
+// not printed from that grid, since it would pass for the whole day's. Opened
+// again once every file can be read, the window shows and prints them all.
+TEST_F(SchedulePrintWindowTest, ADeliveryThatCannotBeReadNowIsNamedAndTheScheduleIsNotPrintedWithoutIt) {
+  const QString later = QStringLiteral("; open this window again later.");
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    bool whenTheGridIsBuilt;  // the fault comes after the scan, when the grid reads its files again
+    QStringList shown;        // the slips the grid shows meanwhile
+    QString name;             // what the messages name
+    QString notShown;
+    QString notPrinted;
+  } cases[] = {
+      {"a delivery file the scan cannot open",
+       [] { FileFaults::FailRead(QStringLiteral("Deliveries/20260002.txt"), 1, 100); }, false,
+       {"20260001", "20260003", "20260012"}, "Delivery Slip 20260002",
+       "It is not shown or printed until it can be read", "The Delivery Schedule is not printed without it"},
+      {"two delivery files the scan cannot open", [] { FileFaults::FailRead(QStringLiteral("2.txt"), 1, 100); },
+       false, {"20260001", "20260003"}, "Delivery Slips 20260002, 20260012",
+       "They are not shown or printed until they can be read", "The Delivery Schedule is not printed without them"},
+      {"a delivery file that cannot be looked at when the grid is built",
+       [] { FileFaults::FailStatusCheck(QStringLiteral("Deliveries/20260003.txt"), 1, 100); }, true,
+       {"20260001", "20260002", "20260012"}, "Delivery Slip 20260003",
+       "It is not shown or printed until it can be read", "The Delivery Schedule is not printed without it"},
+      {"a deliveries folder that cannot be listed",
+       [] { FileFaults::FailRead(QStringLiteral("/OmbrelDelivery/Deliveries"), 1, 100); }, false, {},
+       "The deliveries folder", "Its deliveries are not shown or printed until it can be read",
+       "The Delivery Schedule is not printed without its deliveries"},
+  };
+  const QStringList all = {"20260001", "20260002", "20260003", "20260012"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < all.size(); ++i)
+      add(all[i], QStringLiteral("%1:00am").arg(8 + i, 2, 10, QChar(u'0')), QStringLiteral("Customer %1").arg(i),
+          QStringLiteral("%1 Elm St").arg(i));
+    canvas.ops.clear();
+    canvas.documents = 0;
+    messages.prompts.clear();
+    messages.expect(MsgAnswer::Ok);
+    if (!c.whenTheGridIsBuilt) c.fail();
+    frmPrintSchedules& w = open();
+    if (c.whenTheGridIsBuilt) {
+      EXPECT_TRUE(messages.prompts.empty());
+      c.fail();
+      w.lstVehicles_Click();  // the grid built again, as a click on the vehicle does
+    }
+    QStringList shown;
+    for (int r = 1; r <= w.ScheduleRowCount(); ++r) shown << w.SlipOfRow(r);
+    EXPECT_EQ(shown, c.shown);
+    const QString notShown = c.name + QStringLiteral(" cannot be read now. ") + c.notShown + later;
+    EXPECT_EQ(told(), QStringList{notShown});
+    // Building the grid again tells nothing new.
+    w.lstVehicles_Click();
+    EXPECT_EQ(told(), QStringList{notShown});
+
+    // Print: no schedule, however many rows are marked.
+    w.cmdPrint_Click(6);
+    messages.expect(MsgAnswer::Ok);
+    w.cmdPrint_Click(3);
+    EXPECT_EQ(told(), (QStringList{notShown, c.name + QStringLiteral(" cannot be read now. ") + c.notPrinted + later}));
+    for (const MessagePrompt& p : messages.prompts)
+      EXPECT_EQ(p.title, QStringLiteral("Print Delivery Schedules and Invoices"));
+    EXPECT_EQ(canvas.documents, 0);
+    EXPECT_EQ(printed(QStringLiteral("Loaf ")), QStringList());
+
+    // Every file can be read again: the window opened again shows and prints them all.
+    FileFaults::Off();
+    messages.prompts.clear();
+    Forms::HideForm(w);
+    Forms::ShowForm(w);
+    ASSERT_EQ(w.ScheduleRowCount(), 4);
+    w.cmdPrint_Click(6);
+    w.cmdPrint_Click(3);
+    EXPECT_EQ(told(), QStringList());
+    EXPECT_EQ(canvas.documents, 1);
+    EXPECT_EQ(printed(QStringLiteral("Loaf ")),
+              (QStringList{"Loaf 20260001", "Loaf 20260002", "Loaf 20260003", "Loaf 20260012"}));
+    Forms::HideForm(w);
+  }
 }
 
 TEST_F(SchedulePrintWindowTest, APdfOfTwelveDeliveriesHasAHeaderOnEveryPage) {

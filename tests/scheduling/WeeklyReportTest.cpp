@@ -1,4 +1,5 @@
 #include "core/files/DataFolders.h"
+#include "core/files/FileFaults.h"
 #include "core/settings/SetupSettings.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <functional>
 #include <map>
 
 namespace {
@@ -32,6 +34,7 @@ class WeeklyReportTest : public ProgramTest {
     InstallPrinter(&canvas);
   }
   void TearDown() override {
+    FileFaults::Off();
     InstallPrinter(nullptr);
     ProgramTest::TearDown();
   }
@@ -54,6 +57,11 @@ class WeeklyReportTest : public ProgramTest {
     std::vector<RecordingCanvas::Op> out;
     for (const auto& op : canvas.ops)
       if (op.kind == Kind::Text && (text.isNull() || op.text == text)) out.push_back(op);
+    return out;
+  }
+  QStringList told() const {
+    QStringList out;
+    for (const MessagePrompt& p : messages.prompts) out << p.text;
     return out;
   }
   // The text ops of the delivery rows: those at the first row column.
@@ -223,6 +231,74 @@ TEST_F(WeeklyReportTest, ThePrintoutStatesTheRangeLastLoaded) {
   EXPECT_EQ(texts(QStringLiteral("9/10/2026")).size(), 1u);
   EXPECT_TRUE(texts(QStringLiteral("12/1/2026")).empty());
   EXPECT_TRUE(texts(QStringLiteral("6/20/2026")).empty());
+}
+
+// A delivery that cannot be read now (its file, or the whole deliveries folder)
+// is left out of the grid, and every load of the grid says so; the report is
+// not printed while the window's scan lacks it, loaded or not, since it would
+// pass for every delivery of the range. Opened again once every file can be
+// read, the window lists and prints them all.
+TEST_F(WeeklyReportTest, ADeliveryThatCannotBeReadNowIsNamedAndTheReportIsNotPrintedWithoutIt) {
+  const QString later = QStringLiteral("; open this window again later.");
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    int listed;
+    QString name;
+    QString notShown;
+    QString notPrinted;
+  } cases[] = {
+      {"a delivery file the scan cannot open", [] { FileFaults::FailRead(QStringLiteral("Deliveries/3.txt"), 1, 100); },
+       11, "Delivery Slip 3", "It is not shown or printed until it can be read",
+       "The report is not printed without it"},
+      {"two delivery files the scan cannot open", [] { FileFaults::FailRead(QStringLiteral("2.txt"), 1, 100); }, 10,
+       "Delivery Slips 2, 12", "They are not shown or printed until they can be read",
+       "The report is not printed without them"},
+      {"a deliveries folder that cannot be listed",
+       [] { FileFaults::FailRead(QStringLiteral("/OmbrelDelivery/Deliveries"), 1, 100); }, 0, "The deliveries folder",
+       "Its deliveries are not shown or printed until it can be read",
+       "The report is not printed without its deliveries"},
+  };
+  addDeliveries(12);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas.ops.clear();
+    canvas.documents = 0;
+    messages.prompts.clear();
+    c.fail();
+    frmWeekly& w = open();
+    const QString notPrinted = c.name + QStringLiteral(" cannot be read now. ") + c.notPrinted + later;
+    // Not even the empty grid of the activation prints.
+    messages.expect(MsgAnswer::Ok);
+    w.cmdweekly_Click(4);
+    EXPECT_EQ(told(), QStringList{notPrinted});
+
+    messages.expect(MsgAnswer::Ok);
+    w.cmdweekly_Click(3);  // Load Grid
+    EXPECT_EQ(w.listing().size(), c.listed);
+    const QString notShown = c.name + QStringLiteral(" cannot be read now. ") + c.notShown + later;
+    EXPECT_EQ(told(), (QStringList{notPrinted, notShown}));
+
+    messages.expect(MsgAnswer::Ok);
+    w.cmdweekly_Click(4);
+    EXPECT_EQ(told(), (QStringList{notPrinted, notShown, notPrinted}));
+    for (const MessagePrompt& p : messages.prompts) EXPECT_EQ(p.title, QStringLiteral("View Scheduled Deliveries"));
+    EXPECT_EQ(canvas.documents, 0);
+    EXPECT_EQ(slipCells().size(), 0u);
+
+    // Every file can be read again: the window opened again lists and prints them all.
+    FileFaults::Off();
+    messages.prompts.clear();
+    Forms::HideForm(w);
+    open();
+    w.cmdweekly_Click(3);
+    EXPECT_EQ(w.listing().size(), 12);
+    w.cmdweekly_Click(4);
+    EXPECT_EQ(told(), QStringList());
+    EXPECT_EQ(canvas.documents, 1);
+    EXPECT_EQ(slipCells().size(), 12u);
+    Forms::HideForm(w);
+  }
 }
 
 TEST_F(WeeklyReportTest, APrinterThatFailsShowsAPrintError) {
