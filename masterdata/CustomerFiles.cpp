@@ -96,14 +96,7 @@ std::optional<CustomerRecord> ReadCustomer(int n) {
   return ReadRecord(kCustomerFile, CustomerRecords::CustomerLayout(), n);
 }
 std::optional<std::vector<CustomerRecord>> ReadCustomers() {
-  const RecordLayout<CustomerRecord>& layout = CustomerRecords::CustomerLayout();
-  const std::optional<QByteArray> bytes = BasicDiskRoutines::ReadWholeRecords(kCustomerFile, layout.length());
-  if (!bytes) return std::nullopt;
-  std::vector<CustomerRecord> customers;
-  customers.reserve(static_cast<size_t>(bytes->size() / layout.length()));
-  for (qsizetype at = 0; at + layout.length() <= bytes->size(); at += layout.length())
-    layout.decode(bytes->constData() + at, customers.emplace_back());
-  return customers;
+  return BasicDiskRoutines::ReadAllRecords(kCustomerFile, CustomerRecords::CustomerLayout());
 }
 
 std::optional<ContractRecord> GetContractRecord(int n) {

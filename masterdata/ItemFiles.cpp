@@ -43,16 +43,6 @@ std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength
 
 namespace {
 
-template <class R>
-std::optional<std::vector<R>> ReadAll(const QString& name, const RecordLayout<R>& layout) {
-  const std::optional<QByteArray> bytes = ReadWholeRecords(name, layout.length());
-  if (!bytes) return std::nullopt;
-  const qsizetype count = bytes->size() / layout.length();
-  std::vector<R> records(static_cast<size_t>(count));
-  for (qsizetype i = 0; i < count; ++i) layout.decode(bytes->constData() + i * layout.length(), records[i]);
-  return records;
-}
-
 // The whole records of a file by its status: 0 when it is missing (after its
 // copy is put back), nullopt when it cannot be looked at now.
 std::optional<int> WholeRecords(const QString& name, int recordLength) {
@@ -86,11 +76,11 @@ ItemSave WriteRecord(const QString& name, const RecordLayout<R>& layout, int rec
 }  // namespace
 
 std::optional<std::vector<InventoriedItemRecord>> ReadInventoriedItems() {
-  return ReadAll(kInventoriedFile, InventoriedLayout());
+  return BasicDiskRoutines::ReadAllRecords(kInventoriedFile, InventoriedLayout());
 }
 
 std::optional<std::vector<NonInventoriedItemRecord>> ReadNonInventoriedItems() {
-  return ReadAll(kNonInventoriedFile, NonInventoriedLayout());
+  return BasicDiskRoutines::ReadAllRecords(kNonInventoriedFile, NonInventoriedLayout());
 }
 
 std::optional<int> InventoriedRecordCount() { return WholeRecords(kInventoriedFile, InventoriedLayout().length()); }

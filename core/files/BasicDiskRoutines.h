@@ -145,6 +145,17 @@ RecordRewrite DeleteRecordsByRewrite(const QString& name, const RecordLayout<R>&
 // or read whole now, which is never taken for an empty file.
 std::optional<QByteArray> ReadWholeRecords(const QString& name, int recordLength);
 
+// The same records decoded, in file order.
+template <class R>
+std::optional<std::vector<R>> ReadAllRecords(const QString& name, const RecordLayout<R>& layout) {
+  const std::optional<QByteArray> bytes = ReadWholeRecords(name, layout.length());
+  if (!bytes) return std::nullopt;
+  const qsizetype count = bytes->size() / layout.length();
+  std::vector<R> records(static_cast<size_t>(count));
+  for (qsizetype i = 0; i < count; ++i) layout.decode(bytes->constData() + i * layout.length(), records[i]);
+  return records;
+}
+
 // The names of the plain files of a folder (hidden ones left out), in the
 // folder's own order, in the file system's encoding; empty when the folder
 // cannot be read. One pass over the folder, no per-name file status unless
